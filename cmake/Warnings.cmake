@@ -1,0 +1,10 @@
+# Warnings are errors for our own code; third-party headers come in as SYSTEM.
+add_library(zef_options INTERFACE)
+target_compile_options(zef_options INTERFACE -Wall -Wextra -Werror)
+target_compile_definitions(zef_options INTERFACE $<$<CONFIG:Debug>:ZEF_DEBUG_STACK_GUARD=1>)
+if(ZEF_SANITIZE)
+  target_compile_options(zef_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(zef_options INTERFACE -fsanitize=address,undefined)
+  target_compile_definitions(zef_options INTERFACE ZEF_SANITIZED=1)
+endif()
