@@ -31,7 +31,7 @@ function(zef_add_test_suite name)
   set(target ${name}_tests)
   add_executable(${target} ${sources})
   target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} zef_test_support zef_options
-                        GTest::gtest GTest::gmock)
+                        GTest::gtest_main GTest::gmock)
   target_compile_definitions(${target} PRIVATE
     ZEF_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZEF_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
   add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
