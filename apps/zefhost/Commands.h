@@ -1,0 +1,12 @@
+#pragma once
+// Each sub-command of the command line lives in a file of its own and adds itself here.
+// A command's callback reports its outcome through SetExitCode.
+#include <CLI/CLI.hpp>
+
+namespace zef::app {
+
+void SetExitCode(int code);
+int ExitCode();
+
+
+}  // namespace zef::app
