@@ -1,21 +1,12 @@
 #include "engine/log/EngineLog.h"
 
-#include <memory>
-#include <vector>
+#include "engine/log/Multicast.h"
 
 namespace zef::engine {
 namespace {
 
-using Listener = std::function<void(const LogMessage&)>;
-
-struct Registration {
-    EngineLog::ListenerId id;
-    std::shared_ptr<Listener> listener;
-};
-
 struct LogState {
-    std::vector<Registration> listeners;
-    EngineLog::ListenerId nextId = 1;
+    Multicast<const LogMessage&> listeners;
     int deliveryDepth = 0;
 };
 
@@ -23,13 +14,6 @@ LogState& State() {
     // Function-local so sinks made by other static objects find it constructed.
     static LogState state;
     return state;
-}
-
-bool IsRegistered(EngineLog::ListenerId id) {
-    for (const auto& registration : State().listeners) {
-        if (registration.id == id) return true;
-    }
-    return false;
 }
 
 // A listener that logs from inside its own call would otherwise recurse without end.
@@ -84,31 +68,23 @@ void EngineLog::Exception(std::exception_ptr error) {
 void EngineLog::Write(LogMessage message) {
     LogState& state = State();
     if (state.deliveryDepth >= kMaxDeliveryDepth) return;
-    // A snapshot keeps the loop valid while listeners change the list; the shared pointers
-    // keep a listener alive for its call even if it removes itself.
-    const std::vector<Registration> snapshot = state.listeners;
     ++state.deliveryDepth;
-    for (const auto& registration : snapshot) {
-        if (!IsRegistered(registration.id)) continue;
+    state.listeners.Raise([&](const auto& listener) {
         try {
-            (*registration.listener)(message);
+            listener(message);
         } catch (...) {
             // A failing listener must not keep the message from the others.
         }
-    }
+    });
     --state.deliveryDepth;
 }
 
 EngineLog::ListenerId EngineLog::AddListener(std::function<void(const LogMessage&)> listener) {
-    LogState& state = State();
-    const ListenerId id = state.nextId++;
-    state.listeners.push_back({id, std::make_shared<Listener>(std::move(listener))});
-    return id;
+    return State().listeners.Add(std::move(listener));
 }
 
 void EngineLog::RemoveListener(ListenerId id) {
-    auto& listeners = State().listeners;
-    std::erase_if(listeners, [id](const Registration& registration) { return registration.id == id; });
+    State().listeners.Remove(id);
 }
 
 }  // namespace zef::engine

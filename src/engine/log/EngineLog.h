@@ -41,3 +41,18 @@ class EngineLog {
 };
 
 }  // namespace zef::engine
+
+namespace zef::engine {
+
+// Runs one engine callback; an exception out of it is logged and goes no further, so the
+// caller can go on with the next callback of the frame.
+template <typename Callback>
+void CallLoggingExceptions(Callback&& callback) {
+    try {
+        callback();
+    } catch (...) {
+        EngineLog::Exception(std::current_exception());
+    }
+}
+
+}  // namespace zef::engine

@@ -1,0 +1,48 @@
+#include "engine/object/GameObject.h"
+
+#include "engine/object/World.h"
+
+namespace zef::engine {
+
+GameObject::GameObject(World& world, std::string name, CreateKey)
+    : Object(std::move(name)), mWorld(world), mTransform(std::make_unique<Transform>(*this)) {}
+
+GameObject::~GameObject() = default;
+
+RectTransform& GameObject::AddRectTransform() {
+    if (RectTransform* existing = rectTransform()) return *existing;
+    auto rect = std::make_unique<RectTransform>(*this);
+    rect->SetLocalPosition(mTransform->localPosition());
+    rect->SetLocalRotation(mTransform->localRotation());
+    rect->SetLocalScale(mTransform->localScale());
+    RectTransform& result = *rect;
+    mTransform = std::move(rect);
+    return result;
+}
+
+void GameObject::SetActive(bool active) {
+    if (mActiveSelf == active) return;
+    mActiveSelf = active;
+    mWorld.RefreshHierarchy(*this);
+}
+
+void GameObject::SetParent(GameObject* parent) {
+    mWorld.Reparent(*this, parent);
+}
+
+GameObject* GameObject::FindChild(std::string_view name) const {
+    for (const auto& child : mChildren) {
+        if (child->IsAlive() && child->name() == name) return child.get();
+    }
+    return nullptr;
+}
+
+std::string GameObject::Path() const {
+    return mParent ? mParent->Path() + "/" + name() : name();
+}
+
+void GameObject::AttachComponent(std::shared_ptr<Component> component) {
+    mWorld.AttachComponent(*this, std::move(component));
+}
+
+}  // namespace zef::engine

@@ -1,0 +1,353 @@
+#include "engine/object/World.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/log/EngineLog.h"
+
+namespace zef::engine {
+
+World::World() = default;
+
+World::~World() {
+    DestroyAll();
+}
+
+World::DispatchScope::~DispatchScope() {
+    if (--mWorld.mDispatchDepth == 0) mWorld.ReleaseGraveyard();
+}
+
+void World::ReleaseGraveyard() {
+    // Destructors of released objects may destroy more; keep going until nothing is left.
+    while (!mGraveyard.empty()) {
+        std::vector<std::shared_ptr<Object>> released;
+        released.swap(mGraveyard);
+    }
+}
+
+GameObject* World::CreateGameObject(std::string name, GameObject* parent) {
+    if (parent && (!parent->IsAlive() || &parent->world() != this)) {
+        throw std::invalid_argument("cannot create \"" + name + "\" under a destroyed or foreign parent");
+    }
+    auto object = std::make_shared<GameObject>(*this, std::move(name), GameObject::CreateKey{});
+    object->mParent = parent;
+    object->mActiveInHierarchy = parent == nullptr || parent->mActiveInHierarchy;
+    (parent ? parent->mChildren : mRoots).push_back(object);
+    return object.get();
+}
+
+// ---- lifecycle -------------------------------------------------------------------------
+
+void World::AttachComponent(GameObject& object, std::shared_ptr<Component> component) {
+    if (!object.IsAlive()) {
+        throw std::logic_error("cannot add a component to destroyed object \"" + object.name() + "\"");
+    }
+    DispatchScope scope(*this);
+    component->mGameObject = &object;
+    object.mComponents.push_back(component);
+    mComponents.push_back(component.get());
+    mFrameHookListsDirty = true;
+    RefreshComponent(*component);
+}
+
+void World::RefreshHierarchy(GameObject& object) {
+    DispatchScope scope(*this);
+    object.mActiveInHierarchy =
+        object.mActiveSelf && (object.mParent == nullptr || object.mParent->mActiveInHierarchy);
+    // Index loops and copies: a callback may add components or children as we go.
+    for (std::size_t i = 0; i < object.mComponents.size(); ++i) {
+        const std::shared_ptr<Component> component = object.mComponents[i];
+        RefreshComponent(*component);
+    }
+    for (std::size_t i = 0; i < object.mChildren.size(); ++i) {
+        const std::shared_ptr<GameObject> child = object.mChildren[i];
+        RefreshHierarchy(*child);
+    }
+}
+
+void World::RefreshComponent(Component& component) {
+    if (!component.IsAlive()) return;
+    DispatchScope scope(*this);
+    const GameObject& object = *component.mGameObject;
+    if (object.mActiveInHierarchy && !component.mAwoken) {
+        component.mAwoken = true;
+        CallLoggingExceptions([&] { component.Awake(); });
+        if (!component.IsAlive()) return;
+    }
+    const bool shouldBeLive = object.mActiveInHierarchy && component.mEnabled;
+    if (shouldBeLive && !component.mLive) {
+        component.mLive = true;
+        if (!component.mStarted) mStartsPending = true;
+        CallLoggingExceptions([&] { component.OnEnable(); });
+    } else if (!shouldBeLive && component.mLive) {
+        component.mLive = false;
+        CallLoggingExceptions([&] { component.OnDisable(); });
+    }
+}
+
+// ---- hierarchy -------------------------------------------------------------------------
+
+void World::Reparent(GameObject& object, GameObject* parent) {
+    if (parent == object.mParent) return;
+    if (parent) {
+        if (!parent->IsAlive() || &parent->world() != this) {
+            throw std::invalid_argument("cannot move \"" + object.name() +
+                                        "\" under a destroyed or foreign parent");
+        }
+        for (const GameObject* up = parent; up; up = up->mParent) {
+            if (up == &object) {
+                throw std::invalid_argument("cannot move \"" + object.name() + "\" under itself");
+            }
+        }
+    }
+    std::shared_ptr<GameObject> owned = Detach(object);
+    object.mParent = parent;
+    (parent ? parent->mChildren : mRoots).push_back(std::move(owned));
+    RefreshHierarchy(object);
+}
+
+std::shared_ptr<GameObject> World::Detach(GameObject& object) {
+    auto& siblings = object.mParent ? object.mParent->mChildren : mRoots;
+    const auto it =
+        std::find_if(siblings.begin(), siblings.end(),
+                     [&](const std::shared_ptr<GameObject>& entry) { return entry.get() == &object; });
+    std::shared_ptr<GameObject> owned = std::move(*it);
+    siblings.erase(it);
+    return owned;
+}
+
+// ---- destruction -----------------------------------------------------------------------
+
+void World::Destroy(Object* object) {
+    if (object == nullptr || !object->IsAlive()) return;
+    if (auto* gameObject = dynamic_cast<GameObject*>(object)) {
+        MarkNotAlive(*gameObject);
+    } else {
+        object->mAlive = false;
+    }
+    mPendingDestroy.push_back(object->weak_from_this());
+}
+
+void World::DestroyImmediate(Object* object) {
+    if (object == nullptr || object->IsDestroyed()) return;
+    if (auto* gameObject = dynamic_cast<GameObject*>(object)) {
+        DestroyObjectNow(*gameObject);
+    } else if (auto* component = dynamic_cast<Component*>(object)) {
+        DestroyComponentNow(*component);
+    }
+}
+
+void World::MarkNotAlive(GameObject& object) {
+    object.mAlive = false;
+    for (const auto& component : object.mComponents) component->mAlive = false;
+    for (const auto& child : object.mChildren) MarkNotAlive(*child);
+}
+
+void World::DestroyObjectNow(GameObject& object) {
+    if (object.IsDestroyed()) return;
+    DispatchScope scope(*this);
+    MarkNotAlive(object);
+    while (!object.mChildren.empty()) DestroyObjectNow(*object.mChildren.front());
+
+    const std::vector<std::shared_ptr<Component>> components = object.mComponents;
+    for (const auto& component : components) {
+        if (!component->mLive) continue;
+        component->mLive = false;
+        CallLoggingExceptions([&] { component->OnDisable(); });
+    }
+    for (const auto& component : components) {
+        if (component->IsDestroyed()) continue;
+        if (component->mAwoken) CallLoggingExceptions([&] { component->OnDestroy(); });
+        component->mDestroyed = true;
+        Unregister(*component);
+    }
+    mGraveyard.insert(mGraveyard.end(), object.mComponents.begin(), object.mComponents.end());
+    object.mComponents.clear();
+    object.mDestroyed = true;
+    mGraveyard.push_back(Detach(object));
+}
+
+void World::DestroyComponentNow(Component& component) {
+    if (component.IsDestroyed()) return;
+    DispatchScope scope(*this);
+    component.mAlive = false;
+    if (component.mLive) {
+        component.mLive = false;
+        CallLoggingExceptions([&] { component.OnDisable(); });
+    }
+    if (component.mAwoken) CallLoggingExceptions([&] { component.OnDestroy(); });
+    component.mDestroyed = true;
+    Unregister(component);
+    auto& owned = component.mGameObject->mComponents;
+    const auto it = std::find_if(owned.begin(), owned.end(), [&](const std::shared_ptr<Component>& entry) {
+        return entry.get() == &component;
+    });
+    if (it == owned.end()) return;
+    mGraveyard.push_back(std::move(*it));
+    owned.erase(it);
+}
+
+void World::Unregister(Component& component) {
+    std::erase(mComponents, &component);
+    mFrameHookListsDirty = true;
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+    if (object == nullptr) return;
+    GameObject* root = object;
+    while (root->mParent) root = root->mParent;
+    root->mSurvivesSceneLoad = true;
+}
+
+void World::LoadScene(std::string sceneName) {
+    DispatchScope scope(*this);
+    const std::vector<std::shared_ptr<GameObject>> roots = mRoots;
+    for (const auto& root : roots) {
+        if (!root->mSurvivesSceneLoad) DestroyObjectNow(*root);
+    }
+    mSceneName = std::move(sceneName);
+}
+
+void World::DestroyAll() {
+    DispatchScope scope(*this);
+    while (!mRoots.empty()) DestroyObjectNow(*mRoots.back());
+    mPendingDestroy.clear();
+}
+
+// ---- finding ---------------------------------------------------------------------------
+
+namespace {
+
+GameObject* FindActiveByName(const std::vector<std::shared_ptr<GameObject>>& objects, std::string_view name) {
+    for (const auto& object : objects) {
+        if (!object->IsAlive() || !object->activeInHierarchy()) continue;
+        if (object->name() == name) return object.get();
+        if (GameObject* found = FindActiveByName(object->children(), name)) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+GameObject* World::Find(std::string_view nameOrPath) const {
+    if (nameOrPath.find('/') != std::string_view::npos) return WalkPath(nameOrPath, true);
+    return FindActiveByName(mRoots, nameOrPath);
+}
+
+GameObject* World::FindByPath(std::string_view path) const {
+    return WalkPath(path, false);
+}
+
+GameObject* World::WalkPath(std::string_view path, bool activeOnly) const {
+    if (path.starts_with('/')) path.remove_prefix(1);
+    if (path.empty()) return nullptr;
+    GameObject* current = nullptr;
+    while (true) {
+        const std::size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        if (part.empty()) return nullptr;
+        if (current) {
+            current = current->FindChild(part);
+        } else {
+            const auto root =
+                std::find_if(mRoots.begin(), mRoots.end(), [&](const std::shared_ptr<GameObject>& entry) {
+                    return entry->IsAlive() && entry->name() == part;
+                });
+            current = root == mRoots.end() ? nullptr : root->get();
+        }
+        if (current == nullptr || (activeOnly && !current->activeInHierarchy())) return nullptr;
+        if (slash == std::string_view::npos) return current;
+        path.remove_prefix(slash + 1);
+    }
+}
+
+bool World::IsFindable(const Component& component, bool includeInactive) {
+    return component.IsAlive() && (includeInactive || component.gameObject()->activeInHierarchy());
+}
+
+std::vector<GameObject*> World::RootObjects() const {
+    std::vector<GameObject*> roots;
+    for (const auto& root : mRoots) {
+        if (root->IsAlive()) roots.push_back(root.get());
+    }
+    return roots;
+}
+
+// ---- frame passes ----------------------------------------------------------------------
+
+void World::RunPendingStarts() {
+    if (!mStartsPending) return;
+    mStartsPending = false;
+    const std::vector<Component*> snapshot = mComponents;
+    for (Component* component : snapshot) {
+        if (!component->isActiveAndEnabled() || component->mStarted) continue;
+        component->mStarted = true;
+        CallLoggingExceptions([&] { component->Start(); });
+    }
+}
+
+void World::RebuildFrameHookLists() {
+    const std::array<std::uint8_t, kFrameHookCount> bits = {
+        Component::kFixedUpdateHook, Component::kUpdateHook, Component::kLateUpdateHook,
+        Component::kOnGUIHook};
+    for (int hook = 0; hook < kFrameHookCount; ++hook) {
+        auto& list = mFrameHookLists[hook];
+        list.clear();
+        for (Component* component : mComponents) {
+            if ((component->mUnusedHooks & bits[hook]) == 0) list.push_back(component);
+        }
+    }
+    mFrameHookListsDirty = false;
+}
+
+// The lists hold only components whose hook may do something; a component whose base hook
+// runs once is dropped at the next rebuild. The list is not changed during its own pass
+// (rebuilds happen only here, before the loop), and components destroyed during the pass
+// stay in memory until the frame's dispatch scope closes.
+template <World::FrameHook hook, void (Component::*callback)(), std::uint8_t bit>
+void World::RunFrameHook() {
+    if (mFrameHookListsDirty) RebuildFrameHookLists();
+    const std::vector<Component*>& list = mFrameHookLists[hook];
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = list[i];
+        if (!component->mStarted || !component->isActiveAndEnabled()) continue;
+        CallLoggingExceptions([component] { (component->*callback)(); });
+        if (component->mUnusedHooks & bit) mFrameHookListsDirty = true;
+    }
+}
+
+void World::RunFixedUpdate() {
+    RunFrameHook<kFixedUpdate, &Component::FixedUpdate, Component::kFixedUpdateHook>();
+}
+void World::RunUpdate() {
+    RunFrameHook<kUpdate, &Component::Update, Component::kUpdateHook>();
+}
+void World::RunLateUpdate() {
+    RunFrameHook<kLateUpdate, &Component::LateUpdate, Component::kLateUpdateHook>();
+}
+void World::RunOnGUI() {
+    RunFrameHook<kOnGUI, &Component::OnGUI, Component::kOnGUIHook>();
+}
+
+void World::RunEndOfFrame() {
+    // OnDestroy may destroy more objects; those go in this frame too.
+    while (!mPendingDestroy.empty()) {
+        std::vector<std::weak_ptr<Object>> pending;
+        pending.swap(mPendingDestroy);
+        for (const auto& entry : pending) {
+            if (const std::shared_ptr<Object> object = entry.lock()) DestroyImmediate(object.get());
+        }
+    }
+}
+
+void World::BroadcastPause(bool paused) {
+    DispatchScope scope(*this);
+    const std::vector<Component*> snapshot = mComponents;
+    for (Component* component : snapshot) {
+        if (component->isActiveAndEnabled())
+            CallLoggingExceptions([&] { component->OnApplicationPause(paused); });
+    }
+}
+
+}  // namespace zef::engine
