@@ -1,0 +1,22 @@
+#pragma once
+// A decoded picture: width, height and tightly packed RGBA bytes, row by row from the top.
+// Plain data, owned by whoever holds it (the web request's texture handler, a resource).
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace zef::engine {
+
+struct Texture2D {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;  // width * height * 4 bytes
+    std::string name;
+
+    // Decodes a PNG file of any colour type and bit depth into 8-bit RGBA.
+    // Throws std::runtime_error naming the fault when the bytes are not a valid PNG.
+    static Texture2D DecodePng(std::span<const std::uint8_t> bytes);
+};
+
+}  // namespace zef::engine

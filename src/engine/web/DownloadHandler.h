@@ -1,0 +1,104 @@
+#pragma once
+// Download handlers: where the body of a web request goes. A request owns its handler
+// (shared, so the caller may keep reading it after disposing the request); the web facility
+// feeds it on the main thread while the transfer runs and finishes it exactly once.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/assets/Texture2D.h"
+
+namespace zef::engine {
+
+class DownloadHandler {
+  public:
+    virtual ~DownloadHandler() = default;
+
+    // True once the request has ended and the handler has processed what it received.
+    bool isDone() const { return mDone; }
+    // Why processing the body failed (a file that could not be written, a broken picture);
+    // empty otherwise.
+    const std::string& error() const { return mError; }
+
+  protected:
+    // A chunk of the body. Returning false stops the transfer; call Fail() first.
+    virtual bool ReceiveData(std::string_view chunk) = 0;
+    // The request has ended. `bodyComplete` is true when the whole body of a successful
+    // answer arrived. Returns false (after Fail()) when the body cannot be used.
+    virtual bool Finish(bool bodyComplete) = 0;
+
+    bool Fail(std::string message);
+
+  private:
+    friend class WebFacility;
+    bool Deliver(std::string_view chunk) { return ReceiveData(chunk); }
+    bool Complete(bool bodyComplete);
+
+    bool mDone = false;
+    std::string mError;
+};
+
+// Keeps the body in memory. The body is there even for an HTTP error answer.
+class DownloadHandlerBuffer : public DownloadHandler {
+  public:
+    const std::string& data() const { return mData; }
+    // The body as UTF-8 text: the bytes exactly as they came (a byte-order mark included),
+    // so a text saved again hashes like the file the server sent.
+    std::string_view text() const { return mData; }
+
+  protected:
+    bool ReceiveData(std::string_view chunk) override;
+    bool Finish(bool) override { return true; }
+
+  private:
+    std::string mData;
+};
+
+// Decodes a PNG body into a texture when the answer was successful.
+class DownloadHandlerTexture : public DownloadHandlerBuffer {
+  public:
+    // The picture, or null before a successful decode.
+    std::shared_ptr<Texture2D> texture() const { return mTexture; }
+
+  protected:
+    bool Finish(bool bodyComplete) override;
+
+  private:
+    std::shared_ptr<Texture2D> mTexture;
+};
+
+// Keeps the bytes of an asset archive for the archive loader, which opens them later.
+class DownloadHandlerArchive : public DownloadHandlerBuffer {};
+
+// Streams the body to a file without holding it in memory. The bytes go to a temporary name
+// in the target's folder, which is synced and renamed into place only when a successful
+// answer arrived whole; otherwise it is removed, so the target name never holds a half file
+// (an existing file there stays untouched). The folder must exist.
+class DownloadHandlerFile : public DownloadHandler {
+  public:
+    explicit DownloadHandlerFile(std::filesystem::path path);
+    ~DownloadHandlerFile() override;
+    DownloadHandlerFile(const DownloadHandlerFile&) = delete;
+    DownloadHandlerFile& operator=(const DownloadHandlerFile&) = delete;
+
+    const std::filesystem::path& path() const { return mPath; }
+    std::uint64_t writtenBytes() const { return mWritten; }
+
+  protected:
+    bool ReceiveData(std::string_view chunk) override;
+    bool Finish(bool bodyComplete) override;
+
+  private:
+    bool OpenTemporary();
+    bool Commit();
+    void Discard();
+
+    std::filesystem::path mPath;
+    std::filesystem::path mTemporary;
+    int mFd = -1;
+    std::uint64_t mWritten = 0;
+};
+
+}  // namespace zef::engine
