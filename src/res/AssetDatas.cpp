@@ -8,37 +8,53 @@ namespace {
 
 // Nick names are stored lower case. Short names are lowered on the stack, so a lookup
 // allocates nothing.
-template <typename Lookup>
-auto WithLowerCase(std::string_view name, Lookup&& lookup) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-    char small[256];
-    if (name.size() <= sizeof small) {
-        for (size_t i = 0; i < name.size(); ++i) small[i] = lower(name[i]);
-        return lookup(std::string_view(small, name.size()));
+class LowerCaseName {
+  public:
+    explicit LowerCaseName(std::string_view name) {
+        char* out = mSmall;
+        if (name.size() > sizeof mSmall) {
+            mLarge.resize(name.size());
+            out = mLarge.data();
+        }
+        bool changed = false;  // a local, so the loop keeps it in a register
+        for (size_t i = 0; i < name.size(); ++i) {
+            char c = name[i];
+            char lower = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+            out[i] = lower;
+            changed |= lower != c;
+        }
+        mChanged = changed;
+        mView = std::string_view(out, name.size());
     }
-    std::string lowered(name);
-    for (char& c : lowered) c = lower(c);
-    return lookup(std::string_view(lowered));
-}
+    LowerCaseName(const LowerCaseName&) = delete;
+    LowerCaseName& operator=(const LowerCaseName&) = delete;
 
-template <typename Map>
-AssetUnitPtr Find(const Map& map, std::string_view name) {
-    auto found = map.find(name);
-    return found == map.end() ? nullptr : found->second;
-}
+    std::string_view view() const { return mView; }
+    bool changed() const { return mChanged; }
+
+  private:
+    char mSmall[256];
+    std::string mLarge;
+    std::string_view mView;
+    bool mChanged = false;
+};
 
 }  // namespace
 
-AssetUnitPtr AssetDatas::GetAssetData(std::string_view assetName) const {
-    if (assetName.empty()) return nullptr;
-    auto byNick =
-        WithLowerCase(assetName, [this](std::string_view lowered) { return Find(mNickNameMap, lowered); });
-    return byNick ? byNick : Find(mFullNameMap, assetName);
+const AssetUnitPtr& AssetDatas::GetAssetData(std::string_view assetName) const {
+    LowerCaseName lowered(assetName);
+    uint32_t nickHash = NameIndex::Hash(lowered.view());
+    uint32_t fullHash = lowered.changed() ? NameIndex::Hash(assetName) : nickHash;
+    // A request by full name misses the nick-name map first; fetching its full-name slot
+    // now lets both memory waits overlap.
+    mFullNameMap.Prefetch(fullHash);
+    const AssetUnitPtr& byNick = mNickNameMap.Find(lowered.view(), nickHash);
+    return byNick ? byNick : mFullNameMap.Find(assetName, fullHash);
 }
 
-AssetUnitPtr AssetDatas::GetFullNameAssetData(std::string_view assetName) const {
-    if (assetName.empty()) return nullptr;
-    return Find(mFullNameMap, assetName);
+const AssetUnitPtr& AssetDatas::GetFullNameAssetData(std::string_view assetName) const {
+    // No entry is indexed under an empty name, so an empty name finds nothing.
+    return mFullNameMap.Find(assetName);
 }
 
 bool AssetDatas::IsAssetData(std::string_view assetName) const {
@@ -52,6 +68,9 @@ void AssetDatas::AddPackage(const PackageSerializeData* packageData) {
     const std::string& name = *packageData->PackageName;
     if (mPackageDatas.count(name)) return;
     auto package = std::make_shared<PackageData>(name);
+    mFullNameMap.Reserve(mFullNameMap.size() + packageData->AssetDataArray.size());
+    mNickNameMap.Reserve(mNickNameMap.size() + packageData->AssetDataArray.size());
+    package->AssetUnitArray.reserve(packageData->AssetDataArray.size());
     for (const auto& unit : packageData->AssetDataArray) {
         AddAssetUnit(unit);
         package->AddAssetUnit(unit);
@@ -79,15 +98,15 @@ std::vector<std::string> AssetDatas::GetPackageNames() const {
 }
 
 void AssetDatas::Clear() {
-    mFullNameMap.clear();
-    mNickNameMap.clear();
+    mFullNameMap.Clear();
+    mNickNameMap.Clear();
     mPackageDatas.clear();
     mPackageList.clear();
 }
 
 void AssetDatas::RefreshPackageData() {
-    mFullNameMap.clear();
-    mNickNameMap.clear();
+    mFullNameMap.Clear();
+    mNickNameMap.Clear();
     for (const auto& package : mPackageList) {
         for (const auto& unit : package->AssetUnitArray) AddAssetUnit(unit);
     }
@@ -97,13 +116,12 @@ void AssetDatas::AddAssetUnit(const AssetUnitPtr& assetUnit) {
     // An entry without a full name cannot be looked up, so it is not indexed.
     if (!assetUnit || !assetUnit->AssetName || assetUnit->AssetName->empty()) return;
     const std::string& fullName = *assetUnit->AssetName;
-    if (mFullNameMap.count(fullName)) {
+    if (!mFullNameMap.Insert(fullName, assetUnit)) {
         engine::EngineLog::Info("[AssetDatas] 重复添加资源 " + fullName);
         return;
     }
-    mFullNameMap.emplace(fullName, assetUnit);
     if (assetUnit->NickName && !assetUnit->NickName->empty())
-        mNickNameMap.emplace(*assetUnit->NickName, assetUnit);
+        mNickNameMap.Insert(*assetUnit->NickName, assetUnit);
 }
 
 }  // namespace zef

@@ -9,17 +9,19 @@
 #include <unordered_map>
 #include <vector>
 
+#include "res/NameIndex.h"
 #include "res/PackageData.h"
 
 namespace zef {
 
 class AssetDatas {
   public:
-    // Nothing for an empty name. The nick-name map is asked with the lower-cased name, then
-    // the full-name map with the name as given.
-    AssetUnitPtr GetAssetData(std::string_view assetName) const;
+    // Nothing (a null pointer) for an empty name. The nick-name map is asked with the
+    // lower-cased name, then the full-name map with the name as given. The reference stays
+    // valid until the index changes; copy it to keep the entry.
+    const AssetUnitPtr& GetAssetData(std::string_view assetName) const;
     // The full-name map only.
-    AssetUnitPtr GetFullNameAssetData(std::string_view assetName) const;
+    const AssetUnitPtr& GetFullNameAssetData(std::string_view assetName) const;
     bool IsAssetData(std::string_view assetName) const;
 
     // Records a decoded table and indexes its entries in order. Ignored for null and for a
@@ -37,16 +39,10 @@ class AssetDatas {
     void RefreshPackageData();
 
   private:
-    struct NameHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
-    };
-    using NameMap = std::unordered_map<std::string, AssetUnitPtr, NameHash, std::equal_to<>>;
-
     void AddAssetUnit(const AssetUnitPtr& assetUnit);
 
-    NameMap mFullNameMap;
-    NameMap mNickNameMap;
+    NameIndex mFullNameMap;
+    NameIndex mNickNameMap;
     std::unordered_map<std::string, std::shared_ptr<PackageData>> mPackageDatas;
     std::vector<std::shared_ptr<PackageData>> mPackageList;  // recording order, for stable walks
 };

@@ -33,21 +33,15 @@ PackageSerializeData PackageData::GetSerializeData() const {
 
 namespace {
 
-// The decoded message is thrown away afterwards, so its strings are taken, not copied.
-// A released field is null when it was absent.
-std::optional<std::string> TakeString(std::string* released) {
-    if (!released) return std::nullopt;
-    std::unique_ptr<std::string> owned(released);
-    return std::move(*owned);
-}
-
+// The decoded message is thrown away afterwards, so its strings are moved out, not copied.
+// Asking for a mutable string marks it present, so presence is read first.
 AssetUnitPtr TakeAssetUnit(res::wire::AssetUnit& record) {
     auto unit = std::make_shared<AssetUnit>();
     // The file holds an int32; the entry keeps the 16 bits that the type codes use.
     unit->AssetType = static_cast<int16_t>(record.assettype());
-    unit->AssetName = TakeString(record.release_assetname());
-    unit->NickName = TakeString(record.release_nickname());
-    unit->Md5 = TakeString(record.release_md5());
+    if (record.has_assetname()) unit->AssetName = std::move(*record.mutable_assetname());
+    if (record.has_nickname()) unit->NickName = std::move(*record.mutable_nickname());
+    if (record.has_md5()) unit->Md5 = std::move(*record.mutable_md5());
     unit->Depends.reserve(record.depends_size());
     for (auto& depend : *record.mutable_depends()) unit->Depends.push_back(std::move(depend));
     return unit;
@@ -64,11 +58,15 @@ void PutAssetUnit(const AssetUnit& unit, res::wire::AssetUnit& record) {
 }  // namespace
 
 PackageSerializeData DecodePackageTable(std::string_view bytes) {
-    res::wire::PackageSerializeData message;
+    // The message lives in an arena, so its many small records cost one release at the end.
+    google::protobuf::ArenaOptions options;
+    options.max_block_size = 1 << 20;
+    google::protobuf::Arena arena(options);
+    auto& message = *google::protobuf::Arena::CreateMessage<res::wire::PackageSerializeData>(&arena);
     if (bytes.size() > INT_MAX || !message.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())))
         throw PackageTableError("[AssetDatas] package table is not a valid encoding");
     PackageSerializeData table;
-    table.PackageName = TakeString(message.release_packagename());
+    if (message.has_packagename()) table.PackageName = std::move(*message.mutable_packagename());
     table.AssetDataArray.reserve(message.assetdataarray_size());
     for (auto& record : *message.mutable_assetdataarray())
         table.AssetDataArray.push_back(TakeAssetUnit(record));
