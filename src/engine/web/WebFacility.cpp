@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 #include "engine/log/EngineLog.h"
+#include "engine/loop/Player.h"
 #include "engine/web/WebRequestAsyncOperation.h"
 
 namespace zef::engine {
@@ -204,7 +205,7 @@ WebFacility& WebFacility::Instance() {
     return facility;
 }
 
-WebFacility::WebFacility() : mCurl(std::make_unique<Curl>()) {}
+WebFacility::WebFacility() : mCurl(std::make_unique<Curl>()), mSelf(std::make_shared<WebFacility*>(this)) {}
 
 WebFacility::~WebFacility() {
     for (auto& transfer : mTransfers) {
@@ -225,6 +226,7 @@ std::shared_ptr<WebRequestAsyncOperation> WebFacility::Send(const std::shared_pt
     if (!request->mDownload) request->mDownload = std::make_shared<DownloadHandlerBuffer>();
     request->mSent = true;
     request->mFacility = this;
+    HookIntoCurrentPlayer();
 
     auto transfer = std::make_unique<Transfer>();
     transfer->request = request;
@@ -239,6 +241,17 @@ std::shared_ptr<WebRequestAsyncOperation> WebFacility::Send(const std::shared_pt
     auto operation = transfer->operation;
     mTransfers.push_back(std::move(transfer));
     return operation;
+}
+
+void WebFacility::HookIntoCurrentPlayer() {
+    Player* player = Player::Current();
+    if (!player || (!mPlayerHook.expired() && mHookedPlayer == player)) return;
+    auto registration = std::make_shared<char>();
+    player->AddFrameHook([self = std::weak_ptr(mSelf), registration] {
+        if (auto facility = self.lock()) (*facility)->Pump();
+    });
+    mPlayerHook = registration;
+    mHookedPlayer = player;
 }
 
 void WebFacility::StartCurl(Transfer& transfer) {

@@ -2,8 +2,10 @@
 // The engine's web facility: runs every web request on one libcurl multi handle, serves
 // file:// addresses itself, and keeps the cookie store all requests share. It never blocks:
 // Pump(), called once per frame on the main thread, moves the transfers on and completes the
-// requests that have ended. Completion callbacks (routines resuming, scripts) run inside
-// Pump() but only after libcurl has returned, so they may send, abort or dispose requests.
+// requests that have ended. Sending a request hooks Pump() into the frames of the current
+// Player (once per player); without a player the caller pumps. Completion callbacks (routines resuming,
+// scripts) run inside Pump() but only after libcurl has returned, so they may send, abort or dispose
+// requests.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -44,6 +46,8 @@ class WebFacility {
     struct Transfer;
     struct Curl;
 
+    void HookIntoCurrentPlayer();
+
     void StartCurl(Transfer& transfer);
     void StartFile(Transfer& transfer);
     void ServeFiles();
@@ -56,6 +60,11 @@ class WebFacility {
     std::vector<std::unique_ptr<Transfer>> mTransfers;
     std::vector<std::shared_ptr<WebRequestAsyncOperation>> mCompleted;
     std::filesystem::path mCaFile;
+    // Frame hooks reach the facility through mSelf, so none calls it once it is gone;
+    // mPlayerHook expires when the hooked player destroys its hooks.
+    std::shared_ptr<WebFacility*> mSelf;
+    std::weak_ptr<void> mPlayerHook;
+    const void* mHookedPlayer = nullptr;
 };
 
 }  // namespace zef::engine

@@ -5,6 +5,7 @@
 
 #include "WebTestSupport.h"
 #include "engine/log/LogSinks.h"
+#include "engine/loop/Player.h"
 #include "support/ChildProcess.h"
 
 namespace zef::engine::test {
@@ -209,14 +210,30 @@ TEST_F(WebTest, ManyRequestsAtOnce) {
     }
 }
 
+TEST_F(WebTest, ThePlayersFramesPumpTheFacility) {
+    for (int player = 0; player < 2; ++player) {
+        SCOPED_TRACE(player);
+        Player frames;
+        auto request = WebRequest::Get(Url("/status/200"));
+        facility.Send(request);
+        for (int frame = 0; frame < 5000 && !request->isDone(); ++frame) {
+            frames.Step(1.0 / 60);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(request->result(), WebRequestResult::Success) << "pumped by a player made after the first";
+    }
+}
+
 TEST_F(WebTest, ShuttingDownWithRequestsInFlightCallsNobody) {
+    Player frames;
     auto request = WebRequest::Get(Url("/hang"));
     bool called = false;
     {
         WebFacility shortLived;
         shortLived.Send(request)->OnCompleted([&] { called = true; });
-        shortLived.Pump();
+        frames.Step(1.0 / 60);
     }
+    frames.Step(1.0 / 60);  // its frame hook must not reach the facility any more
     EXPECT_FALSE(called);
     EXPECT_EQ(request->result(), WebRequestResult::ConnectionError);
 }
