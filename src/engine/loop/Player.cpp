@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/log/EngineLog.h"
+#include "engine/routine/RoutineScheduler.h"
 
 namespace zef::engine {
 
@@ -31,11 +32,13 @@ void Player::Step(double dt) {
     World::DispatchScope scope(mWorld);
     AdvanceTime(dt);
     mInput.BeginFrame();
+    mWorld.routines().BeginFrame();
     mFrameHooks.Raise([](const auto& hook) { CallLoggingExceptions(hook); });
     mWorld.RunPendingStarts();
     RunFixedSteps();
     mWorld.RunPendingStarts();
     mWorld.RunUpdate();
+    mWorld.routines().ResumeDue();
     mWorld.RunLateUpdate();
     mWorld.RunOnGUI();
     mWorld.RunEndOfFrame();

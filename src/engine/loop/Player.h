@@ -11,8 +11,8 @@
 //   3. Start of components that have not started;
 //   4. fixed steps: FixedUpdate, once per fixedDeltaTime of accumulated scaled time;
 //   5. Start of components made during the fixed steps;
-//   6. Update;  7. LateUpdate;  8. OnGUI;
-//   9. the destructions deferred by World::Destroy.
+//   6. Update;  7. routines whose wait is over;  8. LateUpdate;  9. OnGUI;
+//  10. the destructions deferred by World::Destroy.
 // An exception out of any one callback is logged and the frame goes on with the next one.
 #include <cstdint>
 #include <functional>

@@ -2,6 +2,9 @@
 
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
+#include "engine/routine/RoutineScheduler.h"
+
+#include <stdexcept>
 
 namespace zef::engine {
 
@@ -19,6 +22,19 @@ const std::string& Component::name() const {
 
 void Component::SetName(std::string name) {
     if (mGameObject) mGameObject->SetName(std::move(name));
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (mGameObject == nullptr) throw std::logic_error("StartRoutine on a component not added to an object");
+    return mGameObject->world().routines().Start(*this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineHandle handle) {
+    if (mGameObject) mGameObject->world().routines().Stop(*this, handle);
+}
+
+void Component::StopAllRoutines() {
+    if (mGameObject) mGameObject->world().routines().StopAll(*this);
 }
 
 void Component::SetEnabledFlag(bool enabled) {

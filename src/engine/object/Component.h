@@ -15,10 +15,12 @@
 #include <string>
 
 #include "engine/object/Object.h"
+#include "engine/routine/RoutineHandle.h"
 
 namespace zef::engine {
 
 class GameObject;
+class Routine;
 class Transform;
 
 class Component : public Object {
@@ -35,6 +37,12 @@ class Component : public Object {
 
     // Enabled (always, except for a disabled Behaviour), alive and on an active object.
     bool isActiveAndEnabled() const { return mLive && IsAlive(); }
+
+    // Routines (engine/routine/Routine.h) run while the object is active; deactivating or
+    // destroying the object stops them. Starting one runs it up to its first suspension.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
 
     virtual void Awake() {}
     virtual void OnEnable() {}

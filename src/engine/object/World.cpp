@@ -4,10 +4,11 @@
 #include <stdexcept>
 
 #include "engine/log/EngineLog.h"
+#include "engine/routine/RoutineScheduler.h"
 
 namespace zef::engine {
 
-World::World() = default;
+World::World() : mRoutines(std::make_unique<RoutineScheduler>()) {}
 
 World::~World() {
     DestroyAll();
@@ -83,6 +84,8 @@ void World::RefreshComponent(Component& component) {
         component.mLive = false;
         CallLoggingExceptions([&] { component.OnDisable(); });
     }
+    // Routines stop with their object, not when only the component is disabled.
+    if (!object.mActiveInHierarchy) mRoutines->StopAll(component);
 }
 
 // ---- hierarchy -------------------------------------------------------------------------
@@ -155,6 +158,7 @@ void World::DestroyObjectNow(GameObject& object) {
         component->mLive = false;
         CallLoggingExceptions([&] { component->OnDisable(); });
     }
+    for (const auto& component : components) mRoutines->StopAll(*component);
     for (const auto& component : components) {
         if (component->IsDestroyed()) continue;
         if (component->mAwoken) CallLoggingExceptions([&] { component->OnDestroy(); });
@@ -175,6 +179,7 @@ void World::DestroyComponentNow(Component& component) {
         component.mLive = false;
         CallLoggingExceptions([&] { component.OnDisable(); });
     }
+    mRoutines->StopAll(component);
     if (component.mAwoken) CallLoggingExceptions([&] { component.OnDestroy(); });
     component.mDestroyed = true;
     Unregister(component);

@@ -20,6 +20,8 @@
 
 namespace zef::engine {
 
+class RoutineScheduler;
+
 class World {
   public:
     World();
@@ -74,6 +76,9 @@ class World {
     // Live root objects in creation order.
     std::vector<GameObject*> RootObjects() const;
 
+    // The routines of this world's components.
+    RoutineScheduler& routines() { return *mRoutines; }
+
   private:
     friend class GameObject;
     friend class Component;
@@ -119,6 +124,7 @@ class World {
     GameObject* WalkPath(std::string_view path, bool activeOnly) const;
     static bool IsFindable(const Component& component, bool includeInactive);
 
+    std::unique_ptr<RoutineScheduler> mRoutines;
     std::vector<std::shared_ptr<GameObject>> mRoots;
     std::vector<Component*> mComponents;  // every attached, not yet destroyed component
     std::array<std::vector<Component*>, kFrameHookCount> mFrameHookLists;
