@@ -4,9 +4,7 @@
 #include <openssl/evp.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -15,6 +13,8 @@
 
 #include "engine/log/EngineLog.h"
 #include "res/ContentPath.h"
+#include "res/ResKitUtil.h"
+#include "util/Format.h"
 
 namespace zef {
 
@@ -35,12 +35,6 @@ FileData ParseEntry(const json& entry) {
     file.Md5 = entry.value("Md5", std::string());
     file.Size = ToFloat(entry.value("Size", 0.0));
     return file;
-}
-
-std::string ShortestFloat(float value) {
-    std::array<char, 64> text{};
-    auto end = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed).ptr;
-    return std::string(text.data(), end);
 }
 
 // Hashes whole files for one check, reusing one read buffer so that many small files cost
@@ -124,11 +118,9 @@ std::unordered_map<std::string, FileData> ProjectManifest::GetDataDict() const {
 }
 
 void ProjectManifest::PrintInfo() const {
-    engine::EngineLog::Info("__________________manifest 总长度 " + std::to_string(DataList.size()) +
-                            "______________");
+    engine::EngineLog::Info(Format("__________________manifest 总长度 {0}______________", DataList.size()));
     for (const auto& file : DataList)
-        engine::EngineLog::Info("name " + file.Name + "  md5  " + file.Md5 + " size  " +
-                                ShortestFloat(file.Size));
+        engine::EngineLog::Info(Format("name {0}  md5  {1} size  {2}", file.Name, file.Md5, file.Size));
 }
 
 bool CheckResPathCompleteByManifest(const std::string& resPath, const ProjectManifest* manifest) {
@@ -138,16 +130,28 @@ bool CheckResPathCompleteByManifest(const std::string& resPath, const ProjectMan
         FileHasher hasher;
         for (auto file = manifest->DataList.rbegin(); file != manifest->DataList.rend(); ++file) {
             if (hasher.Matches(resPath, *file)) continue;
-            engine::EngineLog::Warning("[HotCandy] md5 验证失败! file: " + file->Name + " -> " + resPath);
+            engine::EngineLog::Warning(
+                Format("[HotCandy] md5 验证失败! file: {0} -> {1}", file->Name, resPath));
             complete = false;
             break;
         }
     }
     auto elapsed =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
-    engine::EngineLog::Info("[HotCandy] 路径: " + resPath + " -> 资源" + (complete ? "是" : "不") +
-                            "完整, 检查耗时 " + std::to_string(elapsed.count()) + " 毫秒");
+    engine::EngineLog::Info(Format("[HotCandy] 路径: {0} -> 资源{1}完整, 检查耗时 {2} 毫秒", resPath,
+                                   complete ? "是" : "不", elapsed.count()));
     return complete;
+}
+
+std::optional<ProjectManifest> LoadProjectManifest(const std::string& targetPath) {
+    auto text = ResKitUtil::LoadTextFromPath(ProjectManifest::FILE_NAME, targetPath);
+    if (!text) return std::nullopt;
+    return ProjectManifest::Parse(*text);
+}
+
+bool CheckResPathComplete(const std::string& resPath) {
+    auto manifest = LoadProjectManifest(resPath);
+    return CheckResPathCompleteByManifest(resPath, manifest ? &*manifest : nullptr);
 }
 
 }  // namespace zef

@@ -46,10 +46,18 @@ class ProjectManifest {
     std::vector<FileData> DataList;
 };
 
+// Reads "project.manifest" of `targetPath` (the built-in text "project" for an empty path
+// or the streaming-assets folder). Nothing when the text is missing or empty; throws
+// ManifestError when it does not parse.
+std::optional<ProjectManifest> LoadProjectManifest(const std::string& targetPath);
+
 // True when every listed file under `resPath` has the listed digest; false for a null or
 // empty manifest. Files are hashed from the last entry to the first and the walk stops at
 // the first difference (logged as a warning with the name). A name that would leave the
 // folder counts as a difference without touching any file. Logs the outcome and duration.
 bool CheckResPathCompleteByManifest(const std::string& resPath, const ProjectManifest* manifest);
+
+// LoadProjectManifest followed by CheckResPathCompleteByManifest.
+bool CheckResPathComplete(const std::string& resPath);
 
 }  // namespace zef

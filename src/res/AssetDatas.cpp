@@ -1,6 +1,15 @@
 #include "res/AssetDatas.h"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
 #include "engine/log/EngineLog.h"
+#include "res/ContentHost.h"
+#include "res/ContentPath.h"
+#include "res/ResKitUtil.h"
+#include "util/Format.h"
 
 namespace zef {
 
@@ -95,6 +104,57 @@ std::vector<std::string> AssetDatas::GetPackageNames() const {
     names.reserve(mPackageList.size());
     for (const auto& package : mPackageList) names.push_back(package->PackageName);
     return names;
+}
+
+void AssetDatas::LoadResourcesPackageData(const std::string& packageName) {
+    std::optional<std::string> bytes;
+    if (IsContainedName(packageName)) bytes = ContentHost::LoadBuiltinText(packageName);
+    if (!bytes || bytes->empty()) {
+        engine::EngineLog::Info("[AssetDatas] DeserializeBinary Failed!");
+        return;
+    }
+    AddDecodedPackage(packageName, *bytes);
+}
+
+void AssetDatas::LoadCachePackageData(const std::string& packageName) {
+    std::ifstream file;
+    if (IsContainedName(packageName))
+        file.open(Format("{0}/{1}/{2}.bytes", ResKitUtil::CandyPath(), packageName, packageName),
+                  std::ios::binary);
+    if (!file.is_open()) {
+        engine::EngineLog::Info("[AssetDatas] DeserializeBinary Failed!");
+        return;
+    }
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    file.close();
+    AddDecodedPackage(packageName, bytes);
+}
+
+void AssetDatas::AddDecodedPackage(const std::string& packageName, std::string_view bytes) {
+    auto table = DecodePackageTable(bytes);
+    AddPackage(&table);
+    engine::EngineLog::Info("[AssetDatas] Load PackageData From File : " + packageName);
+}
+
+void AssetDatas::SaveAllPackageData(const std::string& outPath, bool isDir) const {
+    if (outPath.empty()) {
+        engine::EngineLog::Warning("[AssetDatas] SerializeBinary Without Valid Path.");
+        return;
+    }
+    engine::EngineLog::Warning("[AssetDatas] SaveAllPackageData");
+    for (const auto& package : mPackageList) {
+        const std::string& name = package->PackageName;
+        if (!IsContainedName(name) || name.empty())
+            throw std::runtime_error("[AssetDatas] package name would leave the output folder: " + name);
+        std::string folder = isDir ? Format("{0}/{1}", outPath, name) : outPath;
+        std::filesystem::create_directories(folder);
+        std::string path = Format("{0}/{1}.bytes", folder, name);
+        std::filesystem::remove(path);
+        std::ofstream out(path, std::ios::binary);
+        out << EncodePackageTable(package->GetSerializeData());
+        out.close();
+        if (!out) throw std::runtime_error("[AssetDatas] cannot write package table " + path);
+    }
 }
 
 void AssetDatas::Clear() {

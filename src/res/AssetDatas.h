@@ -34,12 +34,27 @@ class AssetDatas {
     std::vector<std::string> GetPackageNames() const;
     const std::vector<std::shared_ptr<PackageData>>& PackageDatas() const { return mPackageList; }
 
+    // Loads the table shipped in the built-in resources folder as the text asset
+    // `packageName`. A missing or empty table is logged and skipped.
+    void LoadResourcesPackageData(const std::string& packageName);
+    // Loads the table of the downloaded content, CandyPath/NAME/NAME.bytes. A missing file is
+    // logged and skipped.
+    void LoadCachePackageData(const std::string& packageName);
+    // Both loaders throw PackageTableError, adding nothing, for a table that is not a valid
+    // encoding or has no package name.
+
+    // Writes every package as OUT/NAME/NAME.bytes (`isDir`) or OUT/NAME.bytes, replacing
+    // existing files. Throws std::runtime_error at the first table that cannot be written
+    // (or whose name would leave `outPath`); the tables before it stay written.
+    void SaveAllPackageData(const std::string& outPath, bool isDir) const;
+
     void Clear();
     // Rebuilds both name maps from the recorded packages, after scripts edited entries.
     void RefreshPackageData();
 
   private:
     void AddAssetUnit(const AssetUnitPtr& assetUnit);
+    void AddDecodedPackage(const std::string& packageName, std::string_view bytes);
 
     NameIndex mFullNameMap;
     NameIndex mNickNameMap;

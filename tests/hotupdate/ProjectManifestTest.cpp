@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/log/LogSinks.h"
+#include "res/ContentHost.h"
 #include "support/TempDir.h"
 
 namespace zef {
@@ -169,6 +170,34 @@ TEST(CheckResPathCompleteByManifest, DifferencesThatMakeAFolderIncomplete) {
         EXPECT_FALSE(CheckResPathCompleteByManifest(folder.path(), &manifest)) << what;
         EXPECT_EQ(Lines(log, LogType::Warning).size(), 1u) << what;
     }
+}
+
+TEST(CheckResPathComplete, LoadsTheFolderManifestAndChecksIt) {
+    ContentFolder folder;
+    folder.Add("resources_config.json", "{}");
+    EXPECT_FALSE(CheckResPathComplete(folder.path()));  // no manifest yet
+    std::string entries;
+    for (const auto& file : folder.manifest.DataList)
+        entries += R"({"Name":")" + file.Name + R"(","Md5":")" + file.Md5 + R"(","Size":1.0})";
+    folder.dir.Write("project.manifest", R"({"DataList":[)" + entries + "]}");
+    auto loaded = LoadProjectManifest(folder.path());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->DataList.size(), 1u);
+    EXPECT_TRUE(CheckResPathComplete(folder.path()));
+
+    folder.dir.Write("project.manifest", "{broken");
+    EXPECT_THROW(LoadProjectManifest(folder.path()), ManifestError);
+}
+
+TEST(CheckResPathComplete, ReadsTheBuiltInManifestForTheStreamingFolder) {
+    TempDir dir;
+    dir.Write("Resources/project.json", R"({"DataList":[{"Name":"x","Md5":"y","Size":2}]})");
+    ContentHost::SetFolders(
+        {(dir / "StreamingAssets").string(), (dir / "data").string(), (dir / "Resources").string()});
+    auto manifest = LoadProjectManifest("");
+    ContentHost::SetFolders({});
+    ASSERT_TRUE(manifest);
+    EXPECT_EQ(manifest->DataList.at(0).Name, "x");
 }
 
 }  // namespace

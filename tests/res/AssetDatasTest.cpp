@@ -140,5 +140,19 @@ TEST(AssetDatas, RefreshRebuildsTheNameMapsFromThePackages) {
     EXPECT_TRUE(index.GetPackageNames().empty());
 }
 
+TEST(NameIndex, GrowsAndKeepsTheFirstEntryPerName) {
+    NameIndex names;
+    std::vector<AssetUnitPtr> units;
+    for (int i = 0; i < 1000; ++i) {
+        units.push_back(Unit("n" + std::to_string(i), std::nullopt));
+        EXPECT_TRUE(names.Insert("n" + std::to_string(i), units.back()));
+    }
+    EXPECT_FALSE(names.Insert("n7", Unit("other", std::nullopt)));
+    for (int i = 0; i < 1000; ++i) EXPECT_EQ(names.Find("n" + std::to_string(i)), units[i]);
+    EXPECT_EQ(names.Find("n1000"), nullptr);
+    names.Clear();
+    EXPECT_EQ(names.Find("n7"), nullptr);
+}
+
 }  // namespace
 }  // namespace zef
