@@ -1,0 +1,117 @@
+#include "engine/app/Application.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/log/EngineLog.h"
+#include "engine/loop/Player.h"
+
+namespace zef::engine {
+
+namespace {
+
+std::string HostName() {
+    char name[HOST_NAME_MAX + 1] = {};
+    if (gethostname(name, sizeof name - 1) != 0) return "unknown";
+    return name;
+}
+
+std::filesystem::path WorkingFolder() {
+    std::error_code error;
+    std::filesystem::path folder = std::filesystem::current_path(error);
+    return error ? std::filesystem::path(".") : folder;
+}
+
+std::string UserDataFolder() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return xdg;
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share";
+    return std::filesystem::temp_directory_path().string();
+}
+
+struct ApplicationState {
+    RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+    std::string dataPath = WorkingFolder().string();
+    std::string streamingAssetsPath = (WorkingFolder() / "StreamingAssets").string();
+    std::string persistentDataPath = UserDataFolder() + "/zefhost";
+    std::string deviceName = HostName();
+    NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    std::vector<std::string> openedURLs;
+};
+
+ApplicationState& State() {
+    static ApplicationState state;
+    return state;
+}
+
+}  // namespace
+
+RuntimePlatform Application::platform() {
+    return State().platform;
+}
+void Application::SetPlatform(RuntimePlatform platform) {
+    State().platform = platform;
+}
+
+bool Application::isEditor() {
+    const RuntimePlatform platform = State().platform;
+    return platform == RuntimePlatform::LinuxEditor || platform == RuntimePlatform::WindowsEditor ||
+           platform == RuntimePlatform::OSXEditor;
+}
+
+bool Application::isPlaying() {
+    const Player* player = Player::Current();
+    return player && !player->IsQuitting();
+}
+
+const std::string& Application::dataPath() {
+    return State().dataPath;
+}
+void Application::SetDataPath(std::string path) {
+    State().dataPath = std::move(path);
+}
+const std::string& Application::streamingAssetsPath() {
+    return State().streamingAssetsPath;
+}
+void Application::SetStreamingAssetsPath(std::string path) {
+    State().streamingAssetsPath = std::move(path);
+}
+const std::string& Application::persistentDataPath() {
+    return State().persistentDataPath;
+}
+void Application::SetPersistentDataPath(std::string path) {
+    State().persistentDataPath = std::move(path);
+}
+const std::string& Application::deviceName() {
+    return State().deviceName;
+}
+void Application::SetDeviceName(std::string name) {
+    State().deviceName = std::move(name);
+}
+NetworkReachability Application::internetReachability() {
+    return State().reachability;
+}
+void Application::SetInternetReachability(NetworkReachability reachability) {
+    State().reachability = reachability;
+}
+
+void Application::OpenURL(std::string_view url) {
+    State().openedURLs.emplace_back(url);
+    EngineLog::Info("OpenURL: " + std::string(url));
+}
+
+const std::vector<std::string>& Application::openedURLs() {
+    return State().openedURLs;
+}
+
+void Application::Quit(int exitCode) {
+    if (Player* player = Player::Current()) player->Quit(exitCode);
+}
+
+void Application::Reset() {
+    State() = ApplicationState();
+}
+
+}  // namespace zef::engine

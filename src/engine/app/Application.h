@@ -1,0 +1,64 @@
+#pragma once
+// Facts about the running app: platform, editor and playing flags, its three folders, the
+// device name and internet reachability, plus opening a URL and quitting. The values are
+// process-wide; the command line sets the folders before the first frame, tests set what
+// they pretend and call Reset() to start afresh. Main thread only.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zef::engine {
+
+enum class RuntimePlatform {
+    LinuxPlayer,
+    WindowsPlayer,
+    OSXPlayer,
+    Android,
+    IPhonePlayer,
+    LinuxEditor,
+    WindowsEditor,
+    OSXEditor
+};
+
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
+class Application {
+  public:
+    // The player this host is built as, unless set otherwise (tests pretend other platforms).
+    static RuntimePlatform platform();
+    static void SetPlatform(RuntimePlatform platform);
+    static bool isEditor();
+    // True while a player exists and has not been asked to quit.
+    static bool isPlaying();
+
+    // Folder of the content build (default: the working folder).
+    static const std::string& dataPath();
+    static void SetDataPath(std::string path);
+    // Folder of the asset archives (default: "StreamingAssets" under the working folder).
+    static const std::string& streamingAssetsPath();
+    static void SetStreamingAssetsPath(std::string path);
+    // Folder for files the app keeps (default: "zefhost" in the user's data folder).
+    static const std::string& persistentDataPath();
+    static void SetPersistentDataPath(std::string path);
+
+    // Default: the host name.
+    static const std::string& deviceName();
+    static void SetDeviceName(std::string name);
+
+    // Default: ReachableViaLocalAreaNetwork.
+    static NetworkReachability internetReachability();
+    static void SetInternetReachability(NetworkReachability reachability);
+
+    // This host opens nothing: the address is logged ("OpenURL: " + url) and kept in
+    // openedURLs() so tests and the command line can see what the game asked for.
+    static void OpenURL(std::string_view url);
+    static const std::vector<std::string>& openedURLs();
+
+    // Asks the current player to quit after this frame; nothing without a player.
+    static void Quit(int exitCode = 0);
+
+    // Every value back to its default, opened URLs forgotten.
+    static void Reset();
+};
+
+}  // namespace zef::engine

@@ -1,0 +1,27 @@
+#pragma once
+// The wall clock: system time and the local time zone's offset from UTC. Host code reads
+// "now" only here, so tests can fix the date and the zone. Main thread only.
+#include <chrono>
+#include <optional>
+
+namespace zef::engine {
+
+class WallClock {
+  public:
+    using TimePoint = std::chrono::system_clock::time_point;
+
+    // System time, or the fixed time a test set.
+    static TimePoint Now();
+    // Offset of local time from UTC at `when` (daylight saving included), or the fixed one.
+    static std::chrono::seconds UtcOffset(TimePoint when);
+    static std::chrono::seconds UtcOffset() { return UtcOffset(Now()); }
+    // Now() as read on a local clock: UTC plus the offset.
+    static TimePoint LocalNow();
+
+    // Fixes (or, with nullopt, releases) the time and the zone offset.
+    static void SetNow(std::optional<TimePoint> now);
+    static void SetUtcOffset(std::optional<std::chrono::seconds> offset);
+    static void Reset();
+};
+
+}  // namespace zef::engine

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "engine/app/Application.h"
+#include "engine/app/Clipboard.h"
+#include "engine/app/WallClock.h"
+#include "engine/log/LogSinks.h"
+#include "engine/loop/Player.h"
+
+namespace zef::engine {
+namespace {
+
+class ApplicationTest : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        Application::Reset();
+        WallClock::Reset();
+    }
+};
+
+TEST_F(ApplicationTest, ValuesAreSettableAndResetRestoresDefaults) {
+    const std::string defaultData = Application::dataPath();
+    EXPECT_FALSE(defaultData.empty());
+    EXPECT_FALSE(Application::deviceName().empty());
+    EXPECT_EQ(Application::platform(), RuntimePlatform::LinuxPlayer);
+    EXPECT_FALSE(Application::isEditor());
+
+    Application::SetPlatform(RuntimePlatform::OSXEditor);
+    Application::SetDataPath("/content");
+    Application::SetStreamingAssetsPath("/content/StreamingAssets");
+    Application::SetPersistentDataPath("/data");
+    Application::SetInternetReachability(NetworkReachability::NotReachable);
+    EXPECT_TRUE(Application::isEditor());
+    EXPECT_EQ(Application::persistentDataPath(), "/data");
+    EXPECT_EQ(Application::internetReachability(), NetworkReachability::NotReachable);
+
+    Application::Reset();
+    EXPECT_EQ(Application::dataPath(), defaultData);
+    EXPECT_EQ(Application::internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
+}
+
+TEST_F(ApplicationTest, OpenURLIsRecordedAndLoggedOnly) {
+    CaptureSink log;
+    Application::OpenURL("https://example.invalid/rate");
+    EXPECT_EQ(Application::openedURLs(), std::vector<std::string>{"https://example.invalid/rate"});
+    EXPECT_TRUE(log.Contains("OpenURL: https://example.invalid/rate"));
+}
+
+TEST_F(ApplicationTest, PlayingAndQuitFollowTheCurrentPlayer) {
+    EXPECT_FALSE(Application::isPlaying());
+    Application::Quit(1);  // no player: nothing to do
+    Player player;
+    EXPECT_TRUE(Application::isPlaying());
+    Application::Quit(7);
+    EXPECT_TRUE(player.IsQuitting());
+    EXPECT_EQ(player.ExitCode(), 7);
+    EXPECT_FALSE(Application::isPlaying());
+}
+
+TEST_F(ApplicationTest, ClipboardKeepsTheLastText) {
+    Clipboard::SetText("seed 42");
+    EXPECT_EQ(Clipboard::text(), "seed 42");
+    Clipboard::SetText("");
+    EXPECT_EQ(Clipboard::text(), "");
+}
+
+TEST_F(ApplicationTest, WallClockFollowsTheSystemUnlessFixed) {
+    const auto before = std::chrono::system_clock::now();
+    const auto now = WallClock::Now();
+    EXPECT_GE(now, before);
+    EXPECT_LT(now - before, std::chrono::seconds(5));
+
+    const WallClock::TimePoint fixed = std::chrono::sys_days{std::chrono::year{2024} / 3 / 1};
+    WallClock::SetNow(fixed);
+    WallClock::SetUtcOffset(std::chrono::hours(8));
+    EXPECT_EQ(WallClock::Now(), fixed);
+    EXPECT_EQ(WallClock::UtcOffset(), std::chrono::hours(8));
+    EXPECT_EQ(WallClock::LocalNow(), fixed + std::chrono::hours(8));
+    WallClock::SetNow(std::nullopt);
+    EXPECT_GE(WallClock::Now(), before);
+}
+
+TEST_F(ApplicationTest, WallClockOffsetComesFromTheLocalZone) {
+    const char* previous = std::getenv("TZ");
+    const std::string saved = previous ? previous : "";
+    setenv("TZ", "EST5EDT,M3.2.0,M11.1.0", 1);
+    tzset();
+    const auto winter = std::chrono::sys_days{std::chrono::year{2024} / 1 / 15};
+    const auto summer = std::chrono::sys_days{std::chrono::year{2024} / 7 / 15};
+    EXPECT_EQ(WallClock::UtcOffset(winter), std::chrono::hours(-5));
+    EXPECT_EQ(WallClock::UtcOffset(summer), std::chrono::hours(-4));
+    if (previous) {
+        setenv("TZ", saved.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
+}
+
+}  // namespace
+}  // namespace zef::engine
