@@ -4,34 +4,23 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/app/Application.h"
+
 namespace zef {
 
-namespace {
-
-ContentHost::Folders& CurrentFolders() {
-    static ContentHost::Folders folders;
-    return folders;
-}
-
-}  // namespace
-
-void ContentHost::SetFolders(Folders folders) {
-    CurrentFolders() = std::move(folders);
-}
-
 std::string ContentHost::StreamingAssetsPath() {
-    return CurrentFolders().streamingAssetsPath;
+    return engine::Application::streamingAssetsPath();
 }
 
 std::string ContentHost::PersistentDataPath() {
-    return CurrentFolders().persistentDataPath;
+    return engine::Application::persistentDataPath();
 }
 
 std::optional<std::string> ContentHost::LoadBuiltinText(const std::string& name) {
-    const std::string& root = CurrentFolders().resourcesPath;
-    if (root.empty()) return std::nullopt;
-    // Assets are named without their extension, so any NAME.EXTENSION file is the asset.
-    std::filesystem::path wanted = std::filesystem::path(root) / name;
+    // The built-in resources folder of a content build is its Resources/ folder, and assets
+    // are named there without their extension, so any NAME.EXTENSION file is the asset.
+    std::filesystem::path wanted =
+        std::filesystem::path(engine::Application::dataPath()) / "Resources" / name;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(wanted.parent_path(), error)) {
         if (!entry.is_regular_file() || entry.path().stem() != wanted.filename()) continue;

@@ -9,15 +9,6 @@ namespace zef {
 
 class ContentHost {
   public:
-    // Where the folders are, set once by whoever starts the host (the command line, tests).
-    // The built-in resources folder holds text assets as files named NAME.EXTENSION.
-    struct Folders {
-        std::string streamingAssetsPath;
-        std::string persistentDataPath;
-        std::string resourcesPath;
-    };
-    static void SetFolders(Folders folders);
-
     static std::string StreamingAssetsPath();
     static std::string PersistentDataPath();
     // Bytes of the built-in text asset `name` (given without extension), unloaded again

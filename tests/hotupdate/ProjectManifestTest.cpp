@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/app/Application.h"
 #include "engine/log/LogSinks.h"
-#include "res/ContentHost.h"
 #include "support/TempDir.h"
 
 namespace zef {
@@ -192,10 +192,9 @@ TEST(CheckResPathComplete, LoadsTheFolderManifestAndChecksIt) {
 TEST(CheckResPathComplete, ReadsTheBuiltInManifestForTheStreamingFolder) {
     TempDir dir;
     dir.Write("Resources/project.json", R"({"DataList":[{"Name":"x","Md5":"y","Size":2}]})");
-    ContentHost::SetFolders(
-        {(dir / "StreamingAssets").string(), (dir / "data").string(), (dir / "Resources").string()});
+    engine::Application::SetDataPath(dir.path().string());
     auto manifest = LoadProjectManifest("");
-    ContentHost::SetFolders({});
+    engine::Application::Reset();
     ASSERT_TRUE(manifest);
     EXPECT_EQ(manifest->DataList.at(0).Name, "x");
 }

@@ -3,8 +3,8 @@
 // the resource layer reads for the length of one test.
 #include <gtest/gtest.h>
 
+#include "engine/app/Application.h"
 #include "engine/log/LogSinks.h"
-#include "res/ContentHost.h"
 #include "res/ResKitUtil.h"
 #include "support/TempDir.h"
 
@@ -13,11 +13,13 @@ namespace zef::test {
 class ContentFoldersTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ContentHost::SetFolders({streaming().string(), persistent().string(), resources().string()});
+        engine::Application::SetDataPath(dir.path().string());
+        engine::Application::SetStreamingAssetsPath(streaming().string());
+        engine::Application::SetPersistentDataPath(persistent().string());
         ResKitUtil::isCandyRes = false;
     }
     void TearDown() override {
-        ContentHost::SetFolders({});
+        engine::Application::Reset();
         ResKitUtil::isCandyRes = false;
     }
 
