@@ -11,8 +11,9 @@ namespace zef::test {
 
 class ChildProcess {
   public:
+    enum class Stderr { Inherit, Discard };
     // Starts argv[0] (looked up in PATH). Throws std::runtime_error when it cannot start.
-    explicit ChildProcess(const std::vector<std::string>& argv);
+    explicit ChildProcess(const std::vector<std::string>& argv, Stderr stderrMode = Stderr::Inherit);
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;

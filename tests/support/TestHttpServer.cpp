@@ -35,7 +35,8 @@ std::string TestHttpServer::Url(const std::string& path) const {
 void MakeSelfSignedCertificate(const std::filesystem::path& folder, const std::string& altName) {
     ChildProcess openssl({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
                           "/CN=zef-test", "-addext", "subjectAltName=" + altName, "-keyout",
-                          (folder / "key.pem").string(), "-out", (folder / "cert.pem").string()});
+                          (folder / "key.pem").string(), "-out", (folder / "cert.pem").string()},
+                         ChildProcess::Stderr::Discard);
     if (openssl.Wait() != 0) throw std::runtime_error("openssl req failed");
 }
 

@@ -2,16 +2,18 @@
 
 #include <curl/curl.h>
 #include <fcntl.h>
+#include <sys/epoll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 
-#include "engine/log/EngineLog.h"
 #include "engine/loop/Player.h"
 #include "engine/web/WebRequestAsyncOperation.h"
 
@@ -118,24 +120,80 @@ bool CookieMatchesHost(std::string_view line, std::string_view host) {
 
 }  // namespace
 
+// libcurl driven by socket events: epoll tells which connections have something to do and
+// curl's timer says when it wants to run its clocks (connects, time limits), so a frame with
+// hundreds of idle transfers costs one epoll_wait instead of a pass over every handle.
 struct WebFacility::Curl {
     CURLM* multi = nullptr;
     CURLSH* share = nullptr;
     CURL* cookies = nullptr;  // reads and edits the shared cookie store
+    int epoll = -1;
+    std::optional<std::chrono::steady_clock::time_point> timerDue;
 
     Curl() {
         InitialiseCurlOnce();
         multi = curl_multi_init();
         share = curl_share_init();
         cookies = curl_easy_init();
-        if (!multi || !share || !cookies) throw std::runtime_error("libcurl could not make its handles");
+        epoll = epoll_create1(EPOLL_CLOEXEC);
+        if (!multi || !share || !cookies || epoll < 0)
+            throw std::runtime_error("libcurl could not make its handles");
         curl_share_setopt(share, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
         curl_easy_setopt(cookies, CURLOPT_SHARE, share);
+        curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, &Curl::OnSocket);
+        curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
+        curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, &Curl::OnTimer);
+        curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
     }
     ~Curl() {
         curl_easy_cleanup(cookies);
         curl_multi_cleanup(multi);
         curl_share_cleanup(share);
+        close(epoll);
+    }
+
+    static int OnSocket(CURL*, curl_socket_t socket, int what, void* self, void*) {
+        int epoll = static_cast<Curl*>(self)->epoll;
+        if (what == CURL_POLL_REMOVE) {
+            epoll_ctl(epoll, EPOLL_CTL_DEL, socket, nullptr);
+            return 0;
+        }
+        epoll_event event{};
+        event.data.fd = socket;
+        if (what & CURL_POLL_IN) event.events |= EPOLLIN;
+        if (what & CURL_POLL_OUT) event.events |= EPOLLOUT;
+        if (epoll_ctl(epoll, EPOLL_CTL_MOD, socket, &event) != 0 && errno == ENOENT) {
+            epoll_ctl(epoll, EPOLL_CTL_ADD, socket, &event);
+        }
+        return 0;
+    }
+
+    static int OnTimer(CURLM*, long milliseconds, void* self) {
+        auto& curl = *static_cast<Curl*>(self);
+        if (milliseconds < 0) {
+            curl.timerDue.reset();
+        } else {
+            curl.timerDue = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        }
+        return 0;
+    }
+
+    // Lets curl act on every ready connection and on its timer, without waiting.
+    void Drive() {
+        epoll_event events[256];
+        int running = 0;
+        int ready = epoll_wait(epoll, events, std::size(events), 0);
+        for (int i = 0; i < ready; ++i) {
+            int flags = 0;
+            if (events[i].events & EPOLLIN) flags |= CURL_CSELECT_IN;
+            if (events[i].events & EPOLLOUT) flags |= CURL_CSELECT_OUT;
+            if (events[i].events & (EPOLLERR | EPOLLHUP)) flags |= CURL_CSELECT_ERR;
+            curl_multi_socket_action(multi, events[i].data.fd, flags, &running);
+        }
+        if (timerDue && std::chrono::steady_clock::now() >= *timerDue) {
+            timerDue.reset();
+            curl_multi_socket_action(multi, CURL_SOCKET_TIMEOUT, 0, &running);
+        }
     }
 };
 
@@ -167,12 +225,13 @@ struct WebFacility::Transfer {
 
     bool Deliver(std::string_view chunk) {
         request->mDownloadedBytes += chunk.size();
+        operation->UpdateProgress();
         if (handler->Deliver(chunk)) return true;
         handlerFailed = true;
         return false;
     }
 
-    // The curl callbacks run inside curl_multi_perform: they record and hand bytes on,
+    // The curl callbacks run inside curl_multi_socket_action: they record and hand bytes on,
     // nothing that could call back into scripts.
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self) {
         auto& transfer = *static_cast<Transfer*>(self);
@@ -195,7 +254,10 @@ struct WebFacility::Transfer {
 
     static int OnProgress(void* self, curl_off_t downloadTotal, curl_off_t, curl_off_t, curl_off_t) {
         auto& transfer = *static_cast<Transfer*>(self);
-        if (downloadTotal > 0) transfer.request->mExpectedBytes = static_cast<std::uint64_t>(downloadTotal);
+        if (downloadTotal > 0) {
+            transfer.request->mExpectedBytes = static_cast<std::uint64_t>(downloadTotal);
+            transfer.operation->UpdateProgress();
+        }
         return 0;
     }
 };
@@ -333,11 +395,8 @@ void WebFacility::StartFile(Transfer& transfer) {
 }
 
 void WebFacility::Pump() {
-    if (std::ranges::any_of(mTransfers, [](const auto& transfer) { return !transfer->isFile; })) {
-        int running = 0;
-        curl_multi_perform(mCurl->multi, &running);
-        CollectCurlResults();
-    }
+    mCurl->Drive();
+    CollectCurlResults();
     ServeFiles();
     RunCompletions();
 }
@@ -413,14 +472,8 @@ void WebFacility::Abort(WebRequest& request) {
 void WebFacility::RunCompletions() {
     auto completed = std::move(mCompleted);
     mCompleted.clear();
-    for (auto& operation : completed) {
-        // One failing listener must not keep the others from hearing about their requests.
-        try {
-            operation->Complete();
-        } catch (...) {
-            EngineLog::Exception(std::current_exception());
-        }
-    }
+    // Each operation logs what its own listeners throw, so every request is heard of.
+    for (auto& operation : completed) operation->Complete();
 }
 
 void WebFacility::ClearCookies() {

@@ -6,6 +6,8 @@
 #include "WebTestSupport.h"
 #include "engine/log/LogSinks.h"
 #include "engine/loop/Player.h"
+#include "engine/object/Component.h"
+#include "engine/routine/Routine.h"
 #include "support/ChildProcess.h"
 
 namespace zef::engine::test {
@@ -210,17 +212,24 @@ TEST_F(WebTest, ManyRequestsAtOnce) {
     }
 }
 
-TEST_F(WebTest, ThePlayersFramesPumpTheFacility) {
-    for (int player = 0; player < 2; ++player) {
-        SCOPED_TRACE(player);
+Routine FetchInto(WebFacility& facility, std::string url, std::string& body) {
+    auto request = WebRequest::Get(std::move(url));
+    co_await facility.Send(request);
+    body = std::string(Body(*request).text());
+}
+
+TEST_F(WebTest, RoutinesAwaitRequestsPumpedByThePlayersFrames) {
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);  // the second player is made after the first has gone
         Player frames;
-        auto request = WebRequest::Get(Url("/status/200"));
-        facility.Send(request);
-        for (int frame = 0; frame < 5000 && !request->isDone(); ++frame) {
+        auto* owner = frames.world().CreateGameObject("owner")->AddComponent<Component>();
+        std::string body;
+        owner->StartRoutine(FetchInto(facility, Url("/redirect/1"), body));
+        for (int frame = 0; frame < 5000 && body.empty(); ++frame) {
             frames.Step(1.0 / 60);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        EXPECT_EQ(request->result(), WebRequestResult::Success) << "pumped by a player made after the first";
+        EXPECT_EQ(body, "redirected");
     }
 }
 
