@@ -1,0 +1,111 @@
+#include "util/MD5.h"
+
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+
+#include "engine/log/EngineLog.h"
+#include "util/Format.h"
+
+namespace zef {
+namespace {
+
+constexpr std::size_t kReadChunk = 64 * 1024;
+
+// An MD5 digest being built; the context is freed on every path.
+class Hasher {
+  public:
+    Hasher() : mContext(EVP_MD_CTX_new(), EVP_MD_CTX_free) {
+        if (!mContext || EVP_DigestInit_ex(mContext.get(), EVP_md5(), nullptr) != 1) {
+            throw std::runtime_error("MD5: cannot start a digest");
+        }
+    }
+    void Update(const void* data, std::size_t size) {
+        if (EVP_DigestUpdate(mContext.get(), data, size) != 1) throw std::runtime_error("MD5: digest failed");
+    }
+    std::string Finish() {
+        std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+        unsigned int size = 0;
+        if (EVP_DigestFinal_ex(mContext.get(), digest.data(), &size) != 1) {
+            throw std::runtime_error("MD5: digest failed");
+        }
+        return FormatMD5(digest.data(), size);
+    }
+
+  private:
+    static std::string FormatMD5(const unsigned char* digest, std::size_t size) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        std::string text;
+        text.reserve(size * 2);
+        for (std::size_t i = 0; i < size; ++i) {
+            text += kHex[digest[i] >> 4];
+            text += kHex[digest[i] & 0x0F];
+        }
+        return text;
+    }
+
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> mContext;
+};
+
+class FileDescriptor {
+  public:
+    explicit FileDescriptor(int fd) : mFd(fd) {}
+    ~FileDescriptor() {
+        if (mFd >= 0) ::close(mFd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return mFd; }
+
+  private:
+    int mFd;
+};
+
+// The digest of a file, or the system's reason why it could not be read.
+std::optional<std::string> HashFile(const std::filesystem::path& path, std::string& error) {
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0) {
+        error = std::strerror(errno);
+        return std::nullopt;
+    }
+    Hasher hasher;
+    std::array<char, kReadChunk> buffer;
+    while (true) {
+        const ssize_t count = ::read(file.get(), buffer.data(), buffer.size());
+        if (count == 0) return hasher.Finish();
+        if (count < 0) {
+            if (errno == EINTR) continue;
+            error = std::strerror(errno);
+            return std::nullopt;
+        }
+        hasher.Update(buffer.data(), static_cast<std::size_t>(count));
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> MD5::BuildFileMd5(const std::filesystem::path& fliePath) {
+    std::string error;
+    auto digest = HashFile(fliePath, error);
+    if (!digest) engine::EngineLog::Warning(Format("[MD5] BuildFileMd5 {0}: {1}", fliePath.string(), error));
+    return digest;
+}
+
+std::optional<std::string> MD5::GetStringMd5(std::optional<std::string_view> input) {
+    if (!input) return std::nullopt;
+    return Digest(*input);
+}
+
+std::string MD5::Digest(ByteView data) {
+    Hasher hasher;
+    hasher.Update(data.data(), data.size());
+    return hasher.Finish();
+}
+
+}  // namespace zef
