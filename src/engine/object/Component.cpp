@@ -37,6 +37,11 @@ void Component::StopAllRoutines() {
     if (mGameObject) mGameObject->world().routines().StopAll(*this);
 }
 
+void Component::NoteUnusedHook(std::uint8_t hook) {
+    mUnusedHooks |= hook;
+    if (mGameObject) mGameObject->world().mFrameHookListsDirty = true;
+}
+
 void Component::SetEnabledFlag(bool enabled) {
     if (mEnabled == enabled) return;
     mEnabled = enabled;

@@ -47,10 +47,10 @@ class Component : public Object {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() { mUnusedHooks |= kFixedUpdateHook; }
-    virtual void Update() { mUnusedHooks |= kUpdateHook; }
-    virtual void LateUpdate() { mUnusedHooks |= kLateUpdateHook; }
-    virtual void OnGUI() { mUnusedHooks |= kOnGUIHook; }
+    virtual void FixedUpdate() { NoteUnusedHook(kFixedUpdateHook); }
+    virtual void Update() { NoteUnusedHook(kUpdateHook); }
+    virtual void LateUpdate() { NoteUnusedHook(kLateUpdateHook); }
+    virtual void OnGUI() { NoteUnusedHook(kOnGUIHook); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) { (void)paused; }
@@ -68,6 +68,8 @@ class Component : public Object {
     static constexpr std::uint8_t kUpdateHook = 2;
     static constexpr std::uint8_t kLateUpdateHook = 4;
     static constexpr std::uint8_t kOnGUIHook = 8;
+
+    void NoteUnusedHook(std::uint8_t hook);
 
     GameObject* mGameObject = nullptr;
     std::uint8_t mUnusedHooks = 0;

@@ -78,10 +78,12 @@ void World::RefreshComponent(Component& component) {
     const bool shouldBeLive = object.mActiveInHierarchy && component.mEnabled;
     if (shouldBeLive && !component.mLive) {
         component.mLive = true;
+        mFrameHookListsDirty = true;
         if (!component.mStarted) mStartsPending = true;
         CallLoggingExceptions([&] { component.OnEnable(); });
     } else if (!shouldBeLive && component.mLive) {
         component.mLive = false;
+        mFrameHookListsDirty = true;
         CallLoggingExceptions([&] { component.OnDisable(); });
     }
     // Routines stop with their object, not when only the component is disabled.
@@ -287,6 +289,7 @@ void World::RunPendingStarts() {
     for (Component* component : snapshot) {
         if (!component->isActiveAndEnabled() || component->mStarted) continue;
         component->mStarted = true;
+        mFrameHookListsDirty = true;
         CallLoggingExceptions([&] { component->Start(); });
     }
 }
@@ -299,40 +302,42 @@ void World::RebuildFrameHookLists() {
         auto& list = mFrameHookLists[hook];
         list.clear();
         for (Component* component : mComponents) {
-            if ((component->mUnusedHooks & bits[hook]) == 0) list.push_back(component);
+            if (component->mStarted && component->isActiveAndEnabled() &&
+                (component->mUnusedHooks & bits[hook]) == 0) {
+                list.push_back(component);
+            }
         }
     }
     mFrameHookListsDirty = false;
 }
 
-// The lists hold only components whose hook may do something; a component whose base hook
-// runs once is dropped at the next rebuild. The list is not changed during its own pass
-// (rebuilds happen only here, before the loop), and components destroyed during the pass
-// stay in memory until the frame's dispatch scope closes.
-template <World::FrameHook hook, void (Component::*callback)(), std::uint8_t bit>
+// The lists hold only started, enabled components whose hook may do something (one whose
+// base hook runs once is dropped at the next rebuild), so idle ones cost nothing per frame. The list is not
+// changed during its own pass (rebuilds happen only here, before the loop), and components destroyed during
+// the pass stay in memory until the frame's dispatch scope closes.
+template <World::FrameHook hook, void (Component::*callback)()>
 void World::RunFrameHook() {
     if (mFrameHookListsDirty) RebuildFrameHookLists();
     const std::vector<Component*>& list = mFrameHookLists[hook];
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* component = list[i];
-        if (!component->mStarted || !component->isActiveAndEnabled()) continue;
-        CallLoggingExceptions([component] { (component->*callback)(); });
-        if (component->mUnusedHooks & bit) mFrameHookListsDirty = true;
+        // It may have been disabled or destroyed earlier in this pass.
+        if (component->isActiveAndEnabled()) CallLoggingExceptions([component] { (component->*callback)(); });
     }
 }
 
 void World::RunFixedUpdate() {
-    RunFrameHook<kFixedUpdate, &Component::FixedUpdate, Component::kFixedUpdateHook>();
+    RunFrameHook<kFixedUpdate, &Component::FixedUpdate>();
 }
 void World::RunUpdate() {
-    RunFrameHook<kUpdate, &Component::Update, Component::kUpdateHook>();
+    RunFrameHook<kUpdate, &Component::Update>();
 }
 void World::RunLateUpdate() {
-    RunFrameHook<kLateUpdate, &Component::LateUpdate, Component::kLateUpdateHook>();
+    RunFrameHook<kLateUpdate, &Component::LateUpdate>();
 }
 void World::RunOnGUI() {
-    RunFrameHook<kOnGUI, &Component::OnGUI, Component::kOnGUIHook>();
+    RunFrameHook<kOnGUI, &Component::OnGUI>();
 }
 
 void World::RunEndOfFrame() {

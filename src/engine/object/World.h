@@ -107,7 +107,7 @@ class World {
     void RunEndOfFrame();
     void BroadcastPause(bool paused);
 
-    template <FrameHook hook, void (Component::*callback)(), std::uint8_t bit>
+    template <FrameHook hook, void (Component::*callback)()>
     void RunFrameHook();
     void RebuildFrameHookLists();
 
