@@ -1,0 +1,26 @@
+#pragma once
+// The error a Lua chunk or call raises into host code: the Lua message (for a non-string
+// error value, a description of it) and the Lua stack traceback at the point of the error.
+// what() is the message followed by the traceback on the next lines, so a logged exception
+// carries both.
+#include <stdexcept>
+#include <string>
+
+namespace zef::lua {
+
+class LuaError : public std::runtime_error {
+  public:
+    explicit LuaError(std::string message, std::string traceback = {})
+        : std::runtime_error(traceback.empty() ? message : message + "\n" + traceback),
+          mMessage(std::move(message)),
+          mTraceback(std::move(traceback)) {}
+
+    const std::string& Message() const { return mMessage; }
+    const std::string& Traceback() const { return mTraceback; }
+
+  private:
+    std::string mMessage;
+    std::string mTraceback;
+};
+
+}  // namespace zef::lua

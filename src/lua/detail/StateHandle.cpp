@@ -1,0 +1,235 @@
+#include "lua/detail/StateHandle.h"
+
+#include <exception>
+#include <optional>
+#include <utility>
+
+#include "engine/log/EngineLog.h"
+#include "lua/LuaError.h"
+#include "lua/StackGuard.h"
+
+namespace zef::lua::detail {
+namespace {
+
+// Registry key of the owning handle (its address is the key).
+const char kHandleKey = 0;
+
+struct ProtectedJob {
+    void* callable;
+    void (*call)(void*, lua_State*);
+};
+
+// A C++ exception must not cross Lua frames with its message lost, and the Lua error must be
+// raised only after the catch block is left (it unwinds as a foreign exception).
+int CallCatching(lua_State* L, lua_CFunction function) {
+    try {
+        return function(L);
+    } catch (const std::exception& error) {
+        lua_pushstring(L, error.what());
+    }
+    return -1;
+}
+
+int CatchHostErrors(lua_State* L, lua_CFunction function) {
+    const int results = CallCatching(L, function);
+    if (results >= 0) return results;
+    return lua_error(L);
+}
+
+int RunJob(lua_State* L) {
+    auto* job = static_cast<ProtectedJob*>(lua_touserdata(L, 1));
+    lua_settop(L, 0);
+    job->call(job->callable, L);
+    return 0;
+}
+
+// Leaves a string describing the error value at index 1 on top of the stack.
+void PushErrorText(lua_State* L) {
+    const int type = lua_type(L, 1);
+    if (type == LUA_TSTRING || type == LUA_TNUMBER) {
+        lua_pushvalue(L, 1);
+        lua_tostring(L, -1);
+        return;
+    }
+    if (luaL_callmeta(L, 1, "__tostring")) {
+        if (lua_type(L, -1) == LUA_TSTRING) return;
+        lua_pop(L, 1);
+    }
+    lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, 1));
+}
+
+int CollectAll(lua_State* L) {
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    return 0;
+}
+
+}  // namespace
+
+std::shared_ptr<StateHandle> StateHandle::Create(std::size_t memoryLimit) {
+    std::shared_ptr<StateHandle> handle(new StateHandle());
+    lua_State* L = luaL_newstate();
+    if (L == nullptr) throw LuaError("cannot create a Lua state: out of memory");
+    handle->mState = L;
+    Memory& memory = handle->mMemory;
+    memory.inner = lua_getallocf(L, &memory.innerData);
+    memory.used = static_cast<std::size_t>(lua_gc(L, LUA_GCCOUNT, 0)) * 1024 +
+                  static_cast<std::size_t>(lua_gc(L, LUA_GCCOUNTB, 0));
+    memory.limit = memoryLimit;
+    lua_setallocf(L, &CappedAlloc, &memory);
+    if (lua_cpcall(L, &Bootstrap, handle.get()) != 0) {
+        std::string message = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "unknown error";
+        handle->CloseNow();
+        throw LuaError("cannot set up the Lua state: " + message);
+    }
+    return handle;
+}
+
+StateHandle::~StateHandle() {
+    mCut = true;
+    CloseNow();
+}
+
+StateHandle& StateHandle::From(lua_State* L) {
+    lua_pushlightuserdata(L, const_cast<char*>(&kHandleKey));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    auto* handle = static_cast<StateHandle*>(lua_touserdata(L, -1));
+    lua_pop(L, 1);
+    return *handle;
+}
+
+void* StateHandle::CappedAlloc(void* data, void* block, std::size_t oldSize, std::size_t newSize) {
+    auto* memory = static_cast<Memory*>(data);
+    // Only growth may fail: Lua relies on frees and shrinks succeeding.
+    if (newSize > oldSize && memory->used + (newSize - oldSize) > memory->limit) return nullptr;
+    void* result = memory->inner(memory->innerData, block, oldSize, newSize);
+    if (result != nullptr || newSize == 0) memory->used = memory->used - oldSize + newSize;
+    return result;
+}
+
+int StateHandle::Bootstrap(lua_State* L) {
+    auto* self = static_cast<StateHandle*>(lua_touserdata(L, 1));
+    lua_pushlightuserdata(L, const_cast<char*>(&kHandleKey));
+    lua_pushlightuserdata(L, self);
+    lua_rawset(L, LUA_REGISTRYINDEX);
+
+    lua_pushlightuserdata(L, reinterpret_cast<void*>(&CatchHostErrors));
+    luaJIT_setmode(L, -1, LUAJIT_MODE_WRAPCFUNC | LUAJIT_MODE_ON);
+    lua_pop(L, 1);
+
+    lua_pushlightuserdata(L, self);
+    lua_pushcclosure(L, &MessageHandler, 1);
+    self->mHandlerRef = luaL_ref(L, LUA_REGISTRYINDEX);
+    lua_pushcfunction(L, &Trampoline);
+    self->mTrampolineRef = luaL_ref(L, LUA_REGISTRYINDEX);
+
+    luaL_openlibs(L);
+    return 0;
+}
+
+int StateHandle::MessageHandler(lua_State* L) {
+    auto* self = static_cast<StateHandle*>(lua_touserdata(L, lua_upvalueindex(1)));
+    PushErrorText(L);
+    std::size_t length = 0;
+    const char* message = lua_tolstring(L, -1, &length);
+    self->mLastErrorMessage.assign(message, length);
+    luaL_traceback(L, L, message, 1);
+    return 1;
+}
+
+int StateHandle::Trampoline(lua_State* L) {
+    return CatchHostErrors(L, &RunJob);
+}
+
+void StateHandle::RunProtected(const char* where, void* callable, BodyFn call) {
+    if (!IsLive()) throw LuaError(std::string("the Lua runtime is destroyed: cannot run ") + where);
+    const std::shared_ptr<StateHandle> keepAlive = shared_from_this();
+    lua_State* L = mState;
+    const StackGuard guard(L, where);
+    const int base = lua_gettop(L);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, mHandlerRef);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, mTrampolineRef);
+    ProtectedJob job{callable, call};
+    lua_pushlightuserdata(L, &job);
+    mLastErrorMessage.clear();
+    ++mCallDepth;
+    const int status = lua_pcall(L, 1, 0, base + 1);
+    --mCallDepth;
+
+    std::optional<LuaError> error;
+    if (status == LUA_ERRMEM) {
+        error.emplace("not enough memory");
+    } else if (status != 0) {
+        std::string text = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "(no error message)";
+        const std::string& message = mLastErrorMessage;
+        if (!message.empty() && text.size() > message.size() && text.starts_with(message) &&
+            text[message.size()] == '\n') {
+            error.emplace(message, text.substr(message.size() + 1));
+        } else {
+            error.emplace(std::move(text));
+        }
+    }
+    lua_settop(L, base);
+    guard.Check();
+    if (mClosePending && mCallDepth == 0) CloseNow();
+    if (error) throw *error;
+}
+
+int StateHandle::Ref(lua_State* L) {
+    return luaL_ref(L, LUA_REGISTRYINDEX);
+}
+
+void StateHandle::Unref(int ref) {
+    if (IsLive() && ref != LUA_NOREF && ref != LUA_REFNIL) mDroppedRefs.push_back(ref);
+}
+
+void StateHandle::ReleaseDroppedRefs() {
+    if (!IsLive()) return;
+    lua_State* L = mState;
+    for (int ref : mDroppedRefs) luaL_unref(L, LUA_REGISTRYINDEX, ref);
+    mDroppedRefs.clear();
+}
+
+std::uint64_t StateHandle::OnCut(std::function<void()> undo) {
+    const std::uint64_t id = ++mLastUndoId;
+    mCutUndos.emplace(id, std::move(undo));
+    return id;
+}
+
+void StateHandle::ForgetOnCut(std::uint64_t id) {
+    mCutUndos.erase(id);
+}
+
+void StateHandle::Close(bool fullCollection) {
+    if (mState == nullptr) return;
+    if (!mCut) {
+        mCut = true;
+        auto undos = std::move(mCutUndos);
+        mCutUndos.clear();
+        for (auto& [id, undo] : undos) {
+            try {
+                undo();
+            } catch (const std::exception& error) {
+                engine::EngineLog::Exception(error);
+            }
+        }
+    }
+    mCollectOnClose = mCollectOnClose || fullCollection;
+    if (mCallDepth > 0) {
+        mClosePending = true;
+        return;
+    }
+    CloseNow();
+}
+
+void StateHandle::CloseNow() {
+    if (mState == nullptr) return;
+    if (mCollectOnClose && lua_cpcall(mState, &CollectAll, nullptr) != 0) {
+        engine::EngineLog::Warning("[Lua] error in a finalizer during the last collection");
+    }
+    lua_close(mState);
+    mState = nullptr;
+    mClosePending = false;
+    mDroppedRefs.clear();
+}
+
+}  // namespace zef::lua::detail

@@ -1,0 +1,100 @@
+#pragma once
+// The shared core of one Lua runtime: the state, its memory cap, and the references the host
+// holds into it. `LuaRuntime` owns one; every `LuaRef` (tables, functions, interfaces,
+// callbacks) and every call in progress keeps it alive through a shared pointer, so a
+// reference or a call outliving the runtime object still finds a valid core.
+//
+// Cutting (Destroy / Dispose) turns every reference dead at once: they stop calling into Lua.
+// The state is closed then, or, when the cut happens inside a call into Lua (a script that
+// tears down its own runtime), as soon as the outermost call returns.
+// Main thread only.
+#include <lua.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zef::lua::detail {
+
+class StateHandle : public std::enable_shared_from_this<StateHandle> {
+  public:
+    // Throws LuaError when the state cannot be created.
+    static std::shared_ptr<StateHandle> Create(std::size_t memoryLimit);
+    ~StateHandle();
+    StateHandle(const StateHandle&) = delete;
+    StateHandle& operator=(const StateHandle&) = delete;
+
+    // The handle of the runtime that owns `state` (any of its threads).
+    static StateHandle& From(lua_State* state);
+
+    lua_State* State() const { return mState; }
+    // False once cut: references must not touch the state any more.
+    bool IsLive() const { return mState != nullptr && !mCut; }
+
+    // Runs `body(L)` inside a protected call with the traceback handler. A Lua error or a
+    // C++ exception in the body comes out as LuaError. The body may push values and call
+    // Lua (lua_call); the stack is reset afterwards.
+    template <typename Body>
+    void Protect(const char* where, Body&& body) {
+        RunProtected(where, &body, [](void* callable, lua_State* L) { (*static_cast<Body*>(callable))(L); });
+    }
+
+    // Makes a registry reference to the value on top of the stack and pops it. Protected
+    // context only (it may allocate).
+    int Ref(lua_State* L);
+    // A reference the host dropped: released by the next maintenance step (never from inside
+    // a destructor, which may run in the middle of a collection).
+    void Unref(int ref);
+    void ReleaseDroppedRefs();
+
+    // Something to undo before the state goes (host listeners holding Lua functions); the
+    // id lets it be forgotten when it is undone earlier.
+    std::uint64_t OnCut(std::function<void()> undo);
+    void ForgetOnCut(std::uint64_t id);
+    // Cuts every reference, then closes the state now or when the outermost call returns.
+    void Close(bool fullCollection);
+
+    // The host's module loader, called by the runtime's searcher (kept here so a `require`
+    // running while the runtime object goes away still finds it).
+    std::function<std::optional<std::string>(std::string& filepath)> moduleLoader;
+
+    std::size_t MemoryUsed() const { return mMemory.used; }
+    std::size_t MemoryLimit() const { return mMemory.limit; }
+
+  private:
+    struct Memory {
+        lua_Alloc inner = nullptr;
+        void* innerData = nullptr;
+        std::size_t used = 0;
+        std::size_t limit = 0;
+    };
+    using BodyFn = void (*)(void*, lua_State*);
+
+    StateHandle() = default;
+    static void* CappedAlloc(void* data, void* block, std::size_t oldSize, std::size_t newSize);
+    static int MessageHandler(lua_State* L);
+    static int Trampoline(lua_State* L);
+    static int Bootstrap(lua_State* L);
+    void RunProtected(const char* where, void* callable, BodyFn call);
+    void CloseNow();
+
+    lua_State* mState = nullptr;
+    Memory mMemory;
+    bool mCut = false;
+    bool mClosePending = false;
+    bool mCollectOnClose = false;
+    int mCallDepth = 0;
+    int mHandlerRef = LUA_NOREF;
+    int mTrampolineRef = LUA_NOREF;
+    std::string mLastErrorMessage;
+    std::vector<int> mDroppedRefs;
+    std::uint64_t mLastUndoId = 0;
+    std::map<std::uint64_t, std::function<void()>> mCutUndos;
+};
+
+}  // namespace zef::lua::detail

@@ -1,0 +1,253 @@
+#include "lua/LuaRuntime.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+using namespace zef::lua;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+namespace {
+
+class LuaRuntimeTest : public ::testing::Test {
+  protected:
+    LuaRuntime runtime;
+
+    template <typename T>
+    T Global(const char* name) {
+        return runtime.Global().Get<T>(name);
+    }
+    LuaError ErrorOf(std::string_view chunk) {
+        try {
+            runtime.DoString(chunk);
+        } catch (const LuaError& error) {
+            return error;
+        }
+        ADD_FAILURE() << "no error from: " << chunk;
+        return LuaError("");
+    }
+};
+
+// --- the module loader ---------------------------------------------------------------
+
+class LoaderTest : public LuaRuntimeTest {
+  protected:
+    std::map<std::string, std::string> modules;
+    std::vector<std::string> asked;
+
+    void SetUp() override {
+        runtime.SetLoader([this](std::string& filepath) -> std::optional<std::string> {
+            asked.push_back(filepath);
+            const auto found = modules.find(filepath);
+            if (found == modules.end()) return std::nullopt;
+            return found->second;
+        });
+    }
+};
+
+TEST_F(LoaderTest, GetsTheNameAsWrittenWithDotsKept) {
+    modules["a.b"] = "return { value = 7 }";
+    runtime.DoString("result = require('a.b').value");
+    EXPECT_EQ(Global<int>("result"), 7);
+    EXPECT_EQ(asked, std::vector<std::string>{"a.b"});
+    runtime.DoString("again = require('a.b').value");
+    EXPECT_EQ(asked.size(), 1u) << "a loaded module is not read again";
+}
+
+TEST_F(LoaderTest, NothingLetsTheOtherSearchersTry) {
+    runtime.DoString("package.preload['pre'] = function() return 'preloaded' end");
+    runtime.DoString("result = require('pre')");
+    EXPECT_EQ(Global<std::string>("result"), "preloaded");
+    EXPECT_TRUE(asked.empty()) << "preload comes before the host loader";
+
+    const LuaError error = ErrorOf("require('missing.mod')");
+    EXPECT_THAT(error.Message(), HasSubstr("module 'missing.mod' not found"));
+    EXPECT_THAT(error.Message(), HasSubstr("no module 'missing.mod' from the host loader"));
+    EXPECT_THAT(error.Message(), HasSubstr("no file")) << "the file searchers ran after the host loader";
+}
+
+TEST_F(LoaderTest, RetryAfterAFailedRequireLoadsAgain) {
+    modules["flaky"] = "error('first load fails')";
+    EXPECT_THAT(ErrorOf("require('flaky')").Message(), HasSubstr("first load fails"));
+    modules["flaky"] = "return 'second load works'";
+    runtime.DoString("result = require('flaky')");
+    EXPECT_EQ(Global<std::string>("result"), "second load works");
+}
+
+TEST_F(LoaderTest, ErrorsOfTheLoaderAndOfTheModuleText) {
+    runtime.SetLoader(
+        [](std::string&) -> std::optional<std::string> { throw std::runtime_error("bad base64"); });
+    EXPECT_THAT(ErrorOf("require('x')").Message(), HasSubstr("bad base64"));
+
+    runtime.SetLoader([](std::string&) -> std::optional<std::string> { return std::string("local = 1"); });
+    EXPECT_THAT(ErrorOf("require('broken')").Message(), HasSubstr("error loading module 'broken'"));
+
+    runtime.SetLoader(
+        [](std::string&) -> std::optional<std::string> { return std::string("\x1bLJ\x02", 4); });
+    EXPECT_THAT(ErrorOf("require('bytecode')").Message(), HasSubstr("attempt to load chunk with wrong mode"));
+}
+
+// --- chunks and environments ---------------------------------------------------------
+
+TEST_F(LuaRuntimeTest, ChunksRunInTheGlobalsOrInAnEnvironment) {
+    runtime.DoString("shared = 'global'");
+    LuaTable environment = runtime.NewTable();
+    LuaTable lookup = runtime.NewTable();
+    lookup.Set("__index", runtime.Global());
+    environment.SetMetatable(lookup);
+
+    runtime.DoBuffer("own = 'mine'; seen = shared", "script", environment);
+    EXPECT_EQ(environment.Get<std::string>("own"), "mine");
+    EXPECT_EQ(environment.Get<std::string>("seen"), "global") << "globals are read through __index";
+    EXPECT_FALSE(Global<std::optional<std::string>>("own")) << "the script's assignments stay in its table";
+
+    LuaTable isolated = runtime.NewTable();
+    EXPECT_THROW(runtime.DoBuffer("y = shared .. 'x'", "isolated", isolated), LuaError)
+        << "a table without __index sees no globals";
+}
+
+TEST_F(LuaRuntimeTest, TablesFieldsAndMetatables) {
+    LuaTable table = runtime.NewTable();
+    table.Set("n", 3);
+    table.Set("list", std::vector<std::string>{"a", "b"});
+    runtime.Global().Set("t", table);
+    runtime.DoString("joined = t.list[1] .. t.list[2] .. t.n");
+    EXPECT_EQ(Global<std::string>("joined"), "ab3");
+    EXPECT_EQ(table.Get<std::vector<std::string>>("list"), (std::vector<std::string>{"a", "b"}));
+    EXPECT_FALSE(table.Get<std::optional<int>>("missing"));
+    EXPECT_THROW(table.Get<int>("missing"), LuaError);
+    try {
+        table.Get<int>("list");
+    } catch (const LuaError& error) {
+        EXPECT_THAT(error.Message(), HasSubstr("field 'list': number expected, got table"));
+    }
+}
+
+// --- errors both ways ----------------------------------------------------------------
+
+TEST_F(LuaRuntimeTest, LuaErrorsCarryMessageAndTraceback) {
+    const LuaError error = ErrorOf("local function inner() error('boom') end\ninner()");
+    EXPECT_EQ(error.Message(), "[string \"chunk\"]:1: boom");
+    EXPECT_THAT(error.Traceback(), StartsWith("stack traceback:"));
+    EXPECT_THAT(error.Traceback(), HasSubstr("inner"));
+    EXPECT_THAT(error.what(), HasSubstr("boom\nstack traceback:"));
+
+    EXPECT_THAT(ErrorOf("local = ").Message(), HasSubstr("[string \"chunk\"]:1:"));
+}
+
+TEST_F(LuaRuntimeTest, NonStringErrorValuesAreDescribed) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"error({})", "(error object is a table value)"},
+        {"error(nil)", "(error object is a nil value)"},
+        {"error(42, 0)", "42"},
+        {"error(setmetatable({}, {__tostring = function() return 'custom' end}))", "custom"},
+    };
+    for (const auto& [chunk, message] : cases) EXPECT_EQ(ErrorOf(chunk).Message(), message) << chunk;
+}
+
+TEST_F(LuaRuntimeTest, MemoryCapTurnsRunawayScriptsIntoErrors) {
+    LuaRuntime capped(LuaRuntime::Options{.memoryLimit = 8u << 20});
+    try {
+        capped.DoString("local t = {} for i = 1, 1e8 do t[i] = ('x'):rep(64) .. i end");
+        FAIL() << "the script ran past the cap";
+    } catch (const LuaError& error) {
+        EXPECT_EQ(error.Message(), "not enough memory");
+    }
+    capped.CollectGarbage();
+    EXPECT_LE(capped.MemoryUsed(), 8u << 20);
+    capped.DoString("ok = 1 + 1");
+    EXPECT_EQ(capped.Global().Get<int>("ok"), 2) << "the runtime still works after the error";
+}
+
+// --- interfaces and callbacks ---------------------------------------------------------
+
+TEST_F(LuaRuntimeTest, InterfacesCallMethodsAndNameMissingOnes) {
+    runtime.DoString(R"(
+        Base = { lateUpdate = function(self, dt) self.late = dt end }
+        Application = setmetatable({ total = 0 }, { __index = Base })
+        function Application:update(dt) self.total = self.total + dt; return self.total end
+    )");
+    LuaInterface application = runtime.BindInterface(Global<LuaTable>("Application"));
+    EXPECT_DOUBLE_EQ(application.Call<double>("update", 0.5), 0.5);
+    EXPECT_DOUBLE_EQ(application.Call<double>("update", 0.25), 0.75);
+    application.Call("lateUpdate", 2.0);
+    EXPECT_EQ(application.Table().Get<double>("late"), 2.0) << "inherited through __index";
+    EXPECT_TRUE(application.Has("update"));
+    EXPECT_FALSE(application.Has("onKeyBack"));
+    try {
+        application.Call("onKeyBack");
+        FAIL();
+    } catch (const LuaError& error) {
+        EXPECT_STREQ(error.what(), "no such function onKeyBack");
+    }
+}
+
+TEST_F(LuaRuntimeTest, CallbacksAreTypedAndDieWithTheRuntime) {
+    runtime.DoString("calls = 0 function add(a, b) calls = calls + 1 return a + b, a * b end");
+    auto add = runtime.BindCallback<std::tuple<int, int>(int, int)>(Global<LuaFunction>("add"));
+    EXPECT_EQ(add(3, 4), std::make_tuple(7, 12));
+    LuaFunction function = Global<LuaFunction>("add");
+    LuaInterface globals = runtime.BindInterface(runtime.Global());
+
+    runtime.Destroy();
+    EXPECT_FALSE(add.IsAlive());
+    EXPECT_EQ(add(3, 4), std::make_tuple(0, 0)) << "a dead callback does nothing";
+    EXPECT_THROW(function.Call<int>(1, 2), LuaError);
+    EXPECT_THROW(globals.Call("add", 1, 2), LuaError);
+    EXPECT_THROW(runtime.DoString("x = 1"), LuaError);
+}
+
+TEST_F(LuaRuntimeTest, DestroyFromInsideACallClosesWhenTheCallReturns) {
+    lua_State* L = runtime.State();
+    lua_pushlightuserdata(L, &runtime);
+    lua_pushcclosure(
+        L,
+        [](lua_State* state) {
+            static_cast<LuaRuntime*>(lua_touserdata(state, lua_upvalueindex(1)))->Destroy();
+            return 0;
+        },
+        1);
+    lua_setglobal(L, "destroyRuntime");
+    runtime.DoString(
+        "function run() destroyRuntime() local t = {} for i = 1, 100 do t[i] = i end return #t end");
+    LuaFunction run = Global<LuaFunction>("run");
+    EXPECT_EQ(run.Call<int>(), 100) << "the script goes on to the end of the call";
+    EXPECT_FALSE(runtime.IsAlive());
+    EXPECT_FALSE(run.IsAlive());
+    EXPECT_THROW(run.Call<int>(), LuaError);
+}
+
+TEST_F(LuaRuntimeTest, MaintenanceReleasesDroppedReferences) {
+    const int before = [&] {
+        runtime.CollectGarbage();
+        return static_cast<int>(runtime.MemoryUsed());
+    }();
+    for (int i = 0; i < 1000; ++i) {
+        runtime.DoString("big = {} for i = 1, 100 do big[i] = i end");
+        LuaTable held = Global<LuaTable>("big");
+    }
+    runtime.DoString("big = nil");
+    runtime.Maintenance();
+    runtime.CollectGarbage();
+    EXPECT_LT(static_cast<int>(runtime.MemoryUsed()), before + 64 * 1024);
+}
+
+TEST_F(LuaRuntimeTest, HostCallsLeaveTheStackBalanced) {
+    lua_State* L = runtime.State();
+    const int top = lua_gettop(L);
+    LuaTable table = runtime.NewTable();
+    table.Set("k", std::string("v"));
+    (void)table.Get<std::string>("k");
+    EXPECT_THROW(table.Get<int>("k"), LuaError);
+    EXPECT_THROW(runtime.DoString("error('x')"), LuaError);
+    runtime.DoString("function f() return 1, 2 end");
+    (void)Global<LuaFunction>("f").Call<std::tuple<int, int>>();
+    EXPECT_EQ(lua_gettop(L), top);
+}
+
+}  // namespace
