@@ -62,8 +62,12 @@ void BM_DecodeAndIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeAndIndex)->Unit(benchmark::kMillisecond);
 
-// Requests as scripts write them: nick names in mixed case, and full names.
-void BM_GetAssetData(benchmark::State& state) {
+// Random entries, so lookups see the memory waits of a large index. Requests come as
+// scripts write them: nick names, every fourth one with a capital letter; full names reach
+// the full-name map only after missing the nick-name map.
+enum class RequestKind { NickName, FullName };
+
+void GetAssetData(benchmark::State& state, RequestKind kind) {
     zef::AssetDatas index;
     auto table = zef::DecodePackageTable(TableBytes());
     index.AddPackage(&table);
@@ -71,7 +75,7 @@ void BM_GetAssetData(benchmark::State& state) {
     std::mt19937 random(7);
     for (int i = 0; i < 4096; ++i) {
         const auto& unit = *table.AssetDataArray[random() % table.AssetDataArray.size()];
-        std::string name = i % 2 ? *unit.AssetName : *unit.NickName;
+        std::string name = kind == RequestKind::FullName ? *unit.AssetName : *unit.NickName;
         if (i % 4 == 0) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
         requests.push_back(std::move(name));
     }
@@ -80,7 +84,8 @@ void BM_GetAssetData(benchmark::State& state) {
         benchmark::DoNotOptimize(index.GetAssetData(requests[next++ & 4095]));
     }
 }
-BENCHMARK(BM_GetAssetData);
+BENCHMARK_CAPTURE(GetAssetData, nick_name, RequestKind::NickName);
+BENCHMARK_CAPTURE(GetAssetData, full_name, RequestKind::FullName);
 
 }  // namespace
 

@@ -57,8 +57,8 @@ const AssetUnitPtr& AssetDatas::GetAssetData(std::string_view assetName) const {
     // A request by full name misses the nick-name map first; fetching its full-name slot
     // now lets both memory waits overlap.
     mFullNameMap.Prefetch(fullHash);
-    const AssetUnitPtr& byNick = mNickNameMap.Find(lowered.view(), nickHash);
-    return byNick ? byNick : mFullNameMap.Find(assetName, fullHash);
+    uint32_t byNick = mNickNameMap.Lookup(lowered.view(), nickHash);
+    return byNick ? mNickNameMap.At(byNick) : mFullNameMap.Find(assetName, fullHash);
 }
 
 const AssetUnitPtr& AssetDatas::GetFullNameAssetData(std::string_view assetName) const {

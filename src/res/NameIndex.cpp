@@ -29,11 +29,13 @@ bool NameIndex::Insert(std::string_view name, const AssetUnitPtr& unit) {
     return true;
 }
 
-const AssetUnitPtr& NameIndex::Find(std::string_view name, uint32_t hash) const {
+uint32_t NameIndex::Lookup(std::string_view name, uint32_t hash) const {
+    return mSlots.empty() ? 0 : mSlots[SlotFor(name, hash)].unit;
+}
+
+const AssetUnitPtr& NameIndex::At(uint32_t entry) const {
     static const AssetUnitPtr kNone;
-    if (mSlots.empty()) return kNone;
-    const Slot& slot = mSlots[SlotFor(name, hash)];
-    return slot.unit == 0 ? kNone : mUnits[slot.unit - 1];
+    return entry == 0 ? kNone : mUnits[entry - 1];
 }
 
 void NameIndex::Clear() {

@@ -21,7 +21,11 @@ class NameIndex {
     // The entry under `name`, or a null pointer. Valid until the next Insert or Clear.
     const AssetUnitPtr& Find(std::string_view name) const { return Find(name, Hash(name)); }
     // The same with the name's Hash already known, so that two lookups can share it.
-    const AssetUnitPtr& Find(std::string_view name, uint32_t hash) const;
+    const AssetUnitPtr& Find(std::string_view name, uint32_t hash) const { return At(Lookup(name, hash)); }
+    // The entry number of `name` (0 when absent): telling a hit from a miss this way does
+    // not touch the entry itself, which saves a memory wait on a miss.
+    uint32_t Lookup(std::string_view name, uint32_t hash) const;
+    const AssetUnitPtr& At(uint32_t entry) const;
     // Starts fetching the slot of `hash` from memory, so a later Find overlaps its wait
     // with other work.
     void Prefetch(uint32_t hash) const {
