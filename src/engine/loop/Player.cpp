@@ -28,7 +28,11 @@ Player::~Player() {
 
 void Player::Step(double dt) {
     if (mInFrame) throw std::logic_error("Player::Step called from inside a frame");
-    mInFrame = true;
+    struct FrameFlag {
+        bool& inFrame;
+        explicit FrameFlag(bool& flag) : inFrame(flag) { inFrame = true; }
+        ~FrameFlag() { inFrame = false; }
+    } frameFlag(mInFrame);
     World::DispatchScope scope(mWorld);
     AdvanceTime(dt);
     mInput.BeginFrame();
@@ -42,7 +46,6 @@ void Player::Step(double dt) {
     mWorld.RunLateUpdate();
     mWorld.RunOnGUI();
     mWorld.RunEndOfFrame();
-    mInFrame = false;
 }
 
 void Player::AdvanceTime(double dt) {
