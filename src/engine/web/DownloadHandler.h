@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/assets/Texture2D.h"
+#include "engine/web/AtomicFile.h"
 
 namespace zef::engine {
 
@@ -78,27 +79,17 @@ class DownloadHandlerArchive : public DownloadHandlerBuffer {};
 // (an existing file there stays untouched). The folder must exist.
 class DownloadHandlerFile : public DownloadHandler {
   public:
-    explicit DownloadHandlerFile(std::filesystem::path path);
-    ~DownloadHandlerFile() override;
-    DownloadHandlerFile(const DownloadHandlerFile&) = delete;
-    DownloadHandlerFile& operator=(const DownloadHandlerFile&) = delete;
+    explicit DownloadHandlerFile(std::filesystem::path path) : mWriter(std::move(path)) {}
 
-    const std::filesystem::path& path() const { return mPath; }
-    std::uint64_t writtenBytes() const { return mWritten; }
+    const std::filesystem::path& path() const { return mWriter.target(); }
+    std::uint64_t writtenBytes() const { return mWriter.writtenBytes(); }
 
   protected:
     bool ReceiveData(std::string_view chunk) override;
     bool Finish(bool bodyComplete) override;
 
   private:
-    bool OpenTemporary();
-    bool Commit();
-    void Discard();
-
-    std::filesystem::path mPath;
-    std::filesystem::path mTemporary;
-    int mFd = -1;
-    std::uint64_t mWritten = 0;
+    AtomicFileWriter mWriter;
 };
 
 }  // namespace zef::engine
