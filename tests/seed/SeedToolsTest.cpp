@@ -1,0 +1,114 @@
+#include "seed/SeedTools.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "engine/log/LogSinks.h"
+#include "support/TempDir.h"
+
+namespace SolitaireSeed {
+namespace {
+
+using zef::engine::CaptureSink;
+using zef::engine::LogType;
+
+class SeedToolsTest : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        Log::Level = LogLevel::Normal;
+        TimeTool::SetClock({});
+    }
+    zef::test::TempDir dir;
+    CaptureSink log;
+};
+
+TEST_F(SeedToolsTest, LogPrefixesAndFiltersByLevel) {
+    Log::Info("plain {0}");
+    Log::Info("deal {0} of {1}", 3, "d1");
+    EXPECT_EQ("[SolitaireSeed] plain {0}", log.messages().at(0).message);
+    EXPECT_EQ("[SolitaireSeed] deal 3 of d1", log.messages().at(1).message);
+
+    Log::Level = LogLevel::Warning;
+    log.Clear();
+    Log::Info("dropped");
+    Log::Warning("kept");
+    Log::Error("kept {0}", true);
+    ASSERT_EQ(2u, log.messages().size());
+    EXPECT_EQ(LogType::Warning, log.messages()[0].type);
+    EXPECT_EQ("[SolitaireSeed] kept True", log.messages()[1].message);
+
+    Log::Level = LogLevel::Exception;
+    log.Clear();
+    Log::Error("dropped");
+    Log::Exception(std::runtime_error("boom"));
+    ASSERT_EQ(1u, log.messages().size());
+    EXPECT_EQ(LogType::Exception, log.messages()[0].type);
+    EXPECT_EQ("boom", log.messages()[0].message);
+
+    Log::Level = LogLevel::None;
+    Log::Exception(std::runtime_error("dropped"));
+    EXPECT_EQ(1u, log.messages().size());
+}
+
+TEST_F(SeedToolsTest, FilesAreWrittenWithFoldersAndWithoutMark) {
+    const auto path = dir / "a/b/c.json";
+    FileTool::SaveFile(path, "text\xC3\xA9");
+    EXPECT_EQ("text\xC3\xA9", zef::test::ReadFile(path));
+    FileTool::SaveFile(path, "new");
+    EXPECT_EQ("new", FileTool::ReadFile(path));
+    EXPECT_FALSE(std::filesystem::exists(dir / "a/b/c.json.saving"));
+
+    FileTool::CopyFile(path, dir / "copy/d.json");
+    EXPECT_EQ("new", FileTool::ReadFile(dir / "copy/d.json"));
+    FileTool::DeleteFile(path);
+    FileTool::DeleteFile(path);
+    EXPECT_EQ("", FileTool::ReadFile(path));
+    EXPECT_THROW(FileTool::CopyFile(path, dir / "e"), std::runtime_error);
+
+    dir.Write("bom.txt", "\xEF\xBB\xBF{}");
+    EXPECT_EQ("{}", FileTool::ReadFile(dir / "bom.txt"));
+    EXPECT_THROW(FileTool::ReadFile(dir.path()), std::runtime_error);
+    dir.Write("file", "x");
+    EXPECT_ANY_THROW(FileTool::SaveFile(dir / "file/under", "y"));
+}
+
+TEST_F(SeedToolsTest, Md5Digests) {
+    EXPECT_EQ("d41d8cd98f00b204e9800998ecf8427e", MD5Tool::GetStringMd5(""));
+    EXPECT_EQ("9e107d9d372bb6826bd81d3542a419d6",
+              MD5Tool::GetStringMd5("The quick brown fox jumps over the lazy dog"));
+    EXPECT_EQ(std::nullopt, MD5Tool::BuildBytesMd5({}));
+    const std::uint8_t abc[] = {'a', 'b', 'c'};
+    EXPECT_EQ("900150983cd24fb0d6963f7d28e17f72", MD5Tool::BuildBytesMd5(abc));
+    EXPECT_EQ("900150983cd24fb0d6963f7d28e17f72", MD5Tool::BuildFileMd5(dir.Write("abc", "abc")));
+
+    EXPECT_EQ(std::nullopt, MD5Tool::BuildFileMd5(dir / "missing"));
+    EXPECT_EQ(1u, log.Count(LogType::Error));
+}
+
+TEST_F(SeedToolsTest, LocalDaysAndTicks) {
+    // A fixed zone keeps the day boundaries of the test independent of the machine.
+    const char* previous = std::getenv("TZ");
+    const std::string saved = previous ? previous : "";
+    setenv("TZ", "UTC-8", 1);
+    tzset();
+    // 2024-03-10 23:59:00 local (UTC+8) is 15:59:00 UTC.
+    const std::int64_t lateEvening = 1710086340;
+    TimeTool::SetClock([&] { return std::chrono::system_clock::from_time_t(lateEvening); });
+    EXPECT_EQ(lateEvening, TimeTool::GetCurrentLocalTimestamp());
+    EXPECT_TRUE(TimeTool::IsToday(lateEvening - 23 * 3600));
+    EXPECT_FALSE(TimeTool::IsToday(lateEvening - 24 * 3600));
+    EXPECT_FALSE(TimeTool::IsToday(lateEvening + 120));
+    // Ticks count the local wall time: 8 hours ahead of UTC.
+    EXPECT_EQ(621355968000000000 + (lateEvening + 8 * 3600) * 10000000, TimeTool::GetLocalTicks());
+    if (previous) {
+        setenv("TZ", saved.c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+    tzset();
+}
+
+}  // namespace
+}  // namespace SolitaireSeed
