@@ -34,6 +34,8 @@ class LuaRef {
     // Holds a value and its runtime is neither destroyed nor disposed.
     bool IsAlive() const { return mSlot != nullptr && mSlot->state->IsLive(); }
     explicit operator bool() const { return IsAlive(); }
+    // Made by default: refers to nothing (unlike a dead reference, which did).
+    bool IsEmpty() const { return mSlot == nullptr; }
     // Pushes the value; nil when empty or dead.
     void Push(lua_State* L) const;
     // The same Lua value (both empty counts as the same).

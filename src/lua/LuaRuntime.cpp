@@ -92,7 +92,9 @@ void LuaRuntime::DoString(std::string_view text, std::string_view chunkName) {
 }
 
 void LuaRuntime::DoBuffer(std::string_view bytes, std::string_view chunkName, const LuaTable& environment) {
-    if (environment && !IsAlive()) throw LuaError("the Lua runtime is destroyed: cannot run a chunk");
+    if (!environment.IsEmpty() && !environment.IsAlive()) {
+        throw LuaError("the environment table belongs to a destroyed Lua runtime");
+    }
     const std::string name(chunkName);
     mHandle->Protect("LuaRuntime::DoBuffer", [&](lua_State* L) {
         if (luaL_loadbufferx(L, bytes.data(), bytes.size(), name.c_str(), "t") != 0) lua_error(L);

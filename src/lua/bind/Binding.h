@@ -190,7 +190,7 @@ class ClassBuilder {
     // Objects of T belong to another object (a transform to its scene object): Lua holds them
     // as weak handles through `owner(object)`, which must give a world-owned object.
     template <typename F>
-    ClassBuilder& OwnedBy(F owner) {
+    ClassBuilder& OwnedBy(F) {
         static_assert(std::is_empty_v<F>, "OwnedBy takes a callable without captures");
         mInfo.holding = bind::Holding::Weak;
         mInfo.weakOwner = [](void* object) -> std::weak_ptr<void> {

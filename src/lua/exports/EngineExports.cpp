@@ -1,0 +1,203 @@
+#include "lua/exports/EngineExports.h"
+
+#include <map>
+#include <stdexcept>
+#include <string_view>
+
+#include "engine/app/Application.h"
+#include "engine/app/Screen.h"
+#include "engine/log/EngineLog.h"
+#include "engine/loop/Player.h"
+#include "engine/loop/Time.h"
+#include "engine/object/World.h"
+
+namespace zef::lua {
+namespace {
+
+using namespace zef::engine;
+
+std::map<std::type_index, detail::ComponentAdder>& ComponentFactories() {
+    static std::map<std::type_index, detail::ComponentAdder> factories;
+    return factories;
+}
+
+World& CurrentWorld() {
+    Player* player = Player::Current();
+    if (player == nullptr) throw std::logic_error("there is no player, so no world of scene objects");
+    return player->world();
+}
+
+// An exported component class by its name ("LuaBehaviour") or full name ("Zef.LuaBehaviour").
+const bind::ClassInfo& ComponentClass(std::string_view typeName) {
+    const BindingRegistry& registry = BindingRegistry::Instance();
+    const bind::ClassInfo* component = registry.Find(typeid(Component));
+    const bind::ClassInfo* found = registry.Find(typeName);
+    for (const auto& info : registry.Classes()) {
+        if (found == nullptr && info->name == typeName) found = info.get();
+    }
+    if (found == nullptr || !found->IsA(component)) {
+        throw std::invalid_argument("no component type named '" + std::string(typeName) + "'");
+    }
+    return *found;
+}
+
+Component* AddComponentByName(GameObject& object, std::string_view typeName) {
+    const bind::ClassInfo& info = ComponentClass(typeName);
+    const auto factory = ComponentFactories().find(info.type);
+    if (factory == ComponentFactories().end()) {
+        throw std::invalid_argument("component type '" + std::string(typeName) +
+                                    "' cannot be added by scripts");
+    }
+    return factory->second(object);
+}
+
+Component* GetComponentByName(const GameObject& object, std::string_view typeName) {
+    const bind::ClassInfo& wanted = ComponentClass(typeName);
+    const bind::ClassInfo& base = bind::InfoOf<Component>();
+    for (const auto& component : object.components()) {
+        if (!component->IsAlive()) continue;
+        const bind::ClassInfo* info = &base;
+        void* raw = component.get();
+        bind::ResolveDynamicClass(info, raw);
+        if (info->IsA(&wanted)) return component.get();
+    }
+    return nullptr;
+}
+
+void RegisterGeometry(BindingRegistry& registry) {
+    registry.Class<Vector2>("Engine", "Vector2")
+        .Static("New",
+                [](float x, float y) {
+                    return Vector2{x, y};
+                })
+        .Field("x", &Vector2::x)
+        .Field("y", &Vector2::y);
+    registry.Class<Vector3>("Engine", "Vector3")
+        .Static("New",
+                [](float x, float y, float z) {
+                    return Vector3{x, y, z};
+                })
+        .Field("x", &Vector3::x)
+        .Field("y", &Vector3::y)
+        .Field("z", &Vector3::z);
+    registry.Class<Quaternion>("Engine", "Quaternion")
+        .Static("Euler", &Quaternion::Euler)
+        .Static("Identity", &Quaternion::Identity)
+        .Field("x", &Quaternion::x)
+        .Field("y", &Quaternion::y)
+        .Field("z", &Quaternion::z)
+        .Field("w", &Quaternion::w);
+    registry.Class<Rect>("Engine", "Rect")
+        .Field("x", &Rect::x)
+        .Field("y", &Rect::y)
+        .Field("width", &Rect::width)
+        .Field("height", &Rect::height);
+}
+
+void RegisterSceneObjects(BindingRegistry& registry) {
+    registry.Class<Object>("Engine", "Object")
+        .Property("name", &Object::name, &Object::SetName)
+        .Method("GetInstanceID", &Object::GetInstanceID);
+    registry.Class<GameObject>("Engine", "GameObject")
+        .Base<Object>()
+        .Static("New", [](std::string name,
+                          GameObject* parent) { return CurrentWorld().CreateGameObject(name, parent); })
+        .Static("Find", [](std::string_view name) { return CurrentWorld().Find(name); })
+        .Static("FindByPath", [](std::string_view path) { return CurrentWorld().FindByPath(path); })
+        .Static("Destroy", [](Object* object) { CurrentWorld().Destroy(object); })
+        .Static("DestroyImmediate", [](Object* object) { CurrentWorld().DestroyImmediate(object); })
+        .Static("DontDestroyOnLoad", [](GameObject* object) { CurrentWorld().DontDestroyOnLoad(object); })
+        .Property("activeSelf", &GameObject::activeSelf)
+        .Property("activeInHierarchy", &GameObject::activeInHierarchy)
+        .Property("transform", &GameObject::transform)
+        .Property("parent", &GameObject::parent, &GameObject::SetParent)
+        .Property("path", &GameObject::Path)
+        .Method("SetActive", &GameObject::SetActive)
+        .Method("SetParent", &GameObject::SetParent)
+        .Method("FindChild", &GameObject::FindChild)
+        .Method("AddComponent", &AddComponentByName)
+        .Method("GetComponent", &GetComponentByName)
+        .Method("Destroy", [](GameObject& object) { object.world().Destroy(&object); });
+    registry.Class<Component>("Engine", "Component")
+        .Base<Object>()
+        .Property("gameObject", &Component::gameObject)
+        .Property("transform", &Component::transform)
+        .Property("isActiveAndEnabled", &Component::isActiveAndEnabled);
+    registry.Class<Behaviour>("Engine", "Behaviour")
+        .Base<Component>()
+        .Property("enabled", &Behaviour::enabled, &Behaviour::SetEnabled);
+    registry.Class<Transform>("Engine", "Transform")
+        .OwnedBy([](Transform& transform) { return &transform.gameObject(); })
+        .Property("gameObject", &Transform::gameObject)
+        .Property("parent", &Transform::parent)
+        .Property("localPosition", &Transform::localPosition, &Transform::SetLocalPosition)
+        .Property("position", &Transform::position, &Transform::SetPosition)
+        .Property("localRotation", &Transform::localRotation, &Transform::SetLocalRotation)
+        .Property("rotation", &Transform::rotation, &Transform::SetRotation)
+        .Property("localScale", &Transform::localScale, &Transform::SetLocalScale)
+        .Property("lossyScale", &Transform::lossyScale)
+        .Method("TransformPoint", &Transform::TransformPoint)
+        .Method("InverseTransformPoint", &Transform::InverseTransformPoint);
+}
+
+void RegisterAppFacts(BindingRegistry& registry) {
+    registry.Enum<RuntimePlatform>("Engine", "RuntimePlatform",
+                                   {{"LinuxPlayer", RuntimePlatform::LinuxPlayer},
+                                    {"WindowsPlayer", RuntimePlatform::WindowsPlayer},
+                                    {"OSXPlayer", RuntimePlatform::OSXPlayer},
+                                    {"Android", RuntimePlatform::Android},
+                                    {"IPhonePlayer", RuntimePlatform::IPhonePlayer},
+                                    {"LinuxEditor", RuntimePlatform::LinuxEditor},
+                                    {"WindowsEditor", RuntimePlatform::WindowsEditor},
+                                    {"OSXEditor", RuntimePlatform::OSXEditor}});
+    registry.Enum<NetworkReachability>(
+        "Engine", "NetworkReachability",
+        {{"NotReachable", NetworkReachability::NotReachable},
+         {"ReachableViaCarrierDataNetwork", NetworkReachability::ReachableViaCarrierDataNetwork},
+         {"ReachableViaLocalAreaNetwork", NetworkReachability::ReachableViaLocalAreaNetwork}});
+    registry.Class<Application>("Engine", "Application")
+        .StaticProperty("platform", &Application::platform)
+        .StaticProperty("isEditor", &Application::isEditor)
+        .StaticProperty("isPlaying", &Application::isPlaying)
+        .StaticProperty("dataPath", &Application::dataPath)
+        .StaticProperty("streamingAssetsPath", &Application::streamingAssetsPath)
+        .StaticProperty("persistentDataPath", &Application::persistentDataPath)
+        .StaticProperty("deviceName", &Application::deviceName)
+        .StaticProperty("internetReachability", &Application::internetReachability)
+        .Static("OpenURL", &Application::OpenURL)
+        .Static("Quit", [](std::optional<int> exitCode) { Application::Quit(exitCode.value_or(0)); });
+    registry.Class<Time>("Engine", "Time")
+        .StaticProperty("time", &Time::time)
+        .StaticProperty("deltaTime", &Time::deltaTime)
+        .StaticProperty("unscaledDeltaTime", &Time::unscaledDeltaTime)
+        .StaticProperty("fixedDeltaTime", &Time::fixedDeltaTime, &Time::SetFixedDeltaTime)
+        .StaticProperty("timeScale", &Time::timeScale, &Time::SetTimeScale)
+        .StaticProperty("realtimeSinceStartup", &Time::realtimeSinceStartup)
+        .StaticProperty("frameCount", &Time::frameCount);
+    registry.Class<Screen>("Engine", "Screen")
+        .StaticProperty("width", &Screen::width)
+        .StaticProperty("height", &Screen::height)
+        .StaticProperty("fullScreen", &Screen::fullScreen)
+        .StaticProperty("safeArea", &Screen::safeArea)
+        .Static("SetResolution", &Screen::SetResolution);
+    registry.Class<EngineLog>("Engine", "Log")
+        .Static("Info", &EngineLog::Info)
+        .Static("Warning", &EngineLog::Warning)
+        .Static("Error", &EngineLog::Error);
+}
+
+}  // namespace
+
+namespace detail {
+void AddComponentFactory(std::type_index type, ComponentAdder adder) {
+    ComponentFactories()[type] = adder;
+}
+}  // namespace detail
+
+void RegisterEngineExports(BindingRegistry& registry) {
+    RegisterGeometry(registry);
+    RegisterSceneObjects(registry);
+    RegisterAppFacts(registry);
+}
+
+}  // namespace zef::lua
