@@ -11,6 +11,7 @@ namespace zef {
 class PerfTool {
 public:
     static void SetLogEnable(bool enable) { logEnable = enable; }
+    static bool LogEnabled() { return logEnable; }
 
     static void MarkStart(const std::string& key);
     // Milliseconds from the mark of `key` to now; for a key without a mark, the time between
