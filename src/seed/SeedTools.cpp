@@ -5,13 +5,13 @@
 
 #include <array>
 #include <cerrno>
-#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
 #include <openssl/evp.h>
 
+#include "engine/app/WallClock.h"
 #include "engine/log/EngineLog.h"
 
 namespace SolitaireSeed {
@@ -19,23 +19,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using zef::engine::EngineLog;
+using zef::engine::WallClock;
 
 constexpr std::string_view kLogPrefix = "[SolitaireSeed] ";
 
-TimeTool::Clock& ClockOverride() {
-    static TimeTool::Clock clock;
-    return clock;
-}
-
-std::chrono::system_clock::time_point Now() {
-    return ClockOverride() ? ClockOverride()() : std::chrono::system_clock::now();
-}
-
-std::tm LocalTime(std::int64_t unixSeconds) {
-    const auto time = static_cast<std::time_t>(unixSeconds);
-    std::tm local{};
-    if (localtime_r(&time, &local) == nullptr) throw std::runtime_error("local time out of range");
-    return local;
+// Days since 1970-01-01 on the local calendar at `when`.
+std::int64_t LocalDay(std::chrono::system_clock::time_point when) {
+    const auto local = when + WallClock::UtcOffset(when);
+    return std::chrono::floor<std::chrono::days>(local.time_since_epoch()).count();
 }
 
 [[noreturn]] void ThrowFileError(const std::string& what, const fs::path& path) {
@@ -145,28 +136,21 @@ void Log::Exception(const std::exception& error) {
 }
 
 std::int64_t TimeTool::GetCurrentLocalTimestamp() {
-    return std::chrono::duration_cast<std::chrono::seconds>(Now().time_since_epoch()).count();
+    return std::chrono::floor<std::chrono::seconds>(WallClock::Now().time_since_epoch()).count();
 }
 
 bool TimeTool::IsToday(std::int64_t timestamp) {
-    const std::tm then = LocalTime(timestamp);
-    const std::tm today = LocalTime(GetCurrentLocalTimestamp());
-    return then.tm_year == today.tm_year && then.tm_yday == today.tm_yday;
+    // A time far outside the clock's range (a damaged record) is never today.
+    constexpr std::int64_t kClockRange = 100'000'000'000;  // about 3000 years
+    if (timestamp < -kClockRange || timestamp > kClockRange) return false;
+    const std::chrono::system_clock::time_point then{std::chrono::seconds(timestamp)};
+    return LocalDay(then) == LocalDay(WallClock::Now());
 }
 
 std::int64_t TimeTool::GetLocalTicks() {
-    constexpr std::int64_t kTicksPerSecond = 10'000'000;
-    constexpr std::int64_t kTicksAtUnixEpoch = 621'355'968'000'000'000;  // 1970-01-01 since 0001-01-01
-    const auto now = Now();
-    const auto sinceEpoch =
-        std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, kTicksPerSecond>>>(
-            now.time_since_epoch());
-    const std::int64_t utcOffset = LocalTime(GetCurrentLocalTimestamp()).tm_gmtoff;
-    return kTicksAtUnixEpoch + sinceEpoch.count() + utcOffset * kTicksPerSecond;
-}
-
-void TimeTool::SetClock(Clock clock) {
-    ClockOverride() = std::move(clock);
+    using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
+    constexpr Ticks kUnixEpoch{621'355'968'000'000'000};  // 1970-01-01 counted from 0001-01-01
+    return (kUnixEpoch + std::chrono::floor<Ticks>(WallClock::LocalNow().time_since_epoch())).count();
 }
 
 void FileTool::SaveFile(const fs::path& path, std::string_view text) {

@@ -3,11 +3,9 @@
 // (TimeTool), files (FileTool), digests (MD5Tool) and record JSON (SerializeTool). They are
 // distinct from the framework's tools of the same kind so the library stays self-contained.
 // All static, main thread only.
-#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -52,19 +50,15 @@ class Log {
     static void Write(LogLevel needed, std::string_view message);
 };
 
+// Reads the engine's wall clock (which tests can fix, zone included).
 class TimeTool {
   public:
-    using Clock = std::function<std::chrono::system_clock::time_point()>;
-
     // Now as Unix seconds.
     static std::int64_t GetCurrentLocalTimestamp();
     // Whether the Unix time falls on today's local calendar date.
     static bool IsToday(std::int64_t timestamp);
     // Now as 100-nanosecond ticks since 0001-01-01 00:00:00 of the local date and time.
     static std::int64_t GetLocalTicks();
-
-    // Replaces the wall clock (tests); an empty clock restores the system's.
-    static void SetClock(Clock clock);
 };
 
 // Text files, written so that a crash leaves either the old or the new file: a temporary

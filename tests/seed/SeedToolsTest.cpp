@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
-
+#include "engine/app/WallClock.h"
 #include "engine/log/LogSinks.h"
 #include "support/TempDir.h"
 
@@ -13,12 +11,13 @@ namespace {
 
 using zef::engine::CaptureSink;
 using zef::engine::LogType;
+using zef::engine::WallClock;
 
 class SeedToolsTest : public ::testing::Test {
   protected:
     void TearDown() override {
         Log::Level = LogLevel::Normal;
-        TimeTool::SetClock({});
+        WallClock::Reset();
     }
     zef::test::TempDir dir;
     CaptureSink log;
@@ -88,26 +87,18 @@ TEST_F(SeedToolsTest, Md5Digests) {
 }
 
 TEST_F(SeedToolsTest, LocalDaysAndTicks) {
-    // A fixed zone keeps the day boundaries of the test independent of the machine.
-    const char* previous = std::getenv("TZ");
-    const std::string saved = previous ? previous : "";
-    setenv("TZ", "UTC-8", 1);
-    tzset();
-    // 2024-03-10 23:59:00 local (UTC+8) is 15:59:00 UTC.
+    // 2024-03-10 23:59:00 at UTC+8 is 15:59:00 UTC.
     const std::int64_t lateEvening = 1710086340;
-    TimeTool::SetClock([&] { return std::chrono::system_clock::from_time_t(lateEvening); });
+    WallClock::SetNow(std::chrono::system_clock::from_time_t(lateEvening));
+    WallClock::SetUtcOffset(std::chrono::hours(8));
     EXPECT_EQ(lateEvening, TimeTool::GetCurrentLocalTimestamp());
     EXPECT_TRUE(TimeTool::IsToday(lateEvening - 23 * 3600));
     EXPECT_FALSE(TimeTool::IsToday(lateEvening - 24 * 3600));
     EXPECT_FALSE(TimeTool::IsToday(lateEvening + 120));
-    // Ticks count the local wall time: 8 hours ahead of UTC.
+    EXPECT_FALSE(TimeTool::IsToday(INT64_MAX));
+    EXPECT_FALSE(TimeTool::IsToday(INT64_MIN));
+    // Ticks count the local wall time, 8 hours ahead of UTC.
     EXPECT_EQ(621355968000000000 + (lateEvening + 8 * 3600) * 10000000, TimeTool::GetLocalTicks());
-    if (previous) {
-        setenv("TZ", saved.c_str(), 1);
-    } else {
-        unsetenv("TZ");
-    }
-    tzset();
 }
 
 }  // namespace
