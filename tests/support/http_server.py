@@ -13,6 +13,7 @@ Prints "PORT <n>" once it listens, then serves until it is killed. Endpoints:
   /headers                      the request headers as JSON; answers with X-Test and X-Multi
   /echo                         any method: method, content type and body as JSON
   /png/<w>x<h>                  a w x h RGBA PNG, pixel (x, y) = (x, y, 7, 255)
+  /named/<path>                 the path after /named/ as the body
 Options: --tls CERT KEY serves HTTPS with that certificate.
 """
 import json
@@ -144,6 +145,9 @@ class Handler(BaseHTTPRequestHandler):
         reply = {"method": self.command, "contentType": self.headers.get("Content-Type") or "",
                  "body": body.decode("utf-8", "replace")}
         self.reply(200, json.dumps(reply).encode(), "application/json")
+
+    def route_named(self, args, query):
+        self.reply(200, "/".join(args).encode())
 
     def route_png(self, args, query):
         width, height = (int(side) for side in args[0].split("x"))

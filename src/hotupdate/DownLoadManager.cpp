@@ -1,0 +1,112 @@
+#include "hotupdate/DownLoadManager.h"
+
+#include <filesystem>
+
+#include "engine/log/EngineLog.h"
+#include "engine/object/World.h"
+#include "engine/web/AtomicFile.h"
+#include "engine/web/WebRequestAsyncOperation.h"
+#include "util/Format.h"
+#include "util/MD5.h"
+
+namespace zef {
+
+namespace {
+
+constexpr int kTimeoutSeconds = 60;
+
+using engine::EngineLog;
+using engine::WebRequestResult;
+
+bool WriteBody(const std::string& path, const std::string& body) {
+    try {
+        std::filesystem::path target(path);
+        if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path());
+        engine::WriteFileAtomically(target, body);
+        return true;
+    } catch (const std::exception& error) {
+        EngineLog::Error(error.what());
+        return false;
+    }
+}
+
+bool IsNetworkOrHttpError(const engine::WebRequest& request) {
+    return request.result() == WebRequestResult::ConnectionError ||
+           request.result() == WebRequestResult::ProtocolError;
+}
+
+}  // namespace
+
+void DownLoadManager::OnSingletonInit() {
+    sLive = engine::WeakOf(this);
+}
+
+void DownLoadManager::DownloadFile(const std::string& url, const std::string& savePath,
+                                   const std::string& md5, Callback callback) {
+    StartRoutine(
+        Download(std::make_shared<FileDownloadItem>(url, savePath, md5), false, std::move(callback)));
+}
+
+void DownLoadManager::DownloadFileText(const std::string& url, const std::string& savePath,
+                                       const std::string& md5, Callback callback) {
+    StartRoutine(Download(std::make_shared<FileDownloadItem>(url, savePath, md5), true, std::move(callback)));
+}
+
+void DownLoadManager::KillAll() {
+    auto live = sLive.lock();
+    if (!live || live->IsDestroyed()) return;
+    live->StopAllRoutines();
+    live->gameObject()->world().DestroyImmediate(live->gameObject());
+    sLive.reset();
+}
+
+std::optional<std::string> DownLoadManager::SaveAndProve(const FileDownloadItem& item,
+                                                         const std::string& body) {
+    if (!WriteBody(item.savePath, body)) {
+        EngineLog::Warning(Format("[DownloadFile] fail url: {0} Msg = CreateFile fail", item.url));
+        return "unknown";
+    }
+    if (item.checkMd5.empty()) return std::nullopt;
+    std::string digest = MD5::BuildFileMd5(item.savePath).value_or("");
+    if (digest == item.checkMd5) return std::nullopt;
+    EngineLog::Warning(Format("[DownloadFile] fail url: {0} MD5不一致, 下载:{1}  校验:{2}", item.url, digest,
+                              item.checkMd5));
+    return "md5 error";
+}
+
+engine::Routine DownLoadManager::Download(std::shared_ptr<FileDownloadItem> item, bool readText,
+                                          Callback callback) {
+    item->downStatus = EnumDownloadStatus::Downloading;
+    auto request = engine::WebRequest::Get(item->url);
+    request->SetTimeout(kTimeoutSeconds);
+    auto handler = std::static_pointer_cast<engine::DownloadHandlerBuffer>(request->downloadHandler());
+    co_await request->SendWebRequest();
+    if (!request->isDone()) co_return;
+
+    std::string reason = "unknown";
+    long code = request->responseCode();
+    // A body cut short still carries the status of its headers; only a whole one is saved.
+    if ((code == 200 || code == 304) && request->result() == WebRequestResult::Success) {
+        try {
+            const std::string& body = handler->data();
+            std::optional<std::string> failure = SaveAndProve(*item, body);
+            if (failure) {
+                reason = *failure;
+            } else {
+                item->downStatus = EnumDownloadStatus::Success;
+                if (callback) callback(true, readText ? std::optional<std::string>(body) : std::nullopt);
+            }
+        } catch (const std::exception& error) {
+            EngineLog::Warning(
+                Format("[DownloadFile] fail url: {0} Msg = {1}, Trace = {2}", item->url, error.what(), ""));
+        }
+    }
+    if (item->downStatus == EnumDownloadStatus::Success) co_return;
+    item->downStatus = EnumDownloadStatus::Fail;
+    if (IsNetworkOrHttpError(*request)) reason = "network error";
+    EngineLog::Warning(
+        Format("[DownloadFile] fail url: {0}, responseCode={1}, msg = {2}", item->url, code, reason));
+    if (callback) callback(false, reason);
+}
+
+}  // namespace zef
