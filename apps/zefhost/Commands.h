@@ -8,5 +8,6 @@ namespace zef::app {
 void SetExitCode(int code);
 int ExitCode();
 
+void AddRunCommand(CLI::App& app);
 
 }  // namespace zef::app

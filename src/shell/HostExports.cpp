@@ -1,0 +1,18 @@
+#include "shell/HostExports.h"
+
+#include "lua/bind/Binding.h"
+#include "lua/exports/EngineExports.h"
+#include "shell/lua_shell.h"
+
+namespace zef {
+
+void RegisterHostExports() {
+    static bool registered = false;
+    if (registered) return;
+    registered = true;
+    auto& registry = lua::BindingRegistry::Instance();
+    lua::RegisterEngineExports(registry);
+    RegisterShellExports(registry);
+}
+
+}  // namespace zef

@@ -1,0 +1,56 @@
+#include "shell/LuaManager.h"
+
+#include "engine/loop/Time.h"
+#include "util/XXTEA.h"
+
+#ifndef ZEF_LUA_PUBLIC_KEY
+#error "ZEF_LUA_PUBLIC_KEY is a build setting (src/shell/subsystem.cmake)"
+#endif
+
+namespace zef {
+
+std::string LuaManager::PUBLIC_KEY = ZEF_LUA_PUBLIC_KEY;
+
+void LuaManager::OnSingletonInit() {
+    mResLoader = std::make_unique<ScriptLoader>();
+    CreateRuntime();
+}
+
+void LuaManager::CreateRuntime() {
+    mLuaRuntime = std::make_unique<lua::LuaRuntime>();
+    mLuaRuntime->SetLoader([this](std::string& filepath) { return LoadLua(filepath); });
+}
+
+std::optional<std::string> LuaManager::LoadLua(std::string& filepath) {
+    auto bytes = mResLoader->LoadSync(filepath + ".lua");
+    if (!bytes) return std::nullopt;
+    if (XXTEA::IsZefResEncrypt(*bytes)) return XXTEA::ZefResDecrypt(*bytes);
+    return bytes;
+}
+
+void LuaManager::Update() {
+    if (mLuaRuntime == nullptr) return;
+    if (engine::Time::time() - lastGCTime > GCInterval) {
+        mLuaRuntime->Maintenance();
+        lastGCTime = engine::Time::time();
+    }
+}
+
+void LuaManager::ReallyRestartGame() { Instance()->RebuildScriptWorld(); }
+
+// No step is guarded: an exception leaves the later steps undone, as the caller expects.
+void LuaManager::RebuildScriptWorld() {
+    if (mResLoader != nullptr) {
+        mResLoader->Dispose();
+        mResLoader = std::make_unique<ScriptLoader>();
+    }
+    if (mLuaRuntime == nullptr) return;
+    mLuaRuntime->Destroy();
+    CreateRuntime();
+}
+
+void LuaManager::DisposeRuntime() {
+    if (mLuaRuntime != nullptr) mLuaRuntime->Dispose();
+}
+
+}  // namespace zef

@@ -1,0 +1,52 @@
+#pragma once
+// The one Lua runtime of the app and the loader through which `require` finds script files.
+//
+// A single-instance component: made on first use of Instance(), where OnSingletonInit makes
+// the loader and the runtime. Every frame it runs the runtime's maintenance step once more
+// than GCInterval seconds have passed. It carries the soft restart: RestartGame() only sets
+// willRestart, which Main's frame step takes; ReallyRestartGame() tears the script world down
+// and makes a new runtime. Host objects take the runtime from LuaRuntime() at each call and
+// never keep it, because a soft restart replaces it.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "lua/LuaRuntime.h"
+#include "shell/ScriptLoader.h"
+#include "util/MonoSingleton.h"
+
+namespace zef {
+
+class LuaManager : public MonoSingleton<LuaManager> {
+  public:
+    static inline bool willRestart = false;
+    static constexpr float GCInterval = 1.0f;
+    // The scripts may read and replace it; the host never uses it. A build setting.
+    static std::string PUBLIC_KEY;
+
+    lua::LuaRuntime* LuaRuntime() const { return mLuaRuntime.get(); }
+
+    // The module loader: the text asset named `filepath` + ".lua", decrypted when it is in the
+    // encrypted text format; nothing when there is no such asset. `filepath` is not changed.
+    std::optional<std::string> LoadLua(std::string& filepath);
+
+    static void RestartGame() { willRestart = true; }
+    // Tears the script world down in its fixed order and makes a new runtime.
+    static void ReallyRestartGame();
+
+    // Closes the current runtime (the hard restart, before the manager itself goes).
+    void DisposeRuntime();
+
+    void OnSingletonInit() override;
+    void Update() override;
+
+  private:
+    void CreateRuntime();
+    void RebuildScriptWorld();
+
+    std::unique_ptr<lua::LuaRuntime> mLuaRuntime;
+    std::unique_ptr<ScriptLoader> mResLoader;
+    float lastGCTime = 0;
+};
+
+}  // namespace zef

@@ -1,0 +1,48 @@
+#pragma once
+// The root component of the app, on the scene object "MainLogic" of the first scene. It fixes
+// the frame rate, loads the Lua application and forwards every frame, the after-frame step,
+// size changes, the back key and pause/resume to it. It also runs the soft restart: the
+// frame step takes LuaManager::willRestart and starts NextRestartGame, which rebuilds the
+// script world one frame later. Script calls are made only while an application is bound.
+#include <memory>
+
+#include "engine/object/Component.h"
+#include "engine/routine/Routine.h"
+#include "lua/LuaRef.h"
+
+namespace zef {
+
+class Main : public engine::Component {
+  public:
+    // What the host calls on the scripts' application (a Lua table, bound by name).
+    class IApplication {
+      public:
+        virtual ~IApplication() = default;
+        virtual void run() = 0;
+        virtual void onKeyBack() = 0;
+        virtual void onSizeChange() = 0;
+        virtual void update(float dt) = 0;
+        virtual void lateUpdate(float dt) = 0;
+        virtual void onEnterBackground() = 0;
+        virtual void onEnterForeground() = 0;
+    };
+
+    float widthInPixels = 0;
+    float heightInPixels = 0;
+    std::shared_ptr<IApplication> luaApplication;
+
+    // Runs the chunk that loads the scripts and binds their global `Application`.
+    void StartLuaGame();
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnApplicationPause(bool paused) override;
+
+  private:
+    void CheckScreenSize();
+    engine::Routine NextRestartGame();
+};
+
+}  // namespace zef

@@ -1,0 +1,31 @@
+-- Exercises the Host table from a script and quits with 0 only when every check holds.
+local Engine = Host.Engine
+local failures = 0
+
+local function check(condition, what)
+    if not condition then
+        failures = failures + 1
+        Engine.Log.Error("check failed: " .. what)
+    end
+end
+
+local root = Engine.GameObject.New("Probe")
+check(Engine.GameObject.Find("Probe") == root, "find by name gives the same object")
+check(Engine.GameObject.Find("MainLogic") ~= nil, "the shell's root object is there")
+check(Engine.Screen.width > 0 and Engine.Screen.height > 0, "screen size")
+check(Engine.Application.isPlaying, "playing")
+Host.Zef.Log.I("probe {0} made in frame {1}", root.name, Engine.Time.frameCount)
+
+Engine.GameObject.Destroy(root)
+Application = {}
+local frames = 0
+function Application:update(dt)
+    frames = frames + 1
+    if frames == 2 then
+        local ok, err = pcall(function() return root.name end)
+        check(not ok and tostring(err):find("destroyed") ~= nil, "a destroyed object raises a clear error")
+        check(math.abs(dt - 1 / 60) < 1e-6, "fixed frame time")
+        Engine.Application.Quit(failures)
+    end
+end
+function Application:lateUpdate(dt) end
