@@ -9,5 +9,6 @@ void SetExitCode(int code);
 int ExitCode();
 
 void AddRunCommand(CLI::App& app);
+void AddEncryptCommand(CLI::App& app);
 
 }  // namespace zef::app

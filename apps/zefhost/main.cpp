@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     CLI::App app{"zefhost: runs and builds content of the solitaire game"};
     app.require_subcommand(1);
     zef::app::AddRunCommand(app);
+    zef::app::AddEncryptCommand(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

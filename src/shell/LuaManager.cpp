@@ -1,6 +1,8 @@
 #include "shell/LuaManager.h"
 
 #include "engine/loop/Time.h"
+#include "hotupdate/DownLoadManager.h"
+#include "hotupdate/HttpManager.h"
 #include "util/XXTEA.h"
 
 #ifndef ZEF_LUA_PUBLIC_KEY
@@ -45,6 +47,9 @@ void LuaManager::RebuildScriptWorld() {
         mResLoader = std::make_unique<ScriptLoader>();
     }
     if (mLuaRuntime == nullptr) return;
+    // No pending reply or download of the old script world may reach a runtime.
+    HttpManager::Instance()->StopAllRoutines();
+    DownLoadManager::KillAll();
     mLuaRuntime->Destroy();
     CreateRuntime();
 }
