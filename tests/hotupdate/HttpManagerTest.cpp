@@ -7,8 +7,14 @@
 
 #include "engine/loop/Player.h"
 #include "engine/web/WebFacility.h"
+#include "hotupdate/DownLoadExports.h"
 #include "hotupdate/HttpManager.h"
+#include "lua/LuaRuntime.h"
+#include "lua/bind/Binding.h"
+#include "lua/exports/EngineExports.h"
+#include "support/TempDir.h"
 #include "support/TestHttpServer.h"
+#include "util/MD5.h"
 
 namespace zef {
 namespace {
@@ -103,6 +109,44 @@ TEST_F(HttpManagerTest, XxteaRoundTrip) {
     Bytes secret = http->XXTEAEncryptToBytes("score=12", "key of the scripts");
     EXPECT_NE(ToText(secret), "score=12");
     EXPECT_EQ(http->XXTEADecryptToString(secret, "key of the scripts"), "score=12");
+}
+
+// The scripts' view: a JSON post read back with a header, and a proven download.
+TEST_F(HttpManagerTest, ScriptsPostJsonAndDownloadWithDigest) {
+    static bool registered = [] {
+        lua::RegisterEngineExports(lua::BindingRegistry::Instance());
+        RegisterDownLoadExports(lua::BindingRegistry::Instance());
+        return true;
+    }();
+    ASSERT_TRUE(registered);
+    test::TempDir folder;
+    lua::LuaRuntime lua;
+    lua.DoString("base = '" + Url("") + "'; target = '" + (folder / "got/named.txt").string() +
+                 "'; digest = '" + MD5::Digest("files/a.txt") + "'");
+    lua.DoString(R"(
+        local http = Host.HttpManager.Instance
+        local request = http:CreateWebRequestByUrlMethod(base .. '/echo', 'POST')
+        request.uploadHandler = http:CreateUploadHandlerRaw('{"coins":5}')
+        http:SendWebJsonRequest(request, function(done)
+            reply = { code = done.responseCode, body = done.downloadHandler.text,
+                      type = http:GetResponseHeader(done, 'Content-Type'),
+                      ok = done.result == Host.Engine.WebRequestResult.Success }
+            done:Dispose()
+        end)
+        Host.DownLoadManager.Instance:DownloadFile(base .. '/named/files/a.txt', target, digest,
+            function(ok, message) downloaded = { ok = ok, message = message } end)
+    )");
+    StepUntil([&] {
+        lua.DoString("finished = reply ~= nil and downloaded ~= nil");
+        return lua.Global().Get<bool>("finished");
+    });
+    lua.DoString(R"(
+        assert(reply.ok and reply.code == 200, 'reply ' .. tostring(reply.code))
+        assert(reply.type == 'application/json', reply.type)
+        assert(reply.body:find('"contentType": "application/json; charset=utf-8"', 1, true), reply.body)
+        assert(downloaded.ok == true and downloaded.message == nil, tostring(downloaded.message))
+    )");
+    EXPECT_EQ(test::ReadFile(folder / "got/named.txt"), "files/a.txt");
 }
 
 }  // namespace

@@ -1,0 +1,173 @@
+#include "hotupdate/DownLoadExports.h"
+
+#include <map>
+
+#include "engine/web/WebFacility.h"
+#include "hotupdate/DownLoadAsset.h"
+#include "hotupdate/DownLoadManager.h"
+#include "hotupdate/FileDownloadItem.h"
+#include "hotupdate/HttpManager.h"
+#include "lua/bind/Binding.h"
+
+namespace zef {
+
+namespace {
+
+using engine::WebRequest;
+
+void RegisterWebRequest(lua::BindingRegistry& registry) {
+    registry.Enum<engine::WebRequestResult>(
+        "Engine", "WebRequestResult",
+        {{"InProgress", engine::WebRequestResult::InProgress},
+         {"Success", engine::WebRequestResult::Success},
+         {"ConnectionError", engine::WebRequestResult::ConnectionError},
+         {"ProtocolError", engine::WebRequestResult::ProtocolError},
+         {"DataProcessingError", engine::WebRequestResult::DataProcessingError}});
+    registry.Class<engine::UploadHandlerRaw>("Engine", "UploadHandlerRaw")
+        .Static("New",
+                [](std::string data) { return std::make_shared<engine::UploadHandlerRaw>(std::move(data)); })
+        .Field("data", &engine::UploadHandlerRaw::data)
+        .Field("contentType", &engine::UploadHandlerRaw::contentType);
+    registry.Class<engine::DownloadHandler>("Engine", "DownloadHandler")
+        .Property("isDone", &engine::DownloadHandler::isDone)
+        .Property("error", [](const engine::DownloadHandler& handler) { return handler.error(); });
+    registry.Class<engine::DownloadHandlerBuffer>("Engine", "DownloadHandlerBuffer")
+        .Base<engine::DownloadHandler>()
+        .Static("New", [] { return std::make_shared<engine::DownloadHandlerBuffer>(); })
+        // Lua strings are bytes: `data` and `text` are the same string here.
+        .Property("text",
+                  [](const engine::DownloadHandlerBuffer& buffer) { return std::string(buffer.text()); })
+        .Property("data", [](const engine::DownloadHandlerBuffer& buffer) { return buffer.data(); });
+    registry.Class<WebRequest>("Engine", "WebRequest")
+        .Static("New",
+                [](std::optional<std::string> url, std::optional<std::string> method) {
+                    return WebRequest::Create(url.value_or(""), method.value_or("GET"));
+                })
+        .Static("Get", [](std::string url) { return WebRequest::Get(std::move(url)); })
+        .Property(
+            "url", [](const WebRequest& r) { return r.url(); },
+            [](WebRequest& r, std::string url) { r.SetUrl(url); })
+        .Property(
+            "method", [](const WebRequest& r) { return r.method(); },
+            [](WebRequest& r, std::string method) { r.SetMethod(std::move(method)); })
+        .Property("timeout", &WebRequest::timeout, &WebRequest::SetTimeout)
+        .Property(
+            "uploadHandler", [](const WebRequest& r) { return r.uploadHandler(); },
+            [](WebRequest& r, std::shared_ptr<engine::UploadHandlerRaw> upload) {
+                r.SetUploadHandler(std::move(upload));
+            })
+        .Property(
+            "downloadHandler", [](const WebRequest& r) { return r.downloadHandler(); },
+            [](WebRequest& r, std::shared_ptr<engine::DownloadHandler> handler) {
+                r.SetDownloadHandler(std::move(handler));
+            })
+        .Method("SetRequestHeader", [](WebRequest& r, std::string name,
+                                       std::string value) { r.SetRequestHeader(name, std::move(value)); })
+        .Method("GetRequestHeader",
+                [](const WebRequest& r, std::string name) { return r.GetRequestHeader(name); })
+        .Property("isDone", &WebRequest::isDone)
+        .Property("result", &WebRequest::result)
+        .Property("responseCode", [](const WebRequest& r) { return static_cast<double>(r.responseCode()); })
+        .Property("error", [](const WebRequest& r) { return r.error(); })
+        .Property("downloadProgress", &WebRequest::downloadProgress)
+        .Property("downloadedBytes",
+                  [](const WebRequest& r) { return static_cast<double>(r.downloadedBytes()); })
+        .Method("GetResponseHeader",
+                [](const WebRequest& r, std::string name) { return r.GetResponseHeader(name); })
+        .Method("GetResponseHeaders",
+                [](const WebRequest& r) {
+                    return std::map<std::string, std::string>(r.GetResponseHeaders().begin(),
+                                                              r.GetResponseHeaders().end());
+                })
+        .Method("Abort", &WebRequest::Abort)
+        .Method("Dispose", &WebRequest::Dispose);
+}
+
+void RegisterHttpManager(lua::BindingRegistry& registry) {
+    registry.Class<HttpManager>("", "HttpManager")
+        .Base<engine::Component>()
+        .StaticProperty("Instance", [] { return HttpManager::Instance(); })
+        .Method("CreateWebRequest", &HttpManager::CreateWebRequest)
+        .Method("CreateWebRequestByUrl", &HttpManager::CreateWebRequestByUrl)
+        .Method("CreateWebRequestByUrlMethod", &HttpManager::CreateWebRequestByUrlMethod)
+        .Method("CreateUploadHandlerRaw", &HttpManager::CreateUploadHandlerRaw)
+        .Method("SendWebRequest", &HttpManager::SendWebRequest)
+        .Method("SendWebJsonRequest", &HttpManager::SendWebJsonRequest)
+        .Method("GetResponseHeader", &HttpManager::GetResponseHeader)
+        .Method("ClearCookieCache", &HttpManager::ClearCookieCache)
+        .Method("ClearCookieCacheByUrl", &HttpManager::ClearCookieCacheByUrl)
+        // Cipher bytes travel as Lua strings, which hold any bytes.
+        .Method("XXTEAEncryptToBytes",
+                [](HttpManager& http, std::string data, std::string key) {
+                    return ToText(http.XXTEAEncryptToBytes(data, key));
+                })
+        .Method("XXTEADecryptToString",
+                [](HttpManager& http, std::string bytes, std::string key) {
+                    return http.XXTEADecryptToString(ToBytes(bytes), key);
+                })
+        .Method("ClearAllWebRequest", &HttpManager::ClearAllWebRequest)
+        .Method("KillAll", &HttpManager::KillAll);
+}
+
+void RegisterDownloads(lua::BindingRegistry& registry) {
+    registry.Enum<EnumDownloadStatus>("", "EnumDownloadStatus",
+                                      {{"Wait", EnumDownloadStatus::Wait},
+                                       {"Downloading", EnumDownloadStatus::Downloading},
+                                       {"Success", EnumDownloadStatus::Success},
+                                       {"Fail", EnumDownloadStatus::Fail}});
+    registry.Class<FileDownloadItem>("", "FileDownloadItem")
+        .Static("New",
+                [](std::string url, std::string savePath, std::string md5) {
+                    return std::make_shared<FileDownloadItem>(std::move(url), std::move(savePath),
+                                                              std::move(md5));
+                })
+        .Field("url", &FileDownloadItem::url)
+        .Field("savePath", &FileDownloadItem::savePath)
+        .Field("fileSize", &FileDownloadItem::fileSize)
+        .Field("checkMd5", &FileDownloadItem::checkMd5)
+        .Field("downStatus", &FileDownloadItem::downStatus)
+        .Method("GetFileSizeK", &FileDownloadItem::GetFileSizeK)
+        .Method("GetFileSizeM", &FileDownloadItem::GetFileSizeM);
+    registry.Class<DownLoadManager>("", "DownLoadManager")
+        .Base<engine::Component>()
+        .StaticProperty("Instance", [] { return DownLoadManager::Instance(); })
+        .Method("DownloadFile", &DownLoadManager::DownloadFile)
+        .Method("DownloadFileText", &DownLoadManager::DownloadFileText)
+        .Static("KillAll", &DownLoadManager::KillAll);
+    registry.Class<DownLoadItem>("", "DownLoadItem")
+        .Property("Url", &DownLoadItem::Url)
+        .Property("SavePath", &DownLoadItem::SavePath)
+        .Property("FileName", &DownLoadItem::FileName)
+        .Property("SaveFilePath", &DownLoadItem::SaveFilePath)
+        .Property("FileLength",
+                  [](const DownLoadItem& item) { return static_cast<double>(item.FileLength()); })
+        .Property("CurLength", [](const DownLoadItem& item) { return static_cast<double>(item.CurLength()); })
+        .Property("StartDownLoad", &DownLoadItem::StartDownLoad)
+        // Scripts cannot hold a routine: the download runs on the download manager, so a
+        // soft restart (DownLoadManager.KillAll) stops it with the others.
+        .Method("Download",
+                [](DownLoadItem& item, DownLoadItem::Callback callback) {
+                    DownLoadManager::Instance()->StartRoutine(item.Download(std::move(callback)));
+                })
+        .Method("GetProcess", &DownLoadItem::GetProcess)
+        .Method("GetCurLength", [](DownLoadItem& item) { return static_cast<double>(item.GetCurLength()); })
+        .Method("Destory", &DownLoadItem::Destory);
+    registry.Class<DownLoadAsset>("", "DownLoadAsset")
+        .Base<DownLoadItem>()
+        .Static("New",
+                [](std::string url, std::string fileName, std::string savePath, float fileLength) {
+                    return std::make_shared<DownLoadAsset>(url, fileName, savePath, fileLength);
+                })
+        .Static("CreateFile",
+                [](std::string path, std::string bytes) { DownLoadAsset::CreateFile(path, bytes); });
+}
+
+}  // namespace
+
+void RegisterDownLoadExports(lua::BindingRegistry& registry) {
+    RegisterWebRequest(registry);
+    RegisterHttpManager(registry);
+    RegisterDownloads(registry);
+}
+
+}  // namespace zef
