@@ -1,0 +1,18 @@
+#pragma once
+// Editor-set data for scripts: a script text asset and a list of named, typed values
+// (BindingObjectArray). It holds no behaviour; scripts read it through the bridge.
+#include <memory>
+
+#include "engine/assets/Resources.h"
+#include "engine/object/Component.h"
+#include "shell/BindingObjectArray.h"
+
+namespace zef {
+
+class LuaBinding : public engine::Component {
+  public:
+    std::shared_ptr<engine::TextAsset> LuaTextAsset;
+    BindingObjectArray BindingObjects;
+};
+
+}  // namespace zef
