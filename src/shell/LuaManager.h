@@ -25,6 +25,8 @@ class LuaManager : public MonoSingleton<LuaManager> {
     static std::string PUBLIC_KEY;
 
     lua::LuaRuntime* LuaRuntime() const { return mLuaRuntime.get(); }
+    // Engine time of the last maintenance step.
+    float LastGCTime() const { return lastGCTime; }
 
     // The module loader: the text asset named `filepath` + ".lua", decrypted when it is in the
     // encrypted text format; nothing when there is no such asset. `filepath` is not changed.
