@@ -1,0 +1,95 @@
+#include "seed/SeedSetting.h"
+
+#include <stdexcept>
+
+#include "engine/app/Application.h"
+#include "engine/assets/Resources.h"
+#include "engine/loop/Player.h"
+#include "seed/SeedSystem.h"
+#include "seed/SeedTools.h"
+
+#ifndef ZEF_SEED_CDN_URL
+#error "ZEF_SEED_CDN_URL comes from src/seed/subsystem.cmake"
+#endif
+
+namespace SolitaireSeed {
+namespace {
+
+std::string& DefaultUrlSetting() {
+    static std::string url = ZEF_SEED_CDN_URL;
+    return url;
+}
+
+// A folder or file name from a settings component must stay inside the cache folder.
+std::string ContainedName(const std::string& name, const char* fallback) {
+    const std::filesystem::path path(name);
+    bool contained = !name.empty() && path.is_relative();
+    for (const auto& part : path) contained = contained && part != "..";
+    if (contained) return name;
+    Log::Error("SeedSetting: \"{0}\" would leave the cache folder; using \"{1}\"", name, fallback);
+    return fallback;
+}
+
+}  // namespace
+
+SeedSetting* SeedSetting::GetSeedSetting() {
+    zef::engine::Player* player = zef::engine::Player::Current();
+    if (player == nullptr) throw std::logic_error("SeedSetting needs a running player");
+    zef::engine::World& world = player->world();
+    if (auto* existing = world.FindObjectOfType<SeedSetting>()) return existing;
+    zef::engine::GameObject* object = world.CreateGameObject("SeedSetting");
+    auto* setting = object->AddComponent<SeedSetting>();
+    world.DontDestroyOnLoad(object);
+    return setting;
+}
+
+const std::string& SeedSetting::DefaultUrl() {
+    return DefaultUrlSetting();
+}
+void SeedSetting::SetDefaultUrl(std::string url) {
+    DefaultUrlSetting() = std::move(url);
+}
+
+std::filesystem::path SeedSetting::CachePath() const {
+    return std::filesystem::path(zef::engine::Application::persistentDataPath()) /
+           ContainedName(CacheDirName, "Seed");
+}
+
+std::string SeedSetting::SafeConfigFileName() const {
+    return ContainedName(ConfigFileName, "solitaire_seed_config");
+}
+
+std::string SeedSetting::SafeVersionFileName() const {
+    return ContainedName(VersionFileName, "solitaire_seed_version");
+}
+
+// The hooks of the game scripts, with the fallbacks for those the game did not set.
+
+std::string SeedSystem::GetConstant(const std::string& key) {
+    return GetConstantFunc ? GetConstantFunc(key) : "";
+}
+
+std::string SeedSystem::LoadTextFile(const std::string& fileName) {
+    if (LoadTextFileFunc) return LoadTextFileFunc(fileName);
+    const auto asset = zef::engine::Resources::LoadText(fileName);
+    if (!asset) throw std::runtime_error("no text asset \"" + fileName + "\" in the built-in resources");
+    return asset->text();
+}
+
+void SeedSystem::TaEvent(const std::string& eventName, const std::string& data) {
+    if (TaEventFunc) TaEventFunc(eventName, data);
+}
+
+const SeedSetting& SeedSystem::GetSetting() {
+    static const SeedSetting defaults;
+    const auto setting = Setting.lock();
+    return setting && setting->IsAlive() ? *setting : defaults;
+}
+
+zef::engine::RoutineHandle SeedSystem::StartRoutine(zef::engine::Routine routine) {
+    const auto setting = Setting.lock();
+    if (!setting || !setting->IsAlive()) throw std::logic_error("the seed library has no settings component");
+    return setting->StartRoutine(std::move(routine));
+}
+
+}  // namespace SolitaireSeed

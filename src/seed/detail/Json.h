@@ -1,0 +1,27 @@
+#pragma once
+// Reading the library's JSON records member by member, with errors that name the record and
+// the member. Included by the library's .cpp files only (it brings in the JSON library).
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace SolitaireSeed::detail {
+
+using Json = nlohmann::ordered_json;
+
+// Raises SerializeError ("<what> is not valid JSON: ...").
+Json ParseJson(std::string_view text, std::string_view what);
+// Raises SerializeError unless `value` is an object.
+void RequireObject(const Json& value, std::string_view what);
+
+// A missing or null member gives the default; a member of another type (or an integer out
+// of range) raises SerializeError.
+std::int64_t ReadInt64(const Json& object, const char* name, std::string_view what);
+std::int32_t ReadInt32(const Json& object, const char* name, std::string_view what);
+std::string ReadString(const Json& object, const char* name, std::string_view what);
+std::vector<std::string> ReadStringList(const Json& object, const char* name, std::string_view what);
+
+}  // namespace SolitaireSeed::detail
