@@ -2,6 +2,7 @@
 
 #include "lua/bind/Binding.h"
 #include "lua/exports/EngineExports.h"
+#include "shell/lua_behaviour.h"
 #include "shell/lua_shell.h"
 
 namespace zef {
@@ -13,6 +14,7 @@ void RegisterHostExports() {
     auto& registry = lua::BindingRegistry::Instance();
     lua::RegisterEngineExports(registry);
     RegisterShellExports(registry);
+    RegisterBehaviourExports(registry);
 }
 
 }  // namespace zef
