@@ -10,6 +10,7 @@
 #include "engine/loop/Player.h"
 #include "engine/loop/Time.h"
 #include "engine/object/World.h"
+#include "engine/prefs/PlayerPrefs.h"
 
 namespace zef::lua {
 namespace {
@@ -186,6 +187,28 @@ void RegisterAppFacts(BindingRegistry& registry) {
         .Static("Error", &EngineLog::Error);
 }
 
+// The settings store; the default values are optional as in the host API.
+void RegisterPlayerPrefs(BindingRegistry& registry) {
+    registry.Class<PlayerPrefs>("Engine", "PlayerPrefs")
+        .Static("GetString",
+                [](std::string key, std::optional<std::string> fallback) {
+                    return PlayerPrefs::GetString(key, fallback.value_or(""));
+                })
+        .Static("SetString", [](std::string key, std::string value) { PlayerPrefs::SetString(key, value); })
+        .Static("GetInt",
+                [](std::string key, std::optional<int> fallback) { return PlayerPrefs::GetInt(key, fallback.value_or(0)); })
+        .Static("SetInt", [](std::string key, int value) { PlayerPrefs::SetInt(key, value); })
+        .Static("GetFloat",
+                [](std::string key, std::optional<float> fallback) {
+                    return PlayerPrefs::GetFloat(key, fallback.value_or(0.0f));
+                })
+        .Static("SetFloat", [](std::string key, float value) { PlayerPrefs::SetFloat(key, value); })
+        .Static("HasKey", [](std::string key) { return PlayerPrefs::HasKey(key); })
+        .Static("DeleteKey", [](std::string key) { PlayerPrefs::DeleteKey(key); })
+        .Static("DeleteAll", &PlayerPrefs::DeleteAll)
+        .Static("Save", &PlayerPrefs::Save);
+}
+
 }  // namespace
 
 namespace detail {
@@ -198,6 +221,7 @@ void RegisterEngineExports(BindingRegistry& registry) {
     RegisterGeometry(registry);
     RegisterSceneObjects(registry);
     RegisterAppFacts(registry);
+    RegisterPlayerPrefs(registry);
 }
 
 }  // namespace zef::lua

@@ -14,6 +14,12 @@ check(Engine.GameObject.Find("Probe") == root, "find by name gives the same obje
 check(Engine.GameObject.Find("MainLogic") ~= nil, "the shell's root object is there")
 check(Engine.Screen.width > 0 and Engine.Screen.height > 0, "screen size")
 check(Engine.Application.isPlaying, "playing")
+local Prefs = Engine.PlayerPrefs
+Prefs.SetString("probe.key", "value")
+check(Prefs.GetString("probe.key") == "value" and Prefs.HasKey("probe.key"), "settings store keeps a value")
+check(Prefs.GetInt("probe.missing", 5) == 5, "settings store default")
+Prefs.DeleteKey("probe.key")
+check(not Prefs.HasKey("probe.key"), "settings store deletes")
 Host.Zef.Log.I("probe {0} made in frame {1}", root.name, Engine.Time.frameCount)
 
 Engine.GameObject.Destroy(root)
