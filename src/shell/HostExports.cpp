@@ -4,6 +4,7 @@
 #include "lua/exports/EngineExports.h"
 #include "shell/lua_behaviour.h"
 #include "shell/lua_shell.h"
+#include "util/lua_util.h"
 
 namespace zef {
 
@@ -13,6 +14,7 @@ void RegisterHostExports() {
     registered = true;
     auto& registry = lua::BindingRegistry::Instance();
     lua::RegisterEngineExports(registry);
+    RegisterUtilExports(registry);
     RegisterShellExports(registry);
     RegisterBehaviourExports(registry);
 }

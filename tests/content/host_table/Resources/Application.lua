@@ -20,6 +20,11 @@ check(Prefs.GetString("probe.key") == "value" and Prefs.HasKey("probe.key"), "se
 check(Prefs.GetInt("probe.missing", 5) == 5, "settings store default")
 Prefs.DeleteKey("probe.key")
 check(not Prefs.HasKey("probe.key"), "settings store deletes")
+local Zef = Host.Zef
+check(Zef.XXTEA.ZefResDecrypt(Zef.XXTEA.ZefResEncrypt("plain\0text")) == "plain\0text", "encrypted text round trip")
+check(Zef.XXTEA.Decrypt(Zef.XXTEA.Encrypt("bytes", "key"), "key") == "bytes", "cipher round trip")
+check(Zef.GZip.Decompress(Zef.GZip.Compress("zip me")) == "zip me", "gzip round trip")
+check(Zef.MD5.GetStringMd5("abc") == "900150983cd24fb0d6963f7d28e17f72", "md5 of a text")
 Host.Zef.Log.I("probe {0} made in frame {1}", root.name, Engine.Time.frameCount)
 
 Engine.GameObject.Destroy(root)
