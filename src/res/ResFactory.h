@@ -1,0 +1,45 @@
+#pragma once
+// ResFactory: makes the resource object of the right kind for a name. Called by the
+// resource manager when its table has no object for a name yet (and by scripts); the caller
+// owns the result and no reference is counted on it.
+//
+// Names with a route prefix go to their kind without a table lookup; any other name must be
+// the full name of a package index entry. The kinds themselves (archives, assets in
+// archives, built-in resources, network pictures) are not part of this build yet: making
+// one throws ResNotAvailableError naming the kind and the name, instead of handing out an
+// object that cannot load.
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "res/IRes.h"
+
+namespace zef {
+
+struct AssetUnit;
+
+class ResNotAvailableError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+class ResFactory {
+  public:
+    // Prefixes of names that are not in any package table. Scripts may change them.
+    static inline std::string NetImageRouteName = "netimage:";
+    static inline std::string ResourcesRouteName = "resources:";
+
+    // The network picture or built-in resource for a prefixed name; otherwise the kind for
+    // the index entry with this full name (IResOwner::Current()'s index), or null when no
+    // entry has it (nick names are not looked at).
+    static std::shared_ptr<IRes> Create(std::string_view fullName, ResAssetType assetType);
+    // An archive for an entry of type 9, otherwise an asset inside an archive.
+    static std::shared_ptr<IRes> Create(const AssetUnit& assetUnit, ResAssetType assetType);
+
+    // The entry type that marks an asset archive.
+    static constexpr std::int16_t kBundleAssetType = 9;
+};
+
+}  // namespace zef
