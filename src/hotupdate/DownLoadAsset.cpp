@@ -60,7 +60,8 @@ void DownLoadAsset::Destory() {
 }
 
 void DownLoadAsset::CreateFile(const std::string& filePath, std::string_view bytes) {
-    engine::WriteFileAtomically(filePath, bytes);
+    // As for DownLoadManager: never a half file under the name, but no sync per file.
+    engine::WriteFileAtomically(filePath, bytes, engine::Durability::RenameOnly);
 }
 
 }  // namespace zef

@@ -22,7 +22,9 @@ bool WriteBody(const std::string& path, const std::string& body) {
     try {
         std::filesystem::path target(path);
         if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path());
-        engine::WriteFileAtomically(target, body);
+        // Downloads are proven by digest before use, so a system crash costs a download, not
+        // correctness; syncing each file would cost more than the transfer.
+        engine::WriteFileAtomically(target, body, engine::Durability::RenameOnly);
         return true;
     } catch (const std::exception& error) {
         EngineLog::Error(error.what());

@@ -52,13 +52,14 @@ void AtomicFileWriter::Write(std::string_view bytes) {
 
 void AtomicFileWriter::Commit() {
     if (mFd < 0) Open();  // an empty body still makes an (empty) file
-    if (fsync(mFd) != 0) ThrowSystemError("Cannot sync", mTemporary);
+    bool synced = mDurability == Durability::Synced;
+    if (synced && fsync(mFd) != 0) ThrowSystemError("Cannot sync", mTemporary);
     close(mFd);
     mFd = -1;
     if (rename(mTemporary.c_str(), mTarget.c_str()) != 0)
         ThrowSystemError("Cannot move a file into place at", mTarget);
     mTemporary.clear();
-    SyncFolder(mTarget.parent_path());
+    if (synced) SyncFolder(mTarget.parent_path());
 }
 
 void AtomicFileWriter::Discard() {
@@ -68,8 +69,8 @@ void AtomicFileWriter::Discard() {
     mTemporary.clear();
 }
 
-void WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes) {
-    AtomicFileWriter writer(target);
+void WriteFileAtomically(const std::filesystem::path& target, std::string_view bytes, Durability durability) {
+    AtomicFileWriter writer(target, durability);
     writer.Write(bytes);
     writer.Commit();
 }
