@@ -244,11 +244,13 @@ std::string NormalPile::Encode(const Pile& pile, std::optional<std::string_view>
     std::string out;
     out.reserve(48 + (seedId ? seedId->size() : 0) + pile.Cards.size() * 5);
     AppendDocumentHead(out, SeedOfId(seedId), seedId);
+    // Card codes are plain ASCII: each goes in as "SR", with a comma before all but the first.
     for (std::size_t i = 0; i < pile.Cards.size(); ++i) {
-        if (i > 0) out += ',';
-        out += '"';
-        out += NormalCard::ToString(pile.Cards[i]);
-        out += '"';
+        const Card& card = pile.Cards[i];
+        RequireEncodable(card);
+        const char code[] = {',', '"', static_cast<char>('0' + SuitIndex(card)),
+                             NormalCard::rank[RankIndex(card)], '"'};
+        out.append(i == 0 ? code + 1 : code, i == 0 ? 4 : 5);
     }
     out += kDocumentTail;
     return out;

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 // Built with -ffp-contract=off (subsystem.cmake): seeding multiplies and adds in two
@@ -10,29 +11,10 @@
 namespace SolitaireSeed {
 namespace {
 
-constexpr std::uint64_t kMantissaMask = 0x000FFFFFFFFFFFFFull;
-constexpr std::uint64_t kOneBits = 0x3FF0000000000000ull;
 // LuaJIT keeps a single NaN: any NaN a script passes arrives as this one.
 constexpr std::uint64_t kCanonicalNaN = 0xFFF8000000000000ull;
 
 }  // namespace
-
-void JitRandom::TW223_GEN(RandomState& rs, std::uint64_t& z, std::uint64_t& r, int i, int k, int q, int s) {
-    z = rs.gen[i];
-    z = (((z << q) ^ z) >> (k - s)) ^ ((z & (~std::uint64_t{0} << (64 - k))) << s);
-    r ^= z;
-    rs.gen[i] = z;
-}
-
-std::uint64_t JitRandom::lj_math_random_step() {
-    std::uint64_t z = 0;
-    std::uint64_t r = 0;
-    TW223_GEN(rs, z, r, 0, 63, 31, 18);
-    TW223_GEN(rs, z, r, 1, 58, 19, 28);
-    TW223_GEN(rs, z, r, 2, 55, 24, 7);
-    TW223_GEN(rs, z, r, 3, 47, 21, 8);
-    return (r & kMantissaMask) | kOneBits;
-}
 
 void JitRandom::randomseed(double d) {
     if (std::isnan(d)) d = std::bit_cast<double>(kCanonicalNaN);
@@ -50,8 +32,7 @@ void JitRandom::randomseed(double d) {
 }
 
 double JitRandom::random(std::span<const JitNumber> args) {
-    if (rs.valid == 0) randomseed(0.0);
-    double d = std::bit_cast<double>(lj_math_random_step()) - 1.0;
+    double d = random();
     if (args.empty()) return d;
     bool integral = LJ_DUALNUM && args[0].isInteger();
     const double r1 = args[0].value();
@@ -70,14 +51,26 @@ double JitRandom::random(std::span<const JitNumber> args) {
 Pile RandomPile::Decode(double seed) {
     JitRandom random;
     random.randomseed(seed);
-    std::array<Card, 52> source;
-    for (int i = 0; i < 52; ++i) source[i] = Card(static_cast<ESuit>(i / 13), static_cast<ERank>(i % 13 + 1));
+    // The source list holds card numbers (suit * 13 + rank - 1) in the order of the normal
+    // codes, one byte each with room for whole 8-byte moves past the end, so closing the gap
+    // after a pick is a few word moves instead of a library call.
+    constexpr std::size_t kCards = 52;
+    std::array<std::uint8_t, kCards + 8> source{};
+    for (std::uint8_t i = 0; i < kCards; ++i) source[i] = i;
     Pile pile;
-    pile.Cards.reserve(source.size());
-    for (std::int32_t remaining = 52; remaining > 0; --remaining) {
-        const auto pick = static_cast<std::int32_t>(random.random(remaining)) - 1;
-        pile.Cards.push_back(source[pick]);
-        std::copy(source.begin() + pick + 1, source.begin() + remaining, source.begin() + pick);
+    pile.Cards.reserve(kCards);
+    for (std::size_t remaining = kCards; remaining > 0; --remaining) {
+        // random(remaining) - 1, that is floor(d * remaining): the product is not negative,
+        // so truncation is the same floor, one rounding shorter.
+        const auto pick = static_cast<std::size_t>(random.random() * static_cast<double>(remaining));
+        const int number = source[pick];
+        pile.Cards.emplace_back(static_cast<ESuit>(number / 13), static_cast<ERank>(number % 13 + 1));
+        // Each word is read before the one below it is written, so moving up front is safe.
+        for (std::size_t at = pick; at + 1 < remaining; at += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, &source[at + 1], sizeof word);
+            std::memcpy(&source[at], &word, sizeof word);
+        }
     }
     return pile;
 }

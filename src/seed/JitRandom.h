@@ -5,6 +5,7 @@
 // the way the scripts do. A JitRandom is a plain value owned by its user (also a script);
 // RandomPile keeps no state.
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <span>
 
@@ -43,7 +44,10 @@ class JitRandom {
     // [m, n]. Bounds are not checked (an empty range gives what the formula gives). An
     // unseeded generator first seeds itself with 0.0. Arguments after the second are ignored.
     double random(std::span<const JitNumber> args);
-    double random() { return random(std::span<const JitNumber>{}); }
+    double random() {
+        if (rs.valid == 0) randomseed(0.0);
+        return std::bit_cast<double>(lj_math_random_step()) - 1.0;
+    }
     double random(JitNumber m) { return random(std::span<const JitNumber>(&m, 1)); }
     double random(JitNumber m, JitNumber n) {
         const JitNumber bounds[] = {m, n};
@@ -53,8 +57,22 @@ class JitRandom {
     const RandomState& state() const { return rs; }
 
   private:
-    std::uint64_t lj_math_random_step();
-    static void TW223_GEN(RandomState& rs, std::uint64_t& z, std::uint64_t& r, int i, int k, int q, int s);
+    // Inline: a deal takes 62 steps, and a call would cost as much as a step.
+    std::uint64_t lj_math_random_step() {
+        std::uint64_t z = 0;
+        std::uint64_t r = 0;
+        TW223_GEN(rs, z, r, 0, 63, 31, 18);
+        TW223_GEN(rs, z, r, 1, 58, 19, 28);
+        TW223_GEN(rs, z, r, 2, 55, 24, 7);
+        TW223_GEN(rs, z, r, 3, 47, 21, 8);
+        return (r & 0x000FFFFFFFFFFFFFull) | 0x3FF0000000000000ull;  // a double in [1, 2)
+    }
+    static void TW223_GEN(RandomState& rs, std::uint64_t& z, std::uint64_t& r, int i, int k, int q, int s) {
+        z = rs.gen[i];
+        z = (((z << q) ^ z) >> (k - s)) ^ ((z & (~std::uint64_t{0} << (64 - k))) << s);
+        r ^= z;
+        rs.gen[i] = z;
+    }
 
     RandomState rs;
 };
