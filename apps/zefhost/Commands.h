@@ -10,5 +10,6 @@ int ExitCode();
 
 void AddRunCommand(CLI::App& app);
 void AddEncryptCommand(CLI::App& app);
+void AddDealCommand(CLI::App& app);
 
 }  // namespace zef::app

@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     zef::app::AddRunCommand(app);
     zef::app::AddEncryptCommand(app);
+    zef::app::AddDealCommand(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
