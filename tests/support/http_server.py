@@ -9,6 +9,7 @@ Prints "PORT <n>" once it listens, then serves until it is killed. Endpoints:
   /close-mid-body               announces 1000 bytes, sends 100 and closes
   /bad-chunked                  a chunked body whose second chunk size is not hex
   /redirect/<n>                 n redirects, then "redirected"; /redirect-loop forever
+  /redirect-to?url=u            one redirect to u
   /set-cookie?name=value        sets the cookie (path /); /cookies echoes the Cookie header
   /headers                      the request headers as JSON; answers with X-Test and X-Multi
   /echo                         any method: method, content type and body as JSON
@@ -128,6 +129,9 @@ class Handler(BaseHTTPRequestHandler):
 
     def route_redirect_loop(self, args, query):
         self.reply(302, b"", headers=[("Location", "/redirect-loop")])
+
+    def route_redirect_to(self, args, query):
+        self.reply(302, b"", headers=[("Location", query["url"])])
 
     def route_set_cookie(self, args, query):
         cookies = [("Set-Cookie", "%s=%s; Path=/" % item) for item in query.items()]

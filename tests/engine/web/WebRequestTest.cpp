@@ -82,6 +82,12 @@ TEST_F(WebTest, RedirectsAreFollowedAndBounded) {
     EXPECT_EQ(RunToEnd(facility, endless), 1);
     EXPECT_EQ(endless->result(), WebRequestResult::ConnectionError);
     EXPECT_THAT(endless->error(), HasSubstr("redirects"));
+
+    // A server must not make the client read local files.
+    auto toFile = WebRequest::Get(Url("/redirect-to?url=file:///etc/hostname"));
+    RunToEnd(facility, toFile);
+    EXPECT_EQ(toFile->result(), WebRequestResult::ConnectionError);
+    EXPECT_THAT(toFile->error(), HasSubstr("Unsupported protocol"));
 }
 
 TEST_F(WebTest, RequestAndResponseHeaders) {
