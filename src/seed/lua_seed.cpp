@@ -1,0 +1,215 @@
+#include "seed/lua_seed.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lua/LuaRef.h"
+#include "seed/Card.h"
+#include "seed/JitRandom.h"
+#include "seed/SeedConfigModel.h"
+#include "seed/SeedSystem.h"
+#include "seed/SeedTools.h"
+
+namespace SolitaireSeed {
+namespace {
+
+using zef::lua::BindingRegistry;
+using zef::lua::LuaCallback;
+using zef::lua::LuaFunction;
+
+constexpr const char* kNamespace = "SolitaireSeed";
+
+// A script number counts as a 32-bit integer argument when it is one, as it would be boxed
+// on a dual-number build.
+JitNumber ToJitNumber(double value) {
+    if (std::trunc(value) == value && value >= INT32_MIN && value <= INT32_MAX) {
+        return JitNumber(static_cast<std::int32_t>(value));
+    }
+    return JitNumber(value);
+}
+
+// The Lua functions the scripts set as hooks, so that reading a hook gives them back.
+struct ScriptHooks {
+    std::optional<LuaFunction> taEvent;
+    std::optional<LuaFunction> getConstant;
+    std::optional<LuaFunction> loadTextFile;
+};
+
+ScriptHooks& Hooks() {
+    static ScriptHooks hooks;
+    return hooks;
+}
+
+void RegisterCards(BindingRegistry& registry) {
+    registry.Enum<ESuit>(kNamespace, "ESuit",
+                         {{"CLUBS", ESuit::CLUBS},
+                          {"DIAMONDS", ESuit::DIAMONDS},
+                          {"HEARTS", ESuit::HEARTS},
+                          {"SPADES", ESuit::SPADES}});
+    registry.Enum<ERank>(kNamespace, "ERank",
+                         {{"EMPTY", ERank::EMPTY},
+                          {"ACE", ERank::ACE},
+                          {"TWO", ERank::TWO},
+                          {"THREE", ERank::THREE},
+                          {"FOUR", ERank::FOUR},
+                          {"FIVE", ERank::FIVE},
+                          {"SIX", ERank::SIX},
+                          {"SEVEN", ERank::SEVEN},
+                          {"EIGHT", ERank::EIGHT},
+                          {"NINE", ERank::NINE},
+                          {"TEN", ERank::TEN},
+                          {"JACK", ERank::JACK},
+                          {"QUEEN", ERank::QUEEN},
+                          {"KING", ERank::KING}});
+    registry.Class<Card>(kNamespace, "Card")
+        .Constructor<ESuit, ERank>()
+        .Field("Suit", &Card::Suit)
+        .Field("Rank", &Card::Rank);
+    // The binding layer cannot reflect a list of host objects yet, so the cards are reached
+    // through methods rather than a field.
+    registry.Class<Pile>(kNamespace, "Pile")
+        .Constructor<>()
+        .Method("GetCards", [](const Pile& pile) { return pile.Cards; })
+        .Method("SetCards", [](Pile& pile, std::vector<Card> cards) { pile.Cards = std::move(cards); });
+    registry.Class<NormalPileData>(kNamespace, "NormalPileData")
+        .Constructor<>()
+        .Field("seed", &NormalPileData::seed)
+        .Field("seedId", &NormalPileData::seedId)
+        .Field("seedStrArr", &NormalPileData::seedStrArr);
+    registry.Class<AsciiCard>(kNamespace, "AsciiCard")
+        .Static("GetCard", [](std::string text) { return AsciiCard::GetCard(text); })
+        .Static("ToString", [](const Card& card) { return AsciiCard::ToString(card); });
+    registry.Class<NumberCard>(kNamespace, "NumberCard")
+        .Static("GetCard", [](std::string text) { return NumberCard::GetCard(text); })
+        .Static("ToString", [](const Card& card) { return NumberCard::ToString(card); });
+    registry.Class<NormalCard>(kNamespace, "NormalCard")
+        .Static("GetCard", [](std::string text) { return NormalCard::GetCard(text); })
+        .Static("ToString", [](const Card& card) { return NormalCard::ToString(card); });
+    registry.Class<AsciiPile>(kNamespace, "AsciiPile")
+        .Static("Decode", [](std::string text) { return AsciiPile::Decode(text); })
+        .Static("Encode", [](const Pile& pile) { return AsciiPile::Encode(pile); });
+    registry.Class<NumberPile>(kNamespace, "NumberPile")
+        .Static("Decode", [](std::string text) { return NumberPile::Decode(text); })
+        .Static("Encode", [](const Pile& pile) { return NumberPile::Encode(pile); });
+    // Decode takes the document text or a NormalPileData.
+    registry.Class<NormalPile>(kNamespace, "NormalPile")
+        .Static("Encode",
+                [](const Pile& pile, std::optional<std::string> seedId) {
+                    return NormalPile::Encode(
+                        pile, seedId ? std::optional<std::string_view>(*seedId) : std::nullopt);
+                })
+        .Static("Decode", [](std::string json) { return NormalPile::Decode(std::string_view(json)); })
+        .Static("DecodeData", [](const NormalPileData& data) { return NormalPile::Decode(data); });
+}
+
+void RegisterGenerator(BindingRegistry& registry) {
+    registry.Class<JitRandom>(kNamespace, "JitRandom")
+        .Constructor<>()
+        .StaticProperty(
+            "LJ_DUALNUM", [] { return JitRandom::LJ_DUALNUM; },
+            [](bool value) { JitRandom::LJ_DUALNUM = value; })
+        .Method("randomseed", &JitRandom::randomseed)
+        .Method("random", [](JitRandom& self, std::optional<double> m, std::optional<double> n) {
+            std::vector<JitNumber> args;
+            if (m) args.push_back(ToJitNumber(*m));
+            if (m && n) args.push_back(ToJitNumber(*n));
+            return self.random(args);
+        });
+    registry.Class<RandomPile>(kNamespace, "RandomPile").Static("Decode", &RandomPile::Decode);
+}
+
+void RegisterFacade(BindingRegistry& registry) {
+    registry.Enum<EGameType>(kNamespace, "EGameType",
+                             {{"Normal", EGameType::Normal},
+                              {"DayChallenge", EGameType::DayChallenge},
+                              {"ActiveNormal", EGameType::ActiveNormal}});
+    registry.Enum<EDraw>(kNamespace, "EDraw", {{"Draw1", EDraw::Draw1}, {"Draw3", EDraw::Draw3}});
+    registry.Enum<ESeedDifficulty>(kNamespace, "ESeedDifficulty",
+                                   {{"Temp", ESeedDifficulty::Temp},
+                                    {"Easy", ESeedDifficulty::Easy},
+                                    {"Medium", ESeedDifficulty::Medium},
+                                    {"Hard", ESeedDifficulty::Hard},
+                                    {"Newbie", ESeedDifficulty::Newbie}});
+    registry.Class<SeedSystem>(kNamespace, "SeedSystem")
+        .Static("Init", &SeedSystem::Init)
+        .Static("IsOpen", &SeedSystem::IsOpen)
+        .Static("GetSeed", &SeedSystem::GetSeed)
+        .Static("PlaySeed", [](std::string seedId) { SeedSystem::PlaySeed(seedId); })
+        .Static("RandomSeed", &SeedSystem::RandomSeed)
+        .Static("OnGameEnd", [](std::string result, std::int32_t step,
+                                std::int32_t magic) { SeedSystem::OnGameEnd(result, step, magic); })
+        .StaticProperty(
+            "IsDebug", [] { return SeedSystem::IsDebug; }, [](bool value) { SeedSystem::IsDebug = value; })
+        .StaticProperty(
+            "TaEventFunc", [] { return Hooks().taEvent; },
+            [](std::optional<LuaFunction> function) {
+                Hooks().taEvent = function;
+                SeedSystem::TaEventFunc = nullptr;
+                if (function)
+                    SeedSystem::TaEventFunc = LuaCallback<void(std::string, std::string)>(*function);
+            })
+        .StaticProperty(
+            "GetConstantFunc", [] { return Hooks().getConstant; },
+            [](std::optional<LuaFunction> function) {
+                Hooks().getConstant = function;
+                SeedSystem::GetConstantFunc = nullptr;
+                if (!function) return;
+                // A script that answers nil has no such constant.
+                LuaCallback<std::optional<std::string>(std::string)> hook(*function);
+                SeedSystem::GetConstantFunc = [hook](const std::string& key) {
+                    return hook(key).value_or("");
+                };
+            })
+        .StaticProperty(
+            "LoadTextFileFunc", [] { return Hooks().loadTextFile; },
+            [](std::optional<LuaFunction> function) {
+                Hooks().loadTextFile = function;
+                SeedSystem::LoadTextFileFunc = nullptr;
+                if (function) SeedSystem::LoadTextFileFunc = LuaCallback<std::string(std::string)>(*function);
+            });
+}
+
+void RegisterTools(BindingRegistry& registry) {
+    registry.Enum<LogLevel>(kNamespace, "LogLevel",
+                            {{"None", LogLevel::None},
+                             {"Exception", LogLevel::Exception},
+                             {"Error", LogLevel::Error},
+                             {"Warning", LogLevel::Warning},
+                             {"Normal", LogLevel::Normal},
+                             {"Max", LogLevel::Max}});
+    registry.Class<Log>(kNamespace, "Log")
+        .StaticProperty(
+            "Level", [] { return Log::Level; }, [](LogLevel level) { Log::Level = level; })
+        .Static("Info", [](std::string message) { Log::Info(message); })
+        .Static("Warning", [](std::string message) { Log::Warning(message); })
+        .Static("Error", [](std::string message) { Log::Error(message); });
+    registry.Class<FileTool>(kNamespace, "FileTool")
+        .Static("SaveFile", [](std::string path, std::string text) { FileTool::SaveFile(path, text); })
+        .Static("ReadFile", [](std::string path) { return FileTool::ReadFile(path); })
+        .Static("CopyFile", [](std::string from, std::string to) { FileTool::CopyFile(from, to); })
+        .Static("DeleteFile", [](std::string path) { FileTool::DeleteFile(path); });
+    // Byte arrays travel as Lua strings.
+    registry.Class<MD5Tool>(kNamespace, "MD5Tool")
+        .Static("BuildFileMd5", [](std::string path) { return MD5Tool::BuildFileMd5(path); })
+        .Static("BuildBytesMd5",
+                [](std::string bytes) {
+                    return MD5Tool::BuildBytesMd5(
+                        std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+                })
+        .Static("GetStringMd5", [](std::optional<std::string> text) {
+            return text ? std::optional<std::string>(MD5Tool::GetStringMd5(*text)) : std::nullopt;
+        });
+}
+
+}  // namespace
+
+void RegisterSeedExports(BindingRegistry& registry) {
+    RegisterCards(registry);
+    RegisterGenerator(registry);
+    RegisterFacade(registry);
+    RegisterTools(registry);
+}
+
+}  // namespace SolitaireSeed

@@ -1,0 +1,10 @@
+#pragma once
+// Script faces of the deal-seed library under Host.SolitaireSeed: the cards and deal codecs,
+// the generator, the SeedSystem facade with its hooks and debug flag, and the tools.
+#include "lua/bind/Binding.h"
+
+namespace SolitaireSeed {
+
+void RegisterSeedExports(zef::lua::BindingRegistry& registry);
+
+}  // namespace SolitaireSeed
