@@ -1,10 +1,7 @@
 #include "res/ContentHost.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-
 #include "engine/app/Application.h"
+#include "engine/assets/Resources.h"
 
 namespace zef {
 
@@ -17,17 +14,12 @@ std::string ContentHost::PersistentDataPath() {
 }
 
 std::optional<std::string> ContentHost::LoadBuiltinText(const std::string& name) {
-    // The built-in resources folder of a content build is its Resources/ folder, and assets
-    // are named there without their extension, so any NAME.EXTENSION file is the asset.
-    std::filesystem::path wanted =
-        std::filesystem::path(engine::Application::dataPath()) / "Resources" / name;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(wanted.parent_path(), error)) {
-        if (!entry.is_regular_file() || entry.path().stem() != wanted.filename()) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    return std::nullopt;
+    // The same folder and naming rules as every other built-in resource load.
+    auto asset = engine::Resources::LoadText(name);
+    if (asset == nullptr) return std::nullopt;
+    std::string bytes = asset->bytes();
+    engine::Resources::Unload(asset);
+    return bytes;
 }
 
 }  // namespace zef

@@ -136,7 +136,8 @@ class IEnumeratorTask {
     virtual engine::Routine DoLoadAsync(std::function<void()> finishCallback) = 0;
 };
 
-// What resources and the factory need of the resource manager. The manager installs itself
+// What resources and the factory need of the resource manager (ResManager), kept apart so
+// the resource objects can be tested with a table of their own. The manager installs itself
 // with SetCurrent when it starts and installs null before it goes; with none installed,
 // lookups find nothing.
 class IResOwner {

@@ -1,7 +1,9 @@
 #include "res/ResFactory.h"
 
 #include "res/AssetDatas.h"
+#include "res/NetImageRes.h"
 #include "res/PackageData.h"
+#include "res/ResourcesRes.h"
 #include "util/Format.h"
 
 namespace zef {
@@ -15,8 +17,11 @@ namespace {
 }  // namespace
 
 std::shared_ptr<IRes> ResFactory::Create(std::string_view fullName, ResAssetType assetType) {
-    if (fullName.starts_with(NetImageRouteName)) ThrowNotAvailable("NetImageRes", fullName);
-    if (fullName.starts_with(ResourcesRouteName)) ThrowNotAvailable("ResourcesRes", fullName);
+    if (fullName.starts_with(NetImageRes::RouteName))
+        return std::make_shared<NetImageRes>(std::string(fullName));
+    if (fullName.starts_with(ResourcesRes::RouteName)) {
+        return std::make_shared<ResourcesRes>(std::string(fullName), std::move(assetType));
+    }
     const IResOwner* owner = IResOwner::Current();
     if (owner == nullptr) return nullptr;
     const AssetUnitPtr& entry = owner->ResDatas().GetFullNameAssetData(fullName);

@@ -27,10 +27,6 @@ class ResNotAvailableError : public std::runtime_error {
 
 class ResFactory {
   public:
-    // Prefixes of names that are not in any package table. Scripts may change them.
-    static inline std::string NetImageRouteName = "netimage:";
-    static inline std::string ResourcesRouteName = "resources:";
-
     // The network picture or built-in resource for a prefixed name; otherwise the kind for
     // the index entry with this full name (IResOwner::Current()'s index), or null when no
     // entry has it (nick names are not looked at).

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "ResTestKit.h"
+#include "res/NetImageRes.h"
 #include "res/PackageData.h"
+#include "res/ResourcesRes.h"
 
 namespace zef {
 namespace {
@@ -23,8 +25,8 @@ class ResFactoryTest : public ::testing::Test {
         owner.index.AddPackage(&table);
     }
     void TearDown() override {
-        ResFactory::NetImageRouteName = "netimage:";
-        ResFactory::ResourcesRouteName = "resources:";
+        NetImageRes::RouteName = "netimage:";
+        ResourcesRes::RouteName = "resources:";
     }
 
     // The message of the refusal, or "" when the factory did not throw.
@@ -46,8 +48,6 @@ TEST_F(ResFactoryTest, KindIsChosenByPrefixThenByFullNameEntry) {
         std::string_view kind;  // empty: no object and no error
     };
     const Case cases[] = {
-        {"netimage:https://cdn.example/a.png", "NetImageRes"},
-        {"resources:ui/icon", "ResourcesRes"},
         {"bundles/ui.ab", "BundleRes"},
         {"ui/prefabs/button.prefab", "AssetRes"},
         {"ui/button", ""},  // a nick name is not a full name
@@ -68,15 +68,27 @@ TEST_F(ResFactoryTest, KindIsChosenByPrefixThenByFullNameEntry) {
     }
 }
 
+TEST_F(ResFactoryTest, PrefixedNamesMakeTheirKindsWithTheNameAfterThePrefix) {
+    const auto picture = ResFactory::Create("netimage:https://cdn.example/a.png", std::nullopt);
+    ASSERT_NE(dynamic_cast<NetImageRes*>(picture.get()), nullptr);
+    EXPECT_EQ(picture->AssetName(), "https://cdn.example/a.png");
+    const auto builtin = ResFactory::Create("resources:ui/icon", AssetTypeOf<int>());
+    ASSERT_NE(dynamic_cast<ResourcesRes*>(builtin.get()), nullptr);
+    EXPECT_EQ(builtin->FullName(), "resources:ui/icon");
+    EXPECT_EQ(builtin->AssetName(), "ui/icon");
+    EXPECT_EQ(builtin->AssetType(), AssetTypeOf<int>());
+}
+
 TEST_F(ResFactoryTest, RouteNamesCanBeChanged) {
-    ResFactory::ResourcesRouteName = "builtin:";
-    EXPECT_NE(Refusal("builtin:ui/icon").find("ResourcesRes"), std::string::npos);
-    EXPECT_EQ(Refusal("resources:ui/icon"), "");
+    ResourcesRes::RouteName = "builtin:";
+    EXPECT_NE(dynamic_cast<ResourcesRes*>(ResFactory::Create("builtin:ui/icon", std::nullopt).get()),
+              nullptr);
+    EXPECT_EQ(ResFactory::Create("resources:ui/icon", std::nullopt), nullptr);
 }
 
 TEST(ResFactoryWithoutManager, KnowsNoTableNames) {
     EXPECT_EQ(ResFactory::Create("bundles/ui.ab", std::nullopt), nullptr);
-    EXPECT_THROW(ResFactory::Create("resources:ui/icon", std::nullopt), ResNotAvailableError);
+    EXPECT_NE(ResFactory::Create("resources:ui/icon", std::nullopt), nullptr);
 }
 
 }  // namespace

@@ -1,0 +1,198 @@
+#include "res/ResLoader.h"
+
+#include <algorithm>
+#include <ranges>
+#include <utility>
+
+#include "engine/assets/Resources.h"
+#include "engine/assets/Texture2D.h"
+#include "res/AssetDatas.h"
+#include "res/BundleRes.h"
+#include "res/PackageData.h"
+#include "res/ResManager.h"
+#include "util/Log.h"
+#include "util/XXTEA.h"
+
+namespace zef {
+
+namespace {
+bool IsBundle(const IRes& res) {
+    return dynamic_cast<const BundleRes*>(&res) != nullptr;
+}
+}  // namespace
+
+ResLoader::~ResLoader() {
+    // Resources outlive the loader in the manager's table: none may keep calling it.
+    ReleaseAllRes();
+}
+
+std::string ResLoader::ResolveName(const std::string& assetName) {
+    const AssetUnitPtr& entry = ResManager::Instance()->ResDatas().GetAssetData(assetName);
+    if (entry != nullptr && entry->AssetName) return *entry->AssetName;
+    return assetName;
+}
+
+std::shared_ptr<engine::TextAsset> ResLoader::LoadTextAsset(const std::string& assetName) {
+    return LoadSync<engine::TextAsset>(assetName);
+}
+
+std::shared_ptr<engine::Texture2D> ResLoader::LoadTexture(const std::string& assetName) {
+    return LoadSync<engine::Texture2D>(assetName);
+}
+
+std::optional<std::string> ResLoader::LoadJsonSync(const std::string& fileName) {
+    const auto text = LoadTextAsset(fileName);
+    if (text == nullptr) return std::nullopt;
+    return XXTEA::ZefResDecrypt(text->text());
+}
+
+ResAsset ResLoader::LoadObject(const std::string& assetName, ResAssetType assetType) {
+    return DoLoadSync(ResolveName(assetName), std::move(assetType));
+}
+
+ResAsset ResLoader::DoLoadSync(const std::string& fullName, ResAssetType assetType) {
+    Add2Load(fullName, std::move(assetType));
+    LoadSync();
+    const std::shared_ptr<IRes> res = ResManager::Instance()->GetRes(fullName, std::nullopt, false);
+    if (res == nullptr) {
+        Log::W("Failed to Load ResName:" + fullName);
+        return {};
+    }
+    return res->Asset();
+}
+
+void ResLoader::AddToLoad(const std::string& assetName) {
+    Add2Load(ResolveName(assetName), std::nullopt);
+}
+
+void ResLoader::Add2Load(const std::string& fullName, ResAssetType assetType) {
+    if (mResDictionary.contains(fullName)) return;
+    const std::shared_ptr<IRes> res = ResManager::Instance()->GetRes(fullName, std::move(assetType), true);
+    if (res == nullptr) return;
+    AddRes2Array(res);
+    // Each dependency goes in front of what brought it in, so it loads first.
+    if (const std::vector<std::string>* depends = res->GetDependResList()) {
+        for (const std::string& name : *depends) Add2Load(name, std::nullopt);
+    }
+}
+
+void ResLoader::AddRes2Array(const std::shared_ptr<IRes>& res) {
+    if (mResDictionary.contains(res->FullName())) return;
+    res->Retain(this);
+    mResDictionary.emplace(res->FullName(), res);
+    if (res->State() == ResState::Ready) return;
+    ++mLoadingCount;
+    mWaitLoadList.push_front(res);
+}
+
+void ResLoader::LoadSync() {
+    while (!mWaitLoadList.empty()) {
+        const std::shared_ptr<IRes> res = std::move(mWaitLoadList.front());
+        mWaitLoadList.pop_front();
+        --mLoadingCount;
+        // A failed resource simply has no object; the caller sees that.
+        res->LoadSync();
+    }
+}
+
+void ResLoader::LoadAsync(std::function<void()> listener) {
+    mListener = std::move(listener);
+    mLoadingBundleCount = static_cast<std::int32_t>(
+        std::ranges::count_if(mWaitLoadList, [](const auto& res) { return IsBundle(*res); }));
+    DoLoadAsync();
+}
+
+bool ResLoader::MayStartNow(const IRes& res) const {
+    return IsBundle(res) || (res.IsDependResLoadFinish() && mLoadingBundleCount == 0);
+}
+
+void ResLoader::DoLoadAsync() {
+    if (mLoadingCount == 0) {
+        if (auto listener = std::exchange(mListener, nullptr)) listener();
+        return;
+    }
+    // Started loads may finish (and so re-enter this pass) before LoadAsync returns, so the
+    // ones to start are taken out of the list first.
+    std::vector<std::shared_ptr<IRes>> starting;
+    for (auto it = mWaitLoadList.begin(); it != mWaitLoadList.end();) {
+        if (MayStartNow(**it)) {
+            starting.push_back(std::move(*it));
+            it = mWaitLoadList.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const std::shared_ptr<IRes>& res : starting) {
+        if (res->State() == ResState::Ready) {
+            --mLoadingCount;
+            if (IsBundle(*res)) --mLoadingBundleCount;
+            continue;
+        }
+        res->RegisteResListener(FinishListener());
+        res->LoadAsync();
+    }
+    // Everything left had become Ready through another holder meanwhile.
+    if (mLoadingCount == 0 && !starting.empty()) {
+        if (auto listener = std::exchange(mListener, nullptr)) listener();
+    }
+}
+
+void ResLoader::OnResLoadFinish(bool /*result*/, IRes& res) {
+    --mLoadingCount;
+    if (IsBundle(res)) --mLoadingBundleCount;
+    DoLoadAsync();
+    if (mLoadingCount == 0) {
+        if (auto listener = std::exchange(mListener, nullptr)) listener();
+    }
+}
+
+float ResLoader::Progress() const {
+    if (mLoadingCount == 0) return 1;
+    const auto held = static_cast<float>(mResDictionary.size());
+    return (held - static_cast<float>(mLoadingCount)) / held;
+}
+
+bool ResLoader::IsAsset(std::string_view assetName) const {
+    return ResManager::Instance()->IsAsset(assetName);
+}
+
+void ResLoader::ReleaseRes(const std::string& fullName) {
+    if (fullName.empty()) return;
+    ResManager* manager = ResManager::Instance();
+    const std::shared_ptr<IRes> res = manager->GetRes(fullName, std::nullopt, false);
+    if (res == nullptr) return;
+    if (const auto waiting = std::ranges::find(mWaitLoadList, res); waiting != mWaitLoadList.end()) {
+        mWaitLoadList.erase(waiting);
+        if (--mLoadingCount == 0) mListener = nullptr;
+    }
+    const auto held = mResDictionary.find(fullName);
+    if (held == mResDictionary.end()) return;
+    mResDictionary.erase(held);
+    res->UnRegisteResListener(FinishListener());
+    res->Release(this);
+    manager->ClearOnUpdate();
+}
+
+void ResLoader::ReleaseRes(const std::vector<std::string>& names) {
+    for (const std::string& name : std::views::reverse(names)) ReleaseRes(name);
+}
+
+void ResLoader::ReleaseAllRes() {
+    mListener = nullptr;
+    mLoadingCount = 0;
+    mWaitLoadList.clear();
+    if (mResDictionary.empty()) return;
+    for (const auto& [name, res] : mResDictionary) {
+        res->UnRegisteResListener(FinishListener());
+        res->Release(this);
+    }
+    mResDictionary.clear();
+    // Only a manager that still exists has anything to clean up.
+    if (auto* manager = dynamic_cast<ResManager*>(IResOwner::Current())) manager->ClearOnUpdate();
+}
+
+void ResLoader::Dump() const {
+    for (const auto& [name, res] : mResDictionary) Log::I(res->AssetName());
+}
+
+}  // namespace zef
