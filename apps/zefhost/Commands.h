@@ -11,5 +11,7 @@ int ExitCode();
 void AddRunCommand(CLI::App& app);
 void AddEncryptCommand(CLI::App& app);
 void AddDealCommand(CLI::App& app);
+void AddPackCommand(CLI::App& app);
+void AddVerifyCommand(CLI::App& app);
 
 }  // namespace zef::app

@@ -18,6 +18,8 @@ int main(int argc, char** argv) {
     zef::app::AddRunCommand(app);
     zef::app::AddEncryptCommand(app);
     zef::app::AddDealCommand(app);
+    zef::app::AddPackCommand(app);
+    zef::app::AddVerifyCommand(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {

@@ -1,0 +1,56 @@
+-- The demo game: shows the start-up and soft-restart flow of the host.
+-- It logs what the host hands it, asks for one soft restart after three seconds of play and
+-- quits after ten seconds.
+local Engine = Host.Engine
+local Log = Host.Zef.Log
+
+-- Shipped in the encrypted text format; the host's loader decrypts it on the way.
+local greeting = require 'demo.greeting'
+
+local loadedAt = Engine.Time.time
+local firstLoad = loadedAt < 1
+local function platformName(value)
+    for name, number in pairs(Engine.RuntimePlatform) do
+        if number == value then return name end
+    end
+    return tostring(value)
+end
+
+Log.I("[Demo] Application loaded at {0} s ({1}); {2}", string.format("%.2f", loadedAt),
+      firstLoad and "first start" or "after restart", greeting.text)
+Log.I("[Demo] platform {0}, screen {1}x{2}, data in {3}", platformName(Engine.Application.platform),
+      Engine.Screen.width, Engine.Screen.height, Engine.Application.persistentDataPath)
+
+GameManager = {}
+function GameManager:restart()
+    Log.I("[Demo] GameManager:restart")
+end
+
+Application = {}
+local frames = 0
+local restartAsked = false
+
+function Application:update(dt)
+    frames = frames + 1
+    local now = Engine.Time.time
+    if frames % 60 == 0 then
+        Log.I("[Demo] frame {0}: {1} s of play", Engine.Time.frameCount, math.floor(now + 0.5))
+    end
+    if firstLoad and not restartAsked and now >= 3 then
+        restartAsked = true
+        Log.I("[Demo] asking for a soft restart")
+        Host.LuaManager.RestartGame()
+    end
+    if now >= 10 then
+        Log.I("[Demo] ten seconds are up, quitting")
+        Engine.Application.Quit(0)
+    end
+end
+
+function Application:lateUpdate(dt) end
+function Application:onSizeChange()
+    Log.I("[Demo] screen is now {0}x{1}", Engine.Screen.width, Engine.Screen.height)
+end
+function Application:onKeyBack() Log.I("[Demo] back key") end
+function Application:onEnterBackground() Log.I("[Demo] paused") end
+function Application:onEnterForeground() Log.I("[Demo] resumed") end
