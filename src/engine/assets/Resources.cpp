@@ -1,11 +1,11 @@
 #include "engine/assets/Resources.h"
 
-#include <array>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 
 #include "engine/app/Application.h"
+#include "engine/assets/AssetFormats.h"
 
 namespace zef::engine {
 
@@ -13,22 +13,35 @@ namespace {
 
 std::filesystem::path gRoot;
 
-constexpr std::array<std::string_view, 8> kTextExtensions = {".txt", ".json", ".bytes", ".lua",
-                                                             ".xml", ".csv",  ".html",  ".yaml"};
+class FolderSource : public assetformats::AssetSource {
+  public:
+    explicit FolderSource(std::filesystem::path root) : mRoot(std::move(root)) {}
 
-bool IsContainedName(std::string_view name) {
-    if (name.empty()) return false;
-    const std::filesystem::path path(name);
-    if (path.is_absolute() || path.has_root_name() || path.has_root_directory()) return false;
-    for (const auto& part : path) {
-        if (part == "..") return false;
+    bool Has(const std::string& storedName) const override {
+        std::error_code error;
+        return std::filesystem::is_regular_file(mRoot / storedName, error);
     }
-    return true;
-}
+    std::string Read(const std::string& storedName) const override {
+        const auto path = mRoot / storedName;
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!in.is_open() || in.bad())
+            throw std::runtime_error("cannot read the built-in resource " + path.string());
+        return bytes;
+    }
+    std::shared_ptr<Texture2D> LoadTexture(std::string_view name) override {
+        return Resources::Load<Texture2D>(name);
+    }
+
+  private:
+    std::filesystem::path mRoot;
+};
 
 }  // namespace
 
-void Resources::SetRoot(std::filesystem::path root) { gRoot = std::move(root); }
+void Resources::SetRoot(std::filesystem::path root) {
+    gRoot = std::move(root);
+}
 
 std::filesystem::path Resources::Root() {
     if (!gRoot.empty()) return gRoot;
@@ -36,25 +49,25 @@ std::filesystem::path Resources::Root() {
 }
 
 std::optional<std::filesystem::path> Resources::Locate(std::string_view name) {
-    if (!IsContainedName(name)) return std::nullopt;
-    const std::filesystem::path base = Root() / std::string(name);
-    std::error_code error;
-    for (std::string_view extension : kTextExtensions) {
-        std::filesystem::path candidate = base;
-        candidate += extension;
-        if (std::filesystem::is_regular_file(candidate, error)) return candidate;
-    }
-    if (std::filesystem::is_regular_file(base, error)) return base;
-    return std::nullopt;
+    return Locate(name, AssetTypeOf<TextAsset>());
 }
 
-std::shared_ptr<TextAsset> Resources::LoadText(std::string_view name) {
-    auto path = Locate(name);
-    if (!path) return nullptr;
-    std::ifstream in(*path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) throw std::runtime_error("cannot read the built-in resource " + path->string());
-    return std::make_shared<TextAsset>(std::string(name), std::move(bytes));
+std::optional<std::filesystem::path> Resources::Locate(std::string_view name, const AssetTypeFilter& type) {
+    const FolderSource source(Root());
+    const auto stored = assetformats::Find([&](const std::string& s) { return source.Has(s); }, name, type);
+    if (!stored) return std::nullopt;
+    return Root() / stored->storedName;
+}
+
+std::shared_ptr<Asset> Resources::Load(std::string_view name, const AssetTypeFilter& type) {
+    FolderSource source(Root());
+    const auto stored = assetformats::Find([&](const std::string& s) { return source.Has(s); }, name, type);
+    if (!stored) return nullptr;
+    return assetformats::Decode(source, name, *stored);
+}
+
+std::shared_ptr<AssetLoadOperation> Resources::LoadAsync(std::string_view name, const AssetTypeFilter& type) {
+    return AssetLoadOperation::Schedule([name = std::string(name), type] { return Load(name, type); });
 }
 
 }  // namespace zef::engine

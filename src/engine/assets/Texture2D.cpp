@@ -45,4 +45,10 @@ Texture2D Texture2D::DecodePng(std::span<const std::uint8_t> bytes) {
     return texture;
 }
 
+void Texture2D::DropContent() {
+    width = 0;
+    height = 0;
+    pixels = {};
+}
+
 }  // namespace zef::engine

@@ -1,22 +1,30 @@
 #pragma once
 // A decoded picture: width, height and tightly packed RGBA bytes, row by row from the top.
-// Plain data, owned by whoever holds it (the web request's texture handler, a resource).
+// Owned by whoever holds it (the web request's texture handler, a resource, a sprite).
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
 
+#include "engine/assets/Asset.h"
+
 namespace zef::engine {
 
-struct Texture2D {
+struct Texture2D : Asset {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> pixels;  // width * height * 4 bytes
-    std::string name;
+
+    Texture2D() = default;
+    Texture2D(const Texture2D&) = default;
+    Texture2D& operator=(const Texture2D&) = default;
 
     // Decodes a PNG file of any colour type and bit depth into 8-bit RGBA.
     // Throws std::runtime_error naming the fault when the bytes are not a valid PNG.
     static Texture2D DecodePng(std::span<const std::uint8_t> bytes);
+
+  protected:
+    void DropContent() override;
 };
 
 }  // namespace zef::engine
