@@ -1,5 +1,6 @@
 #include "shell/HostExports.h"
 
+#include "hotupdate/DownLoadExports.h"
 #include "lua/bind/Binding.h"
 #include "lua/exports/EngineExports.h"
 #include "shell/lua_behaviour.h"
@@ -15,6 +16,7 @@ void RegisterHostExports() {
     auto& registry = lua::BindingRegistry::Instance();
     lua::RegisterEngineExports(registry);
     RegisterUtilExports(registry);
+    RegisterDownLoadExports(registry);
     RegisterShellExports(registry);
     RegisterBehaviourExports(registry);
 }

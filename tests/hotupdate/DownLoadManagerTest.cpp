@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "engine/log/LogSinks.h"
@@ -217,6 +218,21 @@ TEST(DownLoadAssetRulesTest, NamesThatLeaveTheFolderAreRefused) {
         EXPECT_THROW(DownLoadAsset("http://h", name, "/tmp/f", 0), std::invalid_argument) << name;
     }
     EXPECT_NO_THROW(DownLoadAsset("http://h", "a/..b/c..", "/tmp/f", 0));
+}
+
+// The whole way through the command line: the content's script posts, reads and downloads.
+TEST(DownLoadContentTest, ScriptsDownloadAndPostThroughZefhost) {
+    const char* zefhost = std::getenv("ZEFHOST");
+    if (zefhost == nullptr) GTEST_SKIP() << "ZEFHOST names the command line program (set by ctest)";
+    test::TestHttpServer server;
+    test::TempDir data;
+    auto target = data / "downloads" / "a.txt";
+    setenv("ZEF_TEST_SERVER", server.Url("").c_str(), 1);
+    setenv("ZEF_TEST_TARGET", target.c_str(), 1);
+    test::ChildProcess run({zefhost, "run", ZEF_SOURCE_DIR "/tests/hotupdate/data/DownLoadContent",
+                            "--realtime", "--frames", "1200", "--data", data.path().string()});
+    EXPECT_EQ(run.Wait(), 0);
+    EXPECT_EQ(ReadFile(target), "files/a.txt");
 }
 
 }  // namespace
