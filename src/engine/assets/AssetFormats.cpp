@@ -16,7 +16,7 @@ namespace zef::engine::assetformats {
 
 namespace {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;  // keeps the file's member order (template fields)
 
 struct DecodeInput {
     AssetSource& source;
@@ -422,7 +422,7 @@ std::vector<TemplateNode> ParseSceneObjects(std::string_view json) {
     assetformats::RequireObject(document, "");
     std::vector<TemplateNode> objects;
     assetformats::ForEachElement(document, "objects", "",
-                                 [&](const nlohmann::json& element, const std::string& at) {
+                                 [&](const nlohmann::ordered_json& element, const std::string& at) {
                                      objects.push_back(assetformats::ReadNode(element, at, 0));
                                  });
     return objects;
