@@ -1,7 +1,6 @@
 #include "contentbuild/SourceTree.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -148,6 +147,8 @@ SourceArchive ReadArchive(const std::string& packageName, const fs::path& folder
     }
     if (archive.assets.empty())
         throw ContentBuildError("archive folder '" + folder.string() + "' has no files");
+    std::sort(archive.assets.begin(), archive.assets.end(),
+              [](const SourceAsset& a, const SourceAsset& b) { return a.nickName < b.nickName; });
     return archive;
 }
 

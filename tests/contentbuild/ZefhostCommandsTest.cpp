@@ -1,0 +1,77 @@
+// Runs the real zefhost binary (ZEFHOST, set by ctest) for its exit codes and output.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "ContentBuildKit.h"
+
+namespace zef {
+namespace {
+
+namespace fs = std::filesystem;
+using test::Quoted;
+using test::RunShell;
+
+class ZefhostCommandsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* binary = std::getenv("ZEFHOST");
+        if (binary == nullptr) GTEST_SKIP() << "ZEFHOST names the zefhost binary under ctest";
+        mZefhost = binary;
+        test::WriteSourceTree(mDir);
+    }
+    test::ShellResult Zefhost(const std::string& arguments) const {
+        return RunShell(Quoted(mZefhost) + " " + arguments);
+    }
+
+    std::string mZefhost;
+    test::TempDir mDir;
+};
+
+TEST_F(ZefhostCommandsTest, PackThenVerifyAndVerifyFailsAfterAFlippedByte) {
+    auto pack = Zefhost("pack " + Quoted(mDir / "src") + " " + Quoted(mDir / "out") + " --encrypt");
+    ASSERT_EQ(pack.exitCode, 0) << pack.output;
+    // Not a terminal: one plain line per step.
+    EXPECT_NE(pack.output.find("[9/9] project.manifest\n"), std::string::npos) << pack.output;
+
+    auto verify = Zefhost("verify " + Quoted(mDir / "out"));
+    EXPECT_EQ(verify.exitCode, 0) << verify.output;
+    EXPECT_NE(verify.output.find("[HotCandy] 路径: " + (mDir / "out").string() + " -> 资源是完整"),
+              std::string::npos)
+        << verify.output;
+
+    std::string bytes = test::ReadFile(mDir / "out/Resources/ui.bytes");
+    bytes[3] ^= 0x20;
+    mDir.Write("out/Resources/ui.bytes", bytes);
+    verify = Zefhost("verify " + Quoted(mDir / "out"));
+    EXPECT_EQ(verify.exitCode, 1) << verify.output;
+    EXPECT_NE(verify.output.find("[HotCandy] md5 验证失败! file: Resources/ui.bytes"), std::string::npos)
+        << verify.output;
+    EXPECT_NE(verify.output.find("资源不完整"), std::string::npos) << verify.output;
+}
+
+TEST_F(ZefhostCommandsTest, BadInputsExitWithOneAndSayWhy) {
+    fs::remove(mDir / "src/content.json");
+    auto pack = Zefhost("pack " + Quoted(mDir / "src") + " " + Quoted(mDir / "out"));
+    EXPECT_EQ(pack.exitCode, 1);
+    EXPECT_NE(pack.output.find("content.json"), std::string::npos) << pack.output;
+    EXPECT_FALSE(fs::exists(mDir / "out"));
+
+    auto verify = Zefhost("verify " + Quoted(mDir / "src"));
+    EXPECT_EQ(verify.exitCode, 1);
+    EXPECT_NE(verify.output.find("has no project.manifest"), std::string::npos) << verify.output;
+}
+
+TEST_F(ZefhostCommandsTest, HelpDocumentsEveryOption) {
+    auto pack = Zefhost("pack --help");
+    EXPECT_EQ(pack.exitCode, 0);
+    for (const char* word : {"source", "output", "--encrypt", "docs/content.md"}) {
+        EXPECT_NE(pack.output.find(word), std::string::npos) << word << "\n" << pack.output;
+    }
+    auto verify = Zefhost("verify --help");
+    EXPECT_EQ(verify.exitCode, 0);
+    EXPECT_NE(verify.output.find("project.manifest"), std::string::npos) << verify.output;
+}
+
+}  // namespace
+}  // namespace zef
