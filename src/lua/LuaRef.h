@@ -8,9 +8,11 @@
 // destroyed or disposed every reference turns dead: `IsAlive()` is false, a callback call
 // does nothing (and gives a default result), and the explicit calls of LuaTable, LuaFunction
 // and LuaInterface throw LuaError. Nothing ever touches a closed state. Main thread only.
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -53,6 +55,13 @@ class LuaRef {
         Slot(const Slot&) = delete;
         Slot& operator=(const Slot&) = delete;
     };
+
+    // The per-frame path of interfaces (see StateHandle::CallOwnMethod); false when this
+    // reference cannot take it, so the caller goes the general way.
+    bool CallOwnMethod(std::string_view name, std::span<const lua_Number> args) const {
+        if (!IsAlive()) return false;
+        return mSlot->state->CallOwnMethod("LuaInterface::Call", mSlot->ref, name, args);
+    }
 
     // Runs `body` protected in the reference's runtime; throws LuaError when it is dead.
     template <typename Body>
@@ -189,6 +198,10 @@ class LuaInterface {
 
     template <typename R = void, typename... A>
     R Call(std::string_view name, const A&... args) const {
+        if constexpr (std::is_void_v<R> && ((std::is_arithmetic_v<A> && !std::is_same_v<A, bool>) && ...)) {
+            const std::array<lua_Number, sizeof...(A)> numbers{static_cast<lua_Number>(args)...};
+            if (mTable.CallOwnMethod(name, numbers)) return;
+        }
         bind::ResultSlot<R> result{};
         bool missing = false;
         mTable.Protect("LuaInterface::Call", [&](lua_State* L) {

@@ -7,8 +7,10 @@
 namespace zef::lua {
 namespace {
 
-// One step of the incremental collector per maintenance call, in kilobytes of work.
-constexpr int kMaintenanceStepKb = 256;
+// One basic step of the incremental collector per maintenance call: the collector paces
+// itself as scripts allocate, so the periodic step only keeps it moving while they are idle
+// (a larger step costs tens of microseconds on every maintenance frame).
+constexpr int kMaintenanceStepKb = 0;
 
 // Loads the module the host loader gives; false with the error message on top when its text
 // does not compile. Kept apart from the searcher so no C++ object is alive when it raises.

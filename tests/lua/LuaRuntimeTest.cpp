@@ -187,6 +187,30 @@ TEST_F(LuaRuntimeTest, InterfacesCallMethodsAndNameMissingOnes) {
     }
 }
 
+// Per-frame calls (no results, number arguments, the table's own function) take a direct
+// path; it must behave as the general one.
+TEST_F(LuaRuntimeTest, FrameCallsSeeReplacedFunctionsAndRaiseWithTraceback) {
+    runtime.DoString(R"(
+        App = { seen = 0 }
+        function App:update(dt) self.seen = self.seen + dt end
+    )");
+    LuaInterface app = runtime.BindInterface(Global<LuaTable>("App"));
+    app.Call("update", 0.5f);
+    app.Call("update", 1);
+    EXPECT_DOUBLE_EQ(app.Table().Get<double>("seen"), 1.5);
+    runtime.DoString("function App:update(dt) error('update broke at ' .. dt) end");
+    try {
+        app.Call("update", 2.0);
+        FAIL();
+    } catch (const LuaError& error) {
+        EXPECT_NE(error.Message().find("update broke at 2"), std::string::npos);
+        EXPECT_NE(error.Traceback().find("stack traceback"), std::string::npos);
+    }
+    runtime.DoString("App.update = nil");
+    EXPECT_THROW(app.Call("update", 1.0), LuaError);
+    EXPECT_EQ(lua_gettop(runtime.State()), 0);
+}
+
 TEST_F(LuaRuntimeTest, CallbacksAreTypedAndDieWithTheRuntime) {
     runtime.DoString("calls = 0 function add(a, b) calls = calls + 1 return a + b, a * b end");
     auto add = runtime.BindCallback<std::tuple<int, int>(int, int)>(Global<LuaFunction>("add"));

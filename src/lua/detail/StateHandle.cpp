@@ -154,7 +154,61 @@ void StateHandle::RunProtected(const char* where, void* callable, BodyFn call) {
     ++mCallDepth;
     const int status = lua_pcall(L, 1, 0, base + 1);
     --mCallDepth;
+    FinishCall(base, status, guard);
+}
 
+bool StateHandle::CallOwnMethod(const char* where, int tableRef, std::string_view name,
+                                std::span<const lua_Number> args) {
+    if (!IsLive()) throw LuaError(std::string("the Lua runtime is destroyed: cannot run ") + where);
+    const int nameRef = NameRef(name);
+    const std::shared_ptr<StateHandle> keepAlive = shared_from_this();
+    lua_State* L = mState;
+    const StackGuard guard(L, where);
+    const int base = lua_gettop(L);
+    // The stack keeps LUA_MINSTACK free slots, so these pushes never grow (allocate) it.
+    static_assert(LUA_MINSTACK >= 8);
+    if (args.size() > 4) return false;
+    lua_rawgeti(L, LUA_REGISTRYINDEX, mHandlerRef);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, tableRef);
+    if (!lua_istable(L, base + 2)) {
+        lua_settop(L, base);
+        return false;
+    }
+    lua_rawgeti(L, LUA_REGISTRYINDEX, nameRef);
+    lua_rawget(L, base + 2);
+    if (!lua_isfunction(L, -1)) {
+        lua_settop(L, base);
+        return false;
+    }
+    lua_insert(L, base + 2);  // handler, function, table
+    for (lua_Number arg : args) lua_pushnumber(L, arg);
+    mLastErrorMessage.clear();
+    ++mCallDepth;
+    const int status = lua_pcall(L, static_cast<int>(args.size()) + 1, 0, base + 1);
+    --mCallDepth;
+    FinishCall(base, status, guard);
+    return true;
+}
+
+int StateHandle::NameRef(std::string_view name) {
+    // Interface calls pass string literals, so the address usually settles it.
+    for (const NameEntry& entry : mNameRefs) {
+        if (entry.literal == name.data() && entry.name.size() == name.size()) return entry.ref;
+    }
+    for (const NameEntry& entry : mNameRefs) {
+        if (entry.name == name) return entry.ref;
+    }
+    int ref = LUA_NOREF;
+    Protect("LuaInterface name", [&](lua_State* L) {
+        lua_pushlstring(L, name.data(), name.size());
+        ref = Ref(L);
+    });
+    mNameRefs.push_back({std::string(name), name.data(), ref});
+    return ref;
+}
+
+void StateHandle::FinishCall(int base, int status, const StackGuard& guard) {
+    lua_State* L = mState;
     std::optional<LuaError> error;
     if (status == LUA_ERRMEM) {
         error.emplace("not enough memory");

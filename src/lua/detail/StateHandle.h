@@ -16,8 +16,14 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
+
+namespace zef::lua {
+class StackGuard;
+}
 
 namespace zef::lua::detail {
 
@@ -43,6 +49,13 @@ class StateHandle : public std::enable_shared_from_this<StateHandle> {
     void Protect(const char* where, Body&& body) {
         RunProtected(where, &body, [](void* callable, lua_State* L) { (*static_cast<Body*>(callable))(L); });
     }
+
+    // Calls table[name](table, args...) with number arguments and no results, straight under
+    // the traceback handler, when the table (by registry reference) holds the function itself.
+    // Gives false without calling anything when it does not (inherited or missing methods take
+    // the general path through Protect). Lua errors come out as LuaError. This is the per-frame
+    // path of the host's interfaces, so it pushes nothing that could allocate.
+    bool CallOwnMethod(const char* where, int tableRef, std::string_view name, std::span<const lua_Number> args);
 
     // Makes a registry reference to the value on top of the stack and pops it. Protected
     // context only (it may allocate).
@@ -81,6 +94,11 @@ class StateHandle : public std::enable_shared_from_this<StateHandle> {
     static int Trampoline(lua_State* L);
     static int Bootstrap(lua_State* L);
     void RunProtected(const char* where, void* callable, BodyFn call);
+    // The registry reference of the interned string `name`, made on first use.
+    int NameRef(std::string_view name);
+    // After a call made with the handler at base + 1: restores the stack, checks its balance,
+    // closes the state when a cut waited for the call, and raises what the call raised.
+    void FinishCall(int base, int status, const StackGuard& guard);
     void CloseNow();
 
     lua_State* mState = nullptr;
@@ -92,6 +110,12 @@ class StateHandle : public std::enable_shared_from_this<StateHandle> {
     int mHandlerRef = LUA_NOREF;
     int mTrampolineRef = LUA_NOREF;
     std::string mLastErrorMessage;
+    struct NameEntry {
+        std::string name;
+        const char* literal;  // the caller's text, compared by address first
+        int ref;
+    };
+    std::vector<NameEntry> mNameRefs;
     std::vector<int> mDroppedRefs;
     std::uint64_t mLastUndoId = 0;
     std::map<std::uint64_t, std::function<void()>> mCutUndos;
