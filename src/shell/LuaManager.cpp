@@ -1,8 +1,10 @@
 #include "shell/LuaManager.h"
 
+#include "engine/assets/Resources.h"
 #include "engine/loop/Time.h"
 #include "hotupdate/DownLoadManager.h"
 #include "hotupdate/HttpManager.h"
+#include "res/ResManager.h"
 #include "util/XXTEA.h"
 
 #ifndef ZEF_LUA_PUBLIC_KEY
@@ -14,7 +16,7 @@ namespace zef {
 std::string LuaManager::PUBLIC_KEY = ZEF_LUA_PUBLIC_KEY;
 
 void LuaManager::OnSingletonInit() {
-    mResLoader = std::make_unique<ScriptLoader>();
+    mResLoader = std::make_unique<ResLoader>();
     CreateRuntime();
 }
 
@@ -24,10 +26,10 @@ void LuaManager::CreateRuntime() {
 }
 
 std::optional<std::string> LuaManager::LoadLua(std::string& filepath) {
-    auto bytes = mResLoader->LoadSync(filepath + ".lua");
-    if (!bytes) return std::nullopt;
-    if (XXTEA::IsZefResEncrypt(*bytes)) return XXTEA::ZefResDecrypt(*bytes);
-    return bytes;
+    const auto asset = mResLoader->LoadSync<engine::TextAsset>(filepath + ".lua");
+    if (asset == nullptr) return std::nullopt;
+    if (XXTEA::IsZefResEncrypt(asset->text())) return XXTEA::ZefResDecrypt(asset->text());
+    return asset->bytes();
 }
 
 void LuaManager::Update() {
@@ -44,8 +46,10 @@ void LuaManager::ReallyRestartGame() { Instance()->RebuildScriptWorld(); }
 void LuaManager::RebuildScriptWorld() {
     if (mResLoader != nullptr) {
         mResLoader->Dispose();
-        mResLoader = std::make_unique<ScriptLoader>();
+        mResLoader = std::make_unique<ResLoader>();
     }
+    ResManager::Instance()->ClearAllIEnumeratorTask();
+    ResManager::Instance()->ClearAll();
     if (mLuaRuntime == nullptr) return;
     // No pending reply or download of the old script world may reach a runtime.
     HttpManager::Instance()->StopAllRoutines();

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "lua/LuaRuntime.h"
-#include "shell/ScriptLoader.h"
+#include "res/ResLoader.h"
 #include "util/MonoSingleton.h"
 
 namespace zef {
@@ -47,7 +47,7 @@ class LuaManager : public MonoSingleton<LuaManager> {
     void RebuildScriptWorld();
 
     std::unique_ptr<lua::LuaRuntime> mLuaRuntime;
-    std::unique_ptr<ScriptLoader> mResLoader;
+    std::unique_ptr<ResLoader> mResLoader;
     float lastGCTime = 0;
 };
 

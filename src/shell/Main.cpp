@@ -5,6 +5,7 @@
 #include "engine/app/Screen.h"
 #include "engine/loop/Player.h"
 #include "engine/loop/Time.h"
+#include "res/ResManager.h"
 #include "shell/LuaApplication.h"
 #include "shell/LuaManager.h"
 #include "util/Log.h"
@@ -33,6 +34,7 @@ void Main::Start() {
 
 void Main::StartLuaGame() {
     luaApplication.reset();
+    ResManager::Instance()->Init();
     lua::LuaRuntime* runtime = LuaManager::Instance()->LuaRuntime();
     runtime->DoString("require 'Application'", "chunk");
     auto table = runtime->Global().Get<lua::LuaTable>("Application");

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "res/PackageData.h"
+#include "res/ResManager.h"
 
 namespace zef::testing {
 
@@ -25,6 +26,14 @@ inline void ShipBuiltinAssets(const std::filesystem::path& resources, const std:
     std::filesystem::create_directories(resources);
     std::ofstream(resources / "builtin.bytes", std::ios::binary) << EncodePackageTable(table);
     std::ofstream(resources / "resources_config.json") << R"({"version":"1.0.0","packages":["builtin"]})";
+}
+
+// Ships the assets and has the resource manager load the table again, as the start of the
+// script world does.
+inline void ShipAndLoadBuiltinAssets(const std::filesystem::path& resources, const std::vector<std::string>& names) {
+    ShipBuiltinAssets(resources, names);
+    ResManager::Instance()->ClearGroupData();
+    ResManager::Instance()->Init();
 }
 
 }  // namespace zef::testing

@@ -15,6 +15,7 @@
 #include "shell/LuaBinding.h"
 #include "shell/LuaManager.h"
 #include "shell/lua_behaviour.h"
+#include "res/BuiltinPackageKit.h"
 #include "support/TempDir.h"
 #include "util/MonoSingleton.h"
 
@@ -49,6 +50,7 @@ class LuaBehaviourTest : public ::testing::Test {
 
     LuaBehaviour* Attach(const std::string& text, std::vector<Injection> injections = {}) {
         scripts.Write("ui.card_view.lua.txt", text);
+        testing::ShipAndLoadBuiltinAssets(scripts.path(), {"ui.card_view.lua"});
         engine::GameObject* object = player.world().CreateGameObject("Card");
         return object->AddComponent<LuaBehaviour>("ui.card_view", std::move(injections));
     }
@@ -116,6 +118,8 @@ TEST_F(LuaBehaviourTest, FailingScriptsCallNothingLater) {
          {Case{nullptr, "script 'ui.card_view' not found"}, Case{"function update( end", "ui.card_view"},
           Case{"function update() _G.updated = true end error('boom')", "boom"}}) {
         SCOPED_TRACE(failing.logged);
+        // The script loader keeps the text it has read; each case reads its own file.
+        LuaManager::ReallyRestartGame();
         log.Clear();
         LuaBehaviour* behaviour = nullptr;
         if (failing.script == nullptr) {

@@ -7,6 +7,8 @@
 #include "engine/assets/Resources.h"
 #include "engine/loop/Player.h"
 #include "shell/HostExports.h"
+#include "res/BuiltinPackageKit.h"
+#include "res/ResManager.h"
 #include "support/TempDir.h"
 #include "util/XXTEA.h"
 
@@ -20,6 +22,8 @@ class LuaManagerTest : public ::testing::Test {
         engine::Resources::SetRoot(content.path());
     }
     void TearDown() override { engine::Resources::SetRoot({}); }
+    // Scripts load by name through the package tables, so the build lists its scripts.
+    void Ship(const std::vector<std::string>& scripts) { testing::ShipAndLoadBuiltinAssets(content.path(), scripts); }
 
     test::TempDir content;
     engine::Player player;
@@ -27,6 +31,7 @@ class LuaManagerTest : public ::testing::Test {
 
 TEST_F(LuaManagerTest, LoadLuaAppendsTheExtensionAndKeepsDots) {
     content.Write("a.b.lua", "return 'dotted'");
+    Ship({"a.b.lua", "a/b.lua"});
     std::string name = "a.b";
     EXPECT_EQ(LuaManager::Instance()->LoadLua(name), "return 'dotted'");
     EXPECT_EQ(name, "a.b");
@@ -38,6 +43,7 @@ TEST_F(LuaManagerTest, PlainFilesPassByteForByteAndEncryptedOnesAreDecrypted) {
     const std::string plain = "return '\xE4\xBD\xA0\xE5\xA5\xBD'\r\n";
     content.Write("plain.lua", plain);
     content.Write("secret.lua", XXTEA::ZefResEncrypt(plain));
+    Ship({"plain.lua", "secret.lua"});
     std::string plainName = "plain", secretName = "secret";
     EXPECT_EQ(LuaManager::Instance()->LoadLua(plainName), plain);
     EXPECT_EQ(LuaManager::Instance()->LoadLua(secretName), plain);
@@ -49,6 +55,7 @@ TEST_F(LuaManagerTest, PlainFilesPassByteForByteAndEncryptedOnesAreDecrypted) {
 
 TEST_F(LuaManagerTest, DamagedEncryptedFileFailsTheRequire) {
     content.Write("broken.lua", "JIAMI!!!not base64");
+    Ship({"broken.lua"});
     lua::LuaRuntime* runtime = LuaManager::Instance()->LuaRuntime();
     EXPECT_THROW(runtime->DoString("require 'broken'"), lua::LuaError);
 }
@@ -66,8 +73,10 @@ TEST_F(LuaManagerTest, MaintenanceRunsOnceMoreThanASecondHasPassed) {
 
 TEST_F(LuaManagerTest, SoftRestartReplacesTheRuntimeAndReadsModulesAgain) {
     content.Write("counter.lua", "LOADS = (LOADS or 0) + 1 return LOADS");
+    Ship({"counter.lua"});
     LuaManager::Instance()->LuaRuntime()->DoString("require 'counter' MARK = true");
     LuaManager::ReallyRestartGame();
+    ResManager::Instance()->Init();  // the start of the script world reads the tables again
     lua::LuaRuntime* fresh = LuaManager::Instance()->LuaRuntime();
     EXPECT_FALSE(fresh->Global().Get<std::optional<bool>>("MARK").has_value());
     fresh->DoString("FIRST = require 'counter'");

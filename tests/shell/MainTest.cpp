@@ -12,6 +12,7 @@
 #include "shell/App.h"
 #include "shell/HostExports.h"
 #include "shell/LuaManager.h"
+#include "res/BuiltinPackageKit.h"
 #include "support/TempDir.h"
 #include "util/MonoSingleton.h"
 
@@ -43,6 +44,8 @@ class MainTest : public ::testing::Test {
         engine::Application::Reset();
         engine::Resources::SetRoot(content.path());
         content.Write("Application.lua.txt", kRecordingApplication);
+        // Scripts load by name through the package tables, so the build lists its script.
+        testing::ShipBuiltinAssets(content.path(), {"Application.lua"});
         player.SetScreenSize(640, 1136);
     }
     void TearDown() override {
@@ -143,6 +146,8 @@ TEST_F(MainTest, PauseAndResumeReachTheApplicationOnlyWhenBound) {
     EXPECT_EQ(Count("call onEnterBackground") + Count("call onEnterForeground"), 0u);
 
     content.Write("Application.lua.txt", kRecordingApplication);
+    // The script loader keeps the text it has read; a fresh script world reads the file again.
+    LuaManager::ReallyRestartGame();
     main->StartLuaGame();
     player.SetPaused(true);
     player.SetPaused(false);
