@@ -50,6 +50,14 @@ TEST_F(ZefhostCommandsTest, PackThenVerifyAndVerifyFailsAfterAFlippedByte) {
     EXPECT_NE(verify.output.find("资源不完整"), std::string::npos) << verify.output;
 }
 
+TEST_F(ZefhostCommandsTest, TheDemoPacksEncryptedAndVerifies) {
+    const fs::path demo = fs::path(ZEF_SOURCE_DIR) / "content/demo";
+    auto pack = Zefhost("pack " + Quoted(demo) + " " + Quoted(mDir / "demo") + " --encrypt");
+    ASSERT_EQ(pack.exitCode, 0) << pack.output;
+    EXPECT_TRUE(fs::is_regular_file(mDir / "demo/StreamingAssets/lua/scripts.ab"));
+    EXPECT_EQ(Zefhost("verify " + Quoted(mDir / "demo")).exitCode, 0);
+}
+
 TEST_F(ZefhostCommandsTest, BadInputsExitWithOneAndSayWhy) {
     fs::remove(mDir / "src/content.json");
     auto pack = Zefhost("pack " + Quoted(mDir / "src") + " " + Quoted(mDir / "out"));

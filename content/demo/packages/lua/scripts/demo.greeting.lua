@@ -1,3 +1,3 @@
--- The plain source of Resources/demo.greeting.lua, which ships encrypted:
---   zefhost encrypt content/demo/src/demo.greeting.lua content/demo/Resources/demo.greeting.lua
+-- Packed into the archive lua/scripts.ab; `zefhost pack content/demo OUT --encrypt` ships it
+-- in the encrypted text format, which the host's loader decrypts.
 return { text = "the encrypted greeting module says hello" }
