@@ -192,7 +192,7 @@ void RegisterBindingObjects(lua::BindingRegistry& registry) {
 void RegisterComponents(lua::BindingRegistry& registry) {
     registry.Class<LuaBehaviour>("", "LuaBehaviour")
         .Base<engine::Behaviour>()
-        .Property("LuaFilePath", [](const LuaBehaviour& self) { return self.LuaFilePath; })
+        .Field("LuaFilePath", &LuaBehaviour::LuaFilePath)
         .Property("scriptEnv", &LuaBehaviour::scriptEnv);
     registry.Class<LuaBind::Item>("", "LuaBindItem")
         .Property("name", [](const LuaBind::Item& item) { return item.name; })

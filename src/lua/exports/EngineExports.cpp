@@ -11,6 +11,7 @@
 #include "engine/loop/Time.h"
 #include "engine/object/World.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "lua/templates/lua_templates.h"
 
 namespace zef::lua {
 namespace {
@@ -196,7 +197,9 @@ void RegisterPlayerPrefs(BindingRegistry& registry) {
                 })
         .Static("SetString", [](std::string key, std::string value) { PlayerPrefs::SetString(key, value); })
         .Static("GetInt",
-                [](std::string key, std::optional<int> fallback) { return PlayerPrefs::GetInt(key, fallback.value_or(0)); })
+                [](std::string key, std::optional<int> fallback) {
+                    return PlayerPrefs::GetInt(key, fallback.value_or(0));
+                })
         .Static("SetInt", [](std::string key, int value) { PlayerPrefs::SetInt(key, value); })
         .Static("GetFloat",
                 [](std::string key, std::optional<float> fallback) {
@@ -217,11 +220,16 @@ void AddComponentFactory(std::type_index type, ComponentAdder adder) {
 }
 }  // namespace detail
 
+Component* AddComponentNamed(GameObject& object, std::string_view typeName) {
+    return AddComponentByName(object, typeName);
+}
+
 void RegisterEngineExports(BindingRegistry& registry) {
     RegisterGeometry(registry);
     RegisterSceneObjects(registry);
     RegisterAppFacts(registry);
     RegisterPlayerPrefs(registry);
+    RegisterTemplateExports(registry);
 }
 
 }  // namespace zef::lua

@@ -18,6 +18,10 @@ using ComponentAdder = engine::Component* (*)(engine::GameObject&);
 void AddComponentFactory(std::type_index type, ComponentAdder adder);
 }  // namespace detail
 
+// Adds the exported component `typeName` as scripts do (templates use it too); throws
+// std::invalid_argument for a name that is no component or cannot be added by name.
+engine::Component* AddComponentNamed(engine::GameObject& object, std::string_view typeName);
+
 // Lets scripts add a T (exported, default-constructible) by its exported name:
 // gameObject:AddComponent("LuaBehaviour").
 template <typename T>
