@@ -216,7 +216,7 @@ class ContentBuilder {
     }
 
     std::string ResourcesConfig() const {
-        nlohmann::ordered_json packages = nlohmann::ordered_json::array();
+        nlohmann::ordered_json packages(mTree.looseTables);
         for (const auto& package : mTree.packages) packages.push_back(package.name);
         nlohmann::ordered_json config = {{"version", mTree.settings.version},
                                          {"platform", mTree.settings.platform},

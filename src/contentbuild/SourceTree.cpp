@@ -229,6 +229,27 @@ void CheckReservedNames(const std::vector<LooseResource>& resources,
     }
 }
 
+// A loose resources_config.json lets the source tree run as it is; the build writes its own
+// and keeps only the loose tables it names, each of which must be shipped beside it.
+std::vector<std::string> TakeLooseTables(std::vector<LooseResource>& resources) {
+    const std::string configName = std::string(ResConfig::RES_CONFIG_NAME) + ".json";
+    auto config = std::find_if(resources.begin(), resources.end(),
+                               [&](const LooseResource& resource) { return resource.name == configName; });
+    if (config == resources.end()) return {};
+    auto data = ResConfigData::Parse(ReadSourceFile(config->file));
+    if (!data) throw ContentBuildError("'" + config->file.string() + "' is not a resource configuration");
+    for (const auto& table : data->packages) {
+        const bool shipped =
+            std::any_of(resources.begin(), resources.end(),
+                        [&](const LooseResource& resource) { return resource.name == table + ".bytes"; });
+        if (!shipped)
+            throw ContentBuildError("'" + config->file.string() + "' lists '" + table +
+                                    "', but there is no Resources/" + table + ".bytes");
+    }
+    resources.erase(config);
+    return data->packages;
+}
+
 }  // namespace
 
 std::int16_t AssetTypeCodeForFile(std::string_view fileName) {
@@ -270,6 +291,7 @@ SourceTree SourceTree::Read(const fs::path& root) {
             }
             tree.packages.push_back(ReadPackage(entry));
         }
+        tree.looseTables = TakeLooseTables(tree.resources);
         CheckDependencies(tree.packages);
         CheckNickNames(tree.packages);
         CheckReservedNames(tree.resources, tree.packages);

@@ -3,7 +3,8 @@
 //
 //   SRC/build_config.json           the build configuration, shipped as it is
 //   SRC/content.json                content version, platform and group of the build
-//   SRC/Resources/**                loose built-in resources
+//   SRC/Resources/**                loose built-in resources (a resources_config.json
+//                                   there only names loose package tables)
 //   SRC/packages/PKG/               one package table PKG.bytes
 //   SRC/packages/PKG/ARCHIVE/**     one asset archive PKG/ARCHIVE.ab and its assets
 //   SRC/packages/PKG/ARCHIVE.depends  optional: other archives ARCHIVE needs, one per line
@@ -61,7 +62,10 @@ struct SourceTree {
     std::filesystem::path buildConfigFile;
     ContentSettings settings;
     std::vector<LooseResource> resources;  // by name
-    std::vector<SourcePackage> packages;   // by name
+    // Tables the author ships as loose resources (Resources/NAME.bytes), listed in a loose
+    // Resources/resources_config.json; they stay listed ahead of the built packages.
+    std::vector<std::string> looseTables;
+    std::vector<SourcePackage> packages;  // by name
 
     // Reads and checks the tree at `root`. Throws ContentBuildError for a missing or
     // unreadable part, a bad name, a duplicate nick name or an unknown dependency.

@@ -184,6 +184,16 @@ TEST_F(ContentPackerTest, EncryptWritesLuaAndJsonTextsEncryptedAndKeepsTheRestPl
     }
 }
 
+TEST_F(ContentPackerTest, LooseTablesStayListedAheadOfTheBuiltPackages) {
+    mDir.Write("src/Resources/resources_config.json", R"({"version":"9.9.9","packages":["builtin"]})");
+    mDir.Write("src/Resources/builtin.bytes", "\x0a\x07builtin");
+    Pack(/*encrypt=*/true);
+    EXPECT_EQ(ReadFile(out() / "Resources/builtin.bytes"), "\x0a\x07builtin");
+    EXPECT_EQ(ReadFile(out() / "Resources/resources_config.json"),
+              R"({"version":"2.10.3","platform":"linux","gid":"g7","complete":true,)"
+              R"("packages":["builtin","common","ui"],"cloudPackages":[]})");
+}
+
 TEST_F(ContentPackerTest, AlreadyEncryptedTextsShipUnchanged) {
     const std::string encrypted = XXTEA::ZefResEncrypt("return 1");
     mDir.Write("src/Resources/Application.lua", encrypted);
@@ -260,6 +270,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "must occur only once"},
         BadTree{"reserved loose name", [](auto& d) { d.Write("src/Resources/ui.txt", ""); },
                 "has a name the build writes itself"},
+        BadTree{"loose table missing",
+                [](auto& d) { d.Write("src/Resources/resources_config.json", R"({"packages":["gone"]})"); },
+                "there is no Resources/gone.bytes"},
         BadTree{"loose build_config", [](auto& d) { d.Write("src/Resources/build_config.json", "{}"); },
                 "has a name the build writes itself"},
         BadTree{"dangling link",
