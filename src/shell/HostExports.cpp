@@ -3,6 +3,7 @@
 #include "hotupdate/DownLoadExports.h"
 #include "lua/bind/Binding.h"
 #include "lua/exports/EngineExports.h"
+#include "res/lua_res.h"
 #include "shell/lua_behaviour.h"
 #include "shell/lua_shell.h"
 #include "util/lua_util.h"
@@ -16,6 +17,7 @@ void RegisterHostExports() {
     auto& registry = lua::BindingRegistry::Instance();
     lua::RegisterEngineExports(registry);
     RegisterUtilExports(registry);
+    RegisterResExports(registry);
     RegisterDownLoadExports(registry);
     RegisterShellExports(registry);
     RegisterBehaviourExports(registry);
