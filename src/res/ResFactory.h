@@ -4,10 +4,9 @@
 // owns the result and no reference is counted on it.
 //
 // Names with a route prefix go to their kind without a table lookup; any other name must be
-// the full name of a package index entry. The kinds themselves (archives, assets in
-// archives, built-in resources, network pictures) are not part of this build yet: making
-// one throws ResNotAvailableError naming the kind and the name, instead of handing out an
-// object that cannot load.
+// the full name of a package index entry. Archives and assets inside archives are not part
+// of this build yet: making one throws ResNotAvailableError naming the kind and the name,
+// instead of handing out an object that cannot load.
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
