@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "lua/exports/EngineExports.h"
 #include "shell/BindingObjectArray.h"
 #include "shell/DataConverter.h"
 #include "shell/LuaBehaviour.h"
@@ -227,6 +228,7 @@ void RegisterBehaviourExports(lua::BindingRegistry& registry) {
     RegisterDataConverter(registry);
     RegisterBindingObjects(registry);
     RegisterComponents(registry);
+    lua::RegisterComponentFactory<LuaBehaviour>();  // templates and scripts add it by name
 }
 
 }  // namespace zef
