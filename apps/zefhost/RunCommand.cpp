@@ -13,6 +13,7 @@
 #include "engine/log/LogSinks.h"
 #include "engine/loop/Player.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "seed/SeedSetting.h"
 #include "shell/HostExports.h"
 #include "shell/Main.h"
 
@@ -29,6 +30,7 @@ struct RunOptions {
     std::string data;
     std::string platform = "linux";
     std::string screen = "640x1136";
+    std::string seedCdn;
 };
 
 RuntimePlatform ParsePlatform(const std::string& name) {
@@ -87,6 +89,7 @@ int Run(const RunOptions& options) {
     engine::Application::SetPlatform(ParsePlatform(options.platform));
     auto [width, height] = ParseScreen(options.screen);
     PointFoldersAt(options);
+    if (!options.seedCdn.empty()) SolitaireSeed::SeedSetting::SetDefaultUrl(options.seedCdn);
     RegisterHostExports();
 
     engine::Player player;
@@ -113,6 +116,14 @@ void AddRunCommand(CLI::App& app) {
     run->add_option("--platform", options->platform, "Platform to present: android, ios, editor, windows, osx, linux")
         ->check(CLI::IsMember({"android", "ios", "editor", "windows", "osx", "linux"}));
     run->add_option("--screen", options->screen, "Screen size as WIDTHxHEIGHT");
+    run->add_option("--seed-cdn", options->seedCdn,
+                    "Base address of the seed CDN (default: the build setting ZEF_SEED_CDN_URL)")
+        ->check(CLI::Validator(
+            [](const std::string& url) {
+                const bool web = url.starts_with("https://") || url.starts_with("http://");
+                return web ? std::string() : "--seed-cdn wants an http:// or https:// address, got '" + url + "'";
+            },
+            "URL"));
     run->callback([options] { SetExitCode(Run(*options)); });
 }
 

@@ -4,6 +4,7 @@
 #include "lua/bind/Binding.h"
 #include "lua/exports/EngineExports.h"
 #include "res/lua_res.h"
+#include "seed/lua_seed.h"
 #include "shell/lua_behaviour.h"
 #include "shell/lua_shell.h"
 #include "util/lua_util.h"
@@ -19,6 +20,7 @@ void RegisterHostExports() {
     RegisterUtilExports(registry);
     RegisterResExports(registry);
     RegisterDownLoadExports(registry);
+    SolitaireSeed::RegisterSeedExports(registry);
     RegisterShellExports(registry);
     RegisterBehaviourExports(registry);
 }
