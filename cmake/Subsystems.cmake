@@ -33,7 +33,7 @@ function(zef_add_test_suite name)
   target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} zef_test_support zef_options
                         GTest::gtest_main GTest::gmock)
   target_compile_definitions(${target} PRIVATE
-    ZEF_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZEF_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+    ZEF_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZEF_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${name}/data")
   add_test(NAME ${target} COMMAND ${target} --gtest_brief=1)
   set_tests_properties(${target} PROPERTIES ENVIRONMENT "ZEFHOST=$<TARGET_FILE:zefhost>")
 endfunction()
