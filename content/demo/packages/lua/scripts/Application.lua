@@ -21,6 +21,24 @@ Log.I("[Demo] Application loaded at {0} s ({1}); {2}", string.format("%.2f", loa
 Log.I("[Demo] platform {0}, screen {1}x{2}, data in {3}", platformName(Engine.Application.platform),
       Engine.Screen.width, Engine.Screen.height, Engine.Application.persistentDataPath)
 
+-- The deal-seed library, started with the game's three hooks.
+local Seed = Host.SolitaireSeed
+local seedFiles = Host.ResLoader.New()
+Seed.SeedSystem.GetConstantFunc = function(key)
+    if key == "seed_computer" then return "1|3-0;70;30;0|10-0;40;40;20" end
+    return ""
+end
+Seed.SeedSystem.LoadTextFileFunc = function(fileName)
+    return seedFiles:LoadJsonSync(fileName .. ".json") or ""
+end
+Seed.SeedSystem.TaEventFunc = function(eventName, json)
+    Log.I("[Demo] analytics {0}: {1}", eventName, json)
+end
+Seed.SeedSystem.Init()
+local configured = Seed.SeedSystem.GetSeed(Seed.EGameType.Normal, Seed.EDraw.Draw3, 0)
+Log.I("[Demo] configured deal: {0}", configured ~= "" and configured or "(none: the configuration did not load)")
+Log.I("[Demo] numbered deal 7: {0}", Seed.SeedSystem.RandomSeed(7))
+
 GameManager = {}
 function GameManager:restart()
     Log.I("[Demo] GameManager:restart")
