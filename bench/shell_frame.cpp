@@ -59,8 +59,8 @@ void BM_MainFrame(benchmark::State& state) {
     const double bare = BareLoop(kFrames);
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < kFrames; ++i) player.Step(kFrame);
-    const double main = std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() /
-                        kFrames;
+    const double main =
+        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / kFrames;
 
     for (auto _ : state) player.Step(kFrame);
     state.counters["bare_ns"] = bare;

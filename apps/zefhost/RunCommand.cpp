@@ -35,9 +35,9 @@ struct RunOptions {
 
 RuntimePlatform ParsePlatform(const std::string& name) {
     static const std::map<std::string, RuntimePlatform> platforms = {
-        {"android", RuntimePlatform::Android},       {"ios", RuntimePlatform::IPhonePlayer},
-        {"editor", RuntimePlatform::LinuxEditor},    {"windows", RuntimePlatform::WindowsPlayer},
-        {"osx", RuntimePlatform::OSXPlayer},         {"linux", RuntimePlatform::LinuxPlayer},
+        {"android", RuntimePlatform::Android},    {"ios", RuntimePlatform::IPhonePlayer},
+        {"editor", RuntimePlatform::LinuxEditor}, {"windows", RuntimePlatform::WindowsPlayer},
+        {"osx", RuntimePlatform::OSXPlayer},      {"linux", RuntimePlatform::LinuxPlayer},
     };
     auto found = platforms.find(name);
     if (found == platforms.end()) throw std::invalid_argument("unknown platform '" + name + "'");
@@ -51,7 +51,8 @@ std::pair<int, int> ParseScreen(const std::string& text) {
         if (x == std::string::npos) throw std::invalid_argument(text);
         int width = std::stoi(text.substr(0, x), &widthEnd);
         int height = std::stoi(text.substr(x + 1), &heightEnd);
-        if (widthEnd == x && heightEnd == text.size() - x - 1 && width > 0 && height > 0) return {width, height};
+        if (widthEnd == x && heightEnd == text.size() - x - 1 && width > 0 && height > 0)
+            return {width, height};
     } catch (const std::logic_error&) {
     }
     throw std::invalid_argument("--screen wants WIDTHxHEIGHT, got '" + text + "'");
@@ -68,7 +69,8 @@ std::string DefaultDataFolder() {
 void PointFoldersAt(const RunOptions& options) {
     const fs::path content = fs::absolute(options.content);
     if (!fs::is_directory(content / "Resources")) {
-        throw std::runtime_error("'" + options.content + "' is not a content build: it has no Resources folder");
+        throw std::runtime_error("'" + options.content +
+                                 "' is not a content build: it has no Resources folder");
     }
     const fs::path data = fs::absolute(options.data.empty() ? DefaultDataFolder() : options.data);
     fs::create_directories(data);
@@ -107,13 +109,19 @@ int Run(const RunOptions& options) {
 
 void AddRunCommand(CLI::App& app) {
     auto options = std::make_shared<RunOptions>();
-    CLI::App* run = app.add_subcommand("run", "Play a content build (CONTENT/Resources, CONTENT/StreamingAssets)");
-    run->add_option("content", options->content, "Content build folder")->required()->check(CLI::ExistingDirectory);
-    run->add_option("--frames", options->frames, "Stop after this many frames (0: run until the scripts quit)")
+    CLI::App* run =
+        app.add_subcommand("run", "Play a content build (CONTENT/Resources, CONTENT/StreamingAssets)");
+    run->add_option("content", options->content, "Content build folder")
+        ->required()
+        ->check(CLI::ExistingDirectory);
+    run->add_option("--frames", options->frames,
+                    "Stop after this many frames (0: run until the scripts quit)")
         ->check(CLI::NonNegativeNumber);
     run->add_flag("--realtime", options->realtime, "Pace frames in real time instead of as fast as possible");
-    run->add_option("--data", options->data, "Persistent data folder (default: the user's data folder/zefhost)");
-    run->add_option("--platform", options->platform, "Platform to present: android, ios, editor, windows, osx, linux")
+    run->add_option("--data", options->data,
+                    "Persistent data folder (default: the user's data folder/zefhost)");
+    run->add_option("--platform", options->platform,
+                    "Platform to present: android, ios, editor, windows, osx, linux")
         ->check(CLI::IsMember({"android", "ios", "editor", "windows", "osx", "linux"}));
     run->add_option("--screen", options->screen, "Screen size as WIDTHxHEIGHT");
     run->add_option("--seed-cdn", options->seedCdn,
@@ -121,7 +129,8 @@ void AddRunCommand(CLI::App& app) {
         ->check(CLI::Validator(
             [](const std::string& url) {
                 const bool web = url.starts_with("https://") || url.starts_with("http://");
-                return web ? std::string() : "--seed-cdn wants an http:// or https:// address, got '" + url + "'";
+                return web ? std::string()
+                           : "--seed-cdn wants an http:// or https:// address, got '" + url + "'";
             },
             "URL"));
     run->callback([options] { SetExitCode(Run(*options)); });

@@ -8,8 +8,12 @@ namespace zef::app {
 namespace {
 int gExitCode = 0;
 }
-void SetExitCode(int code) { gExitCode = code; }
-int ExitCode() { return gExitCode; }
+void SetExitCode(int code) {
+    gExitCode = code;
+}
+int ExitCode() {
+    return gExitCode;
+}
 }  // namespace zef::app
 
 int main(int argc, char** argv) {

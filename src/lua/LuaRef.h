@@ -198,7 +198,7 @@ class LuaInterface {
 
     template <typename R = void, typename... A>
     R Call(std::string_view name, const A&... args) const {
-        if constexpr (std::is_void_v<R> && ((std::is_arithmetic_v<A> && !std::is_same_v<A, bool>) && ...)) {
+        if constexpr (std::is_void_v<R> && ((std::is_arithmetic_v<A> && !std::is_same_v<A, bool>)&&...)) {
             const std::array<lua_Number, sizeof...(A)> numbers{static_cast<lua_Number>(args)...};
             if (mTable.CallOwnMethod(name, numbers)) return;
         }

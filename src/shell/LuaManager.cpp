@@ -40,7 +40,9 @@ void LuaManager::Update() {
     }
 }
 
-void LuaManager::ReallyRestartGame() { Instance()->RebuildScriptWorld(); }
+void LuaManager::ReallyRestartGame() {
+    Instance()->RebuildScriptWorld();
+}
 
 // No step is guarded: an exception leaves the later steps undone, as the caller expects.
 void LuaManager::RebuildScriptWorld() {

@@ -15,7 +15,8 @@ namespace zef {
 namespace {
 bool IsDesktopPlayer() {
     const auto platform = engine::Application::platform();
-    return platform == engine::RuntimePlatform::WindowsPlayer || platform == engine::RuntimePlatform::OSXPlayer;
+    return platform == engine::RuntimePlatform::WindowsPlayer ||
+           platform == engine::RuntimePlatform::OSXPlayer;
 }
 }  // namespace
 

@@ -37,7 +37,8 @@ FormatArg ToFormatArg(lua_State* L, int index) {
         case LUA_TNUMBER: {
             const lua_Number number = lua_tonumber(L, index);
             const auto integral = static_cast<lua_Integer>(number);
-            if (static_cast<lua_Number>(integral) == number) return FormatArg(static_cast<std::int64_t>(integral));
+            if (static_cast<lua_Number>(integral) == number)
+                return FormatArg(static_cast<std::int64_t>(integral));
             return FormatArg(static_cast<double>(number));
         }
         default:
@@ -62,7 +63,8 @@ void RegisterLog(lua::BindingRegistry& registry) {
                              {"Normal", LogLevel::Normal},
                              {"Max", LogLevel::Max}});
     registry.Class<Log>("Zef", "Log")
-        .StaticProperty("Level", [] { return Log::Level(); }, [](LogLevel level) { Log::SetLevel(level); })
+        .StaticProperty(
+            "Level", [] { return Log::Level(); }, [](LogLevel level) { Log::SetLevel(level); })
         .Static("I",
                 [](lua_State* L) {
                     auto [message, args] = MessageAndArguments(L);
@@ -81,7 +83,8 @@ void RegisterLog(lua::BindingRegistry& registry) {
 
 void RegisterPerfTool(lua::BindingRegistry& registry) {
     registry.Class<PerfTool>("Zef", "PerfTool")
-        .StaticProperty("LogEnable", &PerfTool::LogEnabled, [](bool enable) { PerfTool::SetLogEnable(enable); })
+        .StaticProperty("LogEnable", &PerfTool::LogEnabled,
+                        [](bool enable) { PerfTool::SetLogEnable(enable); })
         .Static("MarkStart", &PerfTool::MarkStart)
         .Static("GetUseTime", &PerfTool::GetUseTime)
         .Static("PrintUseTime", &PerfTool::PrintUseTime)
@@ -97,7 +100,8 @@ void RegisterLuaManager(lua::BindingRegistry& registry) {
         .Base<engine::Component>()
         .StaticProperty("Instance", [] { return LuaManager::Instance(); })
         .StaticProperty(
-            "willRestart", [] { return LuaManager::willRestart; }, [](bool value) { LuaManager::willRestart = value; })
+            "willRestart", [] { return LuaManager::willRestart; },
+            [](bool value) { LuaManager::willRestart = value; })
         .StaticProperty("GCInterval", [] { return LuaManager::GCInterval; })
         .StaticProperty(
             "PUBLIC_KEY", [] { return LuaManager::PUBLIC_KEY; },

@@ -13,7 +13,7 @@ namespace zef {
 enum class LogLevel : int { None = 0, Exception = 1, Error = 2, Warning = 3, Normal = 4, Max = 5 };
 
 class Log {
-public:
+  public:
     static LogLevel Level() { return mLogLevel; }
     static void SetLevel(LogLevel level) { mLogLevel = level; }
 
@@ -46,7 +46,7 @@ public:
     static void LogError(std::string_view msg) { E(msg); }
     static void LogException(const std::exception& exception) { E(exception); }
 
-private:
+  private:
     static bool Enabled(LogLevel needed) { return static_cast<int>(mLogLevel) >= static_cast<int>(needed); }
     static void Write(LogLevel needed, std::string_view msg);
 

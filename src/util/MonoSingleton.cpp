@@ -20,7 +20,9 @@ std::vector<std::string> SplitPath(std::string_view path) {
 }
 }  // namespace
 
-bool MonoSingletonCreator::EngineIsPlaying() { return engine::Application::isPlaying(); }
+bool MonoSingletonCreator::EngineIsPlaying() {
+    return engine::Application::isPlaying();
+}
 
 engine::World& MonoSingletonCreator::CurrentWorld() {
     engine::Player* player = engine::Player::Current();
@@ -28,14 +30,15 @@ engine::World& MonoSingletonCreator::CurrentWorld() {
     return player->world();
 }
 
-engine::GameObject* MonoSingletonCreator::FindSceneObject(std::string_view path, bool build, bool dontDestroy) {
+engine::GameObject* MonoSingletonCreator::FindSceneObject(std::string_view path, bool build,
+                                                          bool dontDestroy) {
     if (path.empty()) return nullptr;
     return FindSceneObject(nullptr, SplitPath(path), 0, build, dontDestroy);
 }
 
 engine::GameObject* MonoSingletonCreator::FindSceneObject(engine::GameObject* root,
-                                                          const std::vector<std::string>& parts, std::size_t index,
-                                                          bool build, bool dontDestroy) {
+                                                          const std::vector<std::string>& parts,
+                                                          std::size_t index, bool build, bool dontDestroy) {
     engine::World& world = CurrentWorld();
     const std::string& part = parts[index];
     engine::GameObject* found = nullptr;
@@ -67,6 +70,8 @@ void MonoSingletonCreator::DestroyWithAncestors(engine::GameObject* object) {
     }
 }
 
-void MonoSingletonCreator::DestroyAtEndOfFrame(engine::GameObject* object) { CurrentWorld().Destroy(object); }
+void MonoSingletonCreator::DestroyAtEndOfFrame(engine::GameObject* object) {
+    CurrentWorld().Destroy(object);
+}
 
 }  // namespace zef

@@ -73,8 +73,9 @@ class MonoSingletonCreator {
         return object->AddComponent<T>();
     }
 
-    static engine::GameObject* FindSceneObject(engine::GameObject* root, const std::vector<std::string>& parts,
-                                               std::size_t index, bool build, bool dontDestroy);
+    static engine::GameObject* FindSceneObject(engine::GameObject* root,
+                                               const std::vector<std::string>& parts, std::size_t index,
+                                               bool build, bool dontDestroy);
     static bool EngineIsPlaying();
     static engine::World& CurrentWorld();
 

@@ -8,7 +8,8 @@
 namespace zef {
 
 namespace {
-double MillisecondsBetween(std::chrono::system_clock::time_point from, std::chrono::system_clock::time_point to) {
+double MillisecondsBetween(std::chrono::system_clock::time_point from,
+                           std::chrono::system_clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 }  // namespace
@@ -35,12 +36,15 @@ void PerfTool::OnUpdate(double dt) {
     if (timeList.size() > kMaxFrameTimes) timeList.pop_back();
 }
 
-double PerfTool::LastFrameTime() { return timeList.empty() ? 0.0 : timeList.front(); }
+double PerfTool::LastFrameTime() {
+    return timeList.empty() ? 0.0 : timeList.front();
+}
 
 double PerfTool::GetAvgFrameTime(int num) {
     if (num <= 0 || timeList.empty()) return 0.0;
     auto count = std::min<std::size_t>(static_cast<std::size_t>(num), timeList.size());
-    double sum = std::accumulate(timeList.begin(), timeList.begin() + static_cast<std::ptrdiff_t>(count), 0.0);
+    double sum =
+        std::accumulate(timeList.begin(), timeList.begin() + static_cast<std::ptrdiff_t>(count), 0.0);
     return sum / static_cast<double>(count);
 }
 

@@ -9,7 +9,7 @@
 namespace zef {
 
 class PerfTool {
-public:
+  public:
     static void SetLogEnable(bool enable) { logEnable = enable; }
     static bool LogEnabled() { return logEnable; }
 
@@ -28,7 +28,7 @@ public:
     // Forgets marks and frame times and turns logging off (tests).
     static void Reset();
 
-private:
+  private:
     using Clock = std::chrono::system_clock;
     static double GetAvgFrameTime(int num);
 

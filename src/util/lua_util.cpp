@@ -12,7 +12,9 @@ namespace zef {
 
 namespace {
 
-std::string AsText(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+std::string AsText(const Bytes& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
 std::optional<std::string> AsText(const std::optional<Bytes>& bytes) {
     if (!bytes) return std::nullopt;
@@ -21,14 +23,19 @@ std::optional<std::string> AsText(const std::optional<Bytes>& bytes) {
 
 void RegisterXXTEA(lua::BindingRegistry& registry) {
     registry.Class<XXTEA>("Zef", "XXTEA")
-        .Static("Encrypt", [](std::string data, std::string key) { return AsText(XXTEA::Encrypt(data, key)); })
-        .Static("Decrypt", [](std::string data, std::string key) { return AsText(XXTEA::Decrypt(data, key)); })
+        .Static("Encrypt",
+                [](std::string data, std::string key) { return AsText(XXTEA::Encrypt(data, key)); })
+        .Static("Decrypt",
+                [](std::string data, std::string key) { return AsText(XXTEA::Decrypt(data, key)); })
         .Static("EncryptToBase64String",
                 [](std::string data, std::string key) { return XXTEA::EncryptToBase64String(data, key); })
-        .Static("DecryptBase64StringToString",
-                [](std::string data, std::string key) { return XXTEA::DecryptBase64StringToString(data, key); })
-        .Static("LuaEncryptString", [](std::string data, std::string key) { return XXTEA::LuaEncryptString(data, key); })
-        .Static("LuaDecryptString", [](std::string data, std::string key) { return XXTEA::LuaDecryptString(data, key); })
+        .Static(
+            "DecryptBase64StringToString",
+            [](std::string data, std::string key) { return XXTEA::DecryptBase64StringToString(data, key); })
+        .Static("LuaEncryptString",
+                [](std::string data, std::string key) { return XXTEA::LuaEncryptString(data, key); })
+        .Static("LuaDecryptString",
+                [](std::string data, std::string key) { return XXTEA::LuaDecryptString(data, key); })
         .Static("IsZefResEncrypt", [](std::string text) { return XXTEA::IsZefResEncrypt(text); })
         .Static("ZefResEncrypt", [](std::string text) { return XXTEA::ZefResEncrypt(text); })
         .Static("ZefResDecrypt", [](std::string text) { return XXTEA::ZefResDecrypt(text); });

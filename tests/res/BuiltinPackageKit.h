@@ -30,7 +30,8 @@ inline void ShipBuiltinAssets(const std::filesystem::path& resources, const std:
 
 // Ships the assets and has the resource manager load the table again, as the start of the
 // script world does.
-inline void ShipAndLoadBuiltinAssets(const std::filesystem::path& resources, const std::vector<std::string>& names) {
+inline void ShipAndLoadBuiltinAssets(const std::filesystem::path& resources,
+                                     const std::vector<std::string>& names) {
     ShipBuiltinAssets(resources, names);
     ResManager::Instance()->ClearGroupData();
     ResManager::Instance()->Init();

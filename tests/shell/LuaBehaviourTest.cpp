@@ -11,11 +11,11 @@
 #include "engine/loop/Player.h"
 #include "lua/LuaRuntime.h"
 #include "lua/exports/EngineExports.h"
+#include "res/BuiltinPackageKit.h"
 #include "shell/HostExports.h"
 #include "shell/LuaBinding.h"
 #include "shell/LuaManager.h"
 #include "shell/lua_behaviour.h"
-#include "res/BuiltinPackageKit.h"
 #include "support/TempDir.h"
 #include "util/MonoSingleton.h"
 

@@ -6,9 +6,9 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/loop/Player.h"
-#include "shell/HostExports.h"
 #include "res/BuiltinPackageKit.h"
 #include "res/ResManager.h"
+#include "shell/HostExports.h"
 #include "support/TempDir.h"
 #include "util/XXTEA.h"
 
@@ -23,7 +23,9 @@ class LuaManagerTest : public ::testing::Test {
     }
     void TearDown() override { engine::Resources::SetRoot({}); }
     // Scripts load by name through the package tables, so the build lists its scripts.
-    void Ship(const std::vector<std::string>& scripts) { testing::ShipAndLoadBuiltinAssets(content.path(), scripts); }
+    void Ship(const std::vector<std::string>& scripts) {
+        testing::ShipAndLoadBuiltinAssets(content.path(), scripts);
+    }
 
     test::TempDir content;
     engine::Player player;

@@ -9,10 +9,10 @@
 #include "engine/assets/Resources.h"
 #include "engine/log/LogSinks.h"
 #include "engine/loop/Player.h"
+#include "res/BuiltinPackageKit.h"
 #include "shell/App.h"
 #include "shell/HostExports.h"
 #include "shell/LuaManager.h"
-#include "res/BuiltinPackageKit.h"
 #include "support/TempDir.h"
 #include "util/MonoSingleton.h"
 

@@ -7,7 +7,7 @@
 namespace zef::test {
 
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -19,7 +19,7 @@ public:
     // Writes `text` to `name` (folders made on the way) and gives the full path.
     std::filesystem::path Write(const std::string& name, const std::string& text) const;
 
-private:
+  private:
     std::filesystem::path mPath;
 };
 

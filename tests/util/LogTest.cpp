@@ -87,7 +87,9 @@ TEST_F(PerfToolTest, MarksAreLoggedOnlyWhenEnabled) {
     EXPECT_EQ(capture.messages()[1].message.rfind("[PerfTool] PrintUseTime => boot use ", 0), 0u);
 }
 
-TEST_F(PerfToolTest, UnmarkedKeyMeasuresAboutNothing) { EXPECT_LT(PerfTool::GetUseTime("never"), 50.0); }
+TEST_F(PerfToolTest, UnmarkedKeyMeasuresAboutNothing) {
+    EXPECT_LT(PerfTool::GetUseTime("never"), 50.0);
+}
 
 TEST_F(PerfToolTest, KeepsTheTenNewestFrameTimes) {
     EXPECT_EQ(PerfTool::LastFrameTime(), 0.0);

@@ -128,7 +128,8 @@ TEST(PlainSingletonTest, PublicConstructorIsRefused) {
         PublicService::Instance();
         FAIL() << "expected an error";
     } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), "Non-Public Constructor() not found! in zef::(anonymous namespace)::PublicService");
+        EXPECT_STREQ(error.what(),
+                     "Non-Public Constructor() not found! in zef::(anonymous namespace)::PublicService");
     }
 }
 

@@ -55,7 +55,8 @@ class StateHandle : public std::enable_shared_from_this<StateHandle> {
     // Gives false without calling anything when it does not (inherited or missing methods take
     // the general path through Protect). Lua errors come out as LuaError. This is the per-frame
     // path of the host's interfaces, so it pushes nothing that could allocate.
-    bool CallOwnMethod(const char* where, int tableRef, std::string_view name, std::span<const lua_Number> args);
+    bool CallOwnMethod(const char* where, int tableRef, std::string_view name,
+                       std::span<const lua_Number> args);
 
     // Makes a registry reference to the value on top of the stack and pops it. Protected
     // context only (it may allocate).
