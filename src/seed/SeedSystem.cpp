@@ -46,6 +46,7 @@ void SeedSystem::Init() {
     instances.versions.Init();
     instances.seedModel.InitModel();
     instances.configModel.InitModel();
+    instances.versions.RequestServerVersion();
     instances.init = true;
 }
 
@@ -101,6 +102,8 @@ void SeedSystem::OnGameEnd(std::string_view result, std::int32_t step, std::int3
 }
 
 void SeedSystem::ResetForTesting() {
+    // The routines call back into the models about to be replaced.
+    if (const auto setting = Setting.lock(); setting && setting->IsAlive()) setting->StopAllRoutines();
     TheInstances() = Instances();
     IsDebug = false;
     TaEventFunc = nullptr;

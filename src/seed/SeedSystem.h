@@ -27,7 +27,8 @@ class SeedSystem {
     using LoadTextFileHook = std::function<std::string(const std::string& fileName)>;
 
     // Finds or makes the settings component, decides cache or package, loads the history,
-    // then the deals and the constant. Only the first completed call does anything.
+    // then the deals and the constant, and starts the background check of the seed CDN's
+    // version. Only the first completed call does anything.
     static void Init();
     static bool IsOpen();
     // A configured deal for the game type and draw mode: a newbie deal for the first games of

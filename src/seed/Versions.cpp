@@ -2,14 +2,19 @@
 
 #include <charconv>
 
+#include "seed/SeedDownload.h"
 #include "seed/SeedSystem.h"
 #include "seed/SeedTools.h"
+#include "seed/VersionRequest.h"
 #include "seed/detail/Json.h"
 
 namespace SolitaireSeed {
 namespace {
 
 constexpr std::string_view kManifest = "seed version file";
+
+using RequestStatus = VersionRequest::VersionRequestStatus;
+using DownloadStatus = SeedDownload::SeedDownloadStatus;
 
 std::optional<VersionManifest> LoadCachedManifest() {
     try {
@@ -82,6 +87,8 @@ void FromJsonText(std::string_view text, VersionManifest& manifest) {
     }
 }
 
+Versions::Versions() : VersionRequest(std::make_shared<SolitaireSeed::VersionRequest>()) {}
+
 void Versions::Init() {
     Log::Info("[Versions] 开始初始化");
     CacheVeirsion = LoadCachedManifest();
@@ -91,6 +98,55 @@ void Versions::Init() {
     if (CacheVeirsion && PackageVeirsion && *CacheVeirsion < *PackageVeirsion) {
         CacheVeirsion.reset();
         Log::Info("[Versions] 包内版本高 走包内的种子");
+    }
+}
+
+void Versions::RequestServerVersion() {
+    if (VersionRequest->Status != RequestStatus::None) return;
+    Log::Info("[Versions] 开始请求服务器种子Version");
+    SeedSystem::StartRoutine(
+        VersionRequest->SendRequest([this](const SolitaireSeed::VersionRequest& request) {
+            if (request.Status == RequestStatus::Success) {
+                Log::Info("[Versions] 请求结成功 服务器版本是: " + VersionText(request.Virsion));
+            } else {
+                Log::Info("[Versions] 请求结失败 " + request.Error);
+            }
+            DownloadSeedConfig();
+        }));
+}
+
+void Versions::DownloadSeedConfig() {
+    if (VersionRequest->Status != RequestStatus::Success) return;
+    // A server file that was no version file has been logged when it was read.
+    if (!VersionRequest->Virsion) return;
+    const VersionManifest& server = *VersionRequest->Virsion;
+    // Without a readable local version any server version counts as newer.
+    const std::optional<VersionManifest>& local = Veirsion();
+    if ((local && *local >= server) || SeedDownload) return;
+    if (local && local->md5 == server.md5) {
+        Log::Info("[Versions] 服务器虽然版本号大但是种子内容是一样的");
+        return;
+    }
+    Log::Info("[Versions] 开始下载服务器种子");
+    SeedDownload = std::make_shared<SolitaireSeed::SeedDownload>();
+    SeedSystem::StartRoutine(SeedDownload->StartDownload(
+        server, [this](const SolitaireSeed::SeedDownload& download) { OnDownloadEnd(download); }));
+}
+
+void Versions::OnDownloadEnd(const SolitaireSeed::SeedDownload& download) {
+    if (download.Status != DownloadStatus::Success) {
+        Log::Info("[Versions] 服务器种子下载失败");
+        return;
+    }
+    Log::Info("[Versions] 服务器种子下载成功");
+    try {
+        // The configuration goes in before the version that names it: if the version went
+        // first, a crash or a failed copy would leave the old seeds under the new version,
+        // and no later run would download them again.
+        download.CopyToCache(SeedCachePath());
+        SerializeTool::SaveJson(*VersionRequest->Virsion, VersionCachePath());
+    } catch (const std::exception& error) {
+        Log::Error("[Versions] the downloaded seeds could not be stored: {0}", error.what());
     }
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 // Which seed configuration is in force: Versions compares the cached download's version
-// with the packaged one at start-up (the cache wins when it is at least as new). Owned by
-// SeedSystem; read by the configuration model.
+// with the packaged one at start-up (the cache wins when it is at least as new). Then it asks
+// the seed CDN for its version once per run and, when the server has a newer configuration
+// with other content, downloads it into the cache, where it takes effect at the next start.
+// Owned by SeedSystem; read by the configuration model. Its routines run on the settings
+// component and call back into this object, so it must outlive them.
 #include <compare>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,11 +37,25 @@ struct VersionManifest {
 std::string ToJsonText(const VersionManifest& manifest);
 void FromJsonText(std::string_view text, VersionManifest& manifest);
 
+class SeedDownload;
+class VersionRequest;
+using SeedDownloadPtr = std::shared_ptr<SeedDownload>;
+using VersionRequestPtr = std::shared_ptr<VersionRequest>;
+
 class Versions {
   public:
+    Versions();
+
     // Reads the cached and the packaged version files and keeps the cache only when it is
     // not older. A missing or broken file counts as absent (a broken one is logged).
     void Init();
+
+    // Starts the version request unless it was already sent this run; its end leads to
+    // DownloadSeedConfig.
+    void RequestServerVersion();
+    // Starts the download when the server's version is higher than the one in force, its md5
+    // differs and no download was made this run.
+    void DownloadSeedConfig();
 
     bool IsPackage() const { return !CacheVeirsion.has_value(); }
     // The version in force: the cache's, else the package's (none when both are absent).
@@ -50,6 +68,12 @@ class Versions {
 
     std::optional<VersionManifest> CacheVeirsion;
     std::optional<VersionManifest> PackageVeirsion;
+    SeedDownloadPtr SeedDownload;      // none until a download starts
+    VersionRequestPtr VersionRequest;  // made with this object, sent at most once
+
+  private:
+    // Stores a successful download in the cache.
+    void OnDownloadEnd(const SolitaireSeed::SeedDownload& download);
 };
 
 }  // namespace SolitaireSeed

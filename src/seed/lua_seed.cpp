@@ -1,6 +1,7 @@
 #include "seed/lua_seed.h"
 
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "seed/SeedConfigModel.h"
 #include "seed/SeedSystem.h"
 #include "seed/SeedTools.h"
+#include "seed/WebDataRequest.h"
 
 namespace SolitaireSeed {
 namespace {
@@ -203,6 +205,24 @@ void RegisterTools(BindingRegistry& registry) {
         });
 }
 
+// Scripts cannot hold a routine, so SendRequest starts it on the library's settings component
+// (which needs SeedSystem.Init first); the scripts then watch IsDone.
+void RegisterWebDataRequest(BindingRegistry& registry) {
+    registry.Class<WebDataRequest>(kNamespace, "WebDataRequest")
+        .Static("New", [] { return std::make_shared<WebDataRequest>(); })
+        .Field("Progress", &WebDataRequest::Progress)
+        .Field("IsDone", &WebDataRequest::IsDone)
+        .Field("URL", &WebDataRequest::URL)
+        .Field("Text", &WebDataRequest::Text)
+        .Field("Error", &WebDataRequest::Error)
+        .Method("SendRequest",
+                [](WebDataRequest& request, std::string url, std::int32_t timeout) {
+                    SeedSystem::StartRoutine(request.SendRequest(std::move(url), timeout));
+                })
+        .Method("HasError", &WebDataRequest::HasError)
+        .Method("GetError", [](const WebDataRequest& request) { return request.GetError(); });
+}
+
 }  // namespace
 
 void RegisterSeedExports(BindingRegistry& registry) {
@@ -210,6 +230,7 @@ void RegisterSeedExports(BindingRegistry& registry) {
     RegisterGenerator(registry);
     RegisterFacade(registry);
     RegisterTools(registry);
+    RegisterWebDataRequest(registry);
 }
 
 }  // namespace SolitaireSeed

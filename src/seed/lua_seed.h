@@ -1,6 +1,7 @@
 #pragma once
 // Script faces of the deal-seed library under Host.SolitaireSeed: the cards and deal codecs,
-// the generator, the SeedSystem facade with its hooks and debug flag, and the tools.
+// the generator, the SeedSystem facade with its hooks and debug flag, the tools and the
+// scripts' text GET (WebDataRequest).
 #include "lua/bind/Binding.h"
 
 namespace SolitaireSeed {
