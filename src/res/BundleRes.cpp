@@ -1,30 +1,167 @@
 #include "res/BundleRes.h"
 
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+
+#include "engine/app/Application.h"
+#include "engine/assets/ArchiveCache.h"
+#include "engine/assets/ArchiveWebRequest.h"
+#include "engine/assets/AssetArchive.h"
+#include "engine/web/WebFacility.h"
+#include "engine/web/WebRequestAsyncOperation.h"
+#include "hotupdate/BuildConfig.h"
 #include "res/PackageData.h"
+#include "res/ResKitUtil.h"
 #include "res/ResManager.h"
 #include "util/Log.h"
 
 namespace zef {
 
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::string_view kLoadFailed = "[BundleRes] Failed to load asset archive: ";
+constexpr std::string_view kRequestFailed = "[BundleRes] Asset archive request did not complete: ";
+
+bool DebugLines() {
+    return BuildConfig::Instance()->debug;
+}
+
+std::int64_t MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+}
+
+std::string ArchivePath(const std::string& name) {
+    std::string path = ResKitUtil::BundleName2Url(name);
+    if (path.empty()) throw std::runtime_error("the archive name " + name + " leaves the content folder");
+    return path;
+}
+
+// The name the archive cache keeps this file's versions under (the last part of its path),
+// or nothing when it cannot name a cached archive.
+std::optional<std::string> CacheNameOf(const std::string& path) {
+    std::string name = std::filesystem::path(path).filename().string();
+    if (name.empty() || name == "." || name == "..") return std::nullopt;
+    return name;
+}
+
+// One archive request, sent and awaited; `archive` gets what it opened. A failed request is
+// logged at info level, because the caller still has another way to the archive.
+engine::Routine RequestArchive(std::string url, std::optional<engine::Hash128> version,
+                               std::shared_ptr<engine::AssetArchive>& archive) {
+    std::shared_ptr<engine::WebRequest> request;
+    try {
+        request =
+            version ? engine::ArchiveWebRequest::Get(url, *version, 0) : engine::ArchiveWebRequest::Get(url);
+    } catch (const std::exception& error) {
+        // An address the cache cannot name: the load goes on as after a failed request.
+        Log::I(error.what());
+        co_return;
+    }
+    co_await request->SendWebRequest();
+    if (request->result() == engine::WebRequestResult::Success) {
+        archive = engine::ArchiveWebRequest::GetContent(*request);
+    } else {
+        Log::I(request->error());
+    }
+    request->Dispose();
+}
+
+}  // namespace
+
 BundleRes::BundleRes(const AssetUnit& entry)
-    : Res(entry.AssetName.value_or(""), entry.NickName.value_or(""), std::nullopt),
+    : Res(entry.AssetName.value_or(""), entry.NickName.value_or(""), AssetTypeOf<engine::AssetArchive>()),
       mDependResList(entry.Depends),
       mMd5(entry.Md5.value_or("")) {}
 
 BundleRes::BundleRes(std::string bundleName, std::vector<std::string> depends)
-    : Res(bundleName, bundleName, std::nullopt), mDependResList(std::move(depends)) {}
+    : Res(bundleName, bundleName, AssetTypeOf<engine::AssetArchive>()), mDependResList(std::move(depends)) {}
+
+std::shared_ptr<engine::AssetArchive> BundleRes::Bundle() const {
+    return mAsset.As<engine::AssetArchive>();
+}
 
 bool BundleRes::UnloadImage(bool flag) {
-    if (mAsset) mUnloadFlag = flag;
+    if (Bundle()) mUnloadFlag = flag;
     return true;
+}
+
+std::string BundleRes::ArchiveUrl(const std::string& path) {
+    const bool android = engine::Application::platform() == engine::RuntimePlatform::Android;
+    if (android && path.starts_with(ResKitUtil::DefaultABPath())) return path;
+    return "file://" + path;
+}
+
+std::string BundleRes::HashedName() const {
+    std::string name = mFullName;
+    if (mAssetName.empty()) return name;
+    for (auto at = name.find(mAssetName); at != std::string::npos;
+         at = name.find(mAssetName, at + mMd5.size())) {
+        name.replace(at, mAssetName.size(), mMd5);
+    }
+    return name;
+}
+
+void BundleRes::Fail(const std::string& message) {
+    Log::E(message);
+    OnResLoadFaild();
 }
 
 bool BundleRes::LoadSync() {
     if (!CheckLoadAble()) return false;
     mResState = ResState::Loading;
-    Log::E("Failed to load asset archive (archives are not in this build): " + mFullName);
-    OnResLoadFaild();
-    return false;
+    const Clock::time_point started = Clock::now();
+    std::shared_ptr<engine::AssetArchive> archive;
+    try {
+        const std::string path = ArchivePath(mFullName);
+        const std::string url = ArchiveUrl(path);
+        if (DebugLines()) Log::I("加载 LoadSync :{0}", url);
+        archive = FetchSync(path, url);
+        mUnloadFlag = true;
+        if (DebugLines())
+            Log::I("加载 LoadSync :{0} 总用时是:{1}毫秒", mFullName, MillisecondsSince(started));
+    } catch (const std::exception& error) {
+        // Told outside the handler: a listener's own error must reach the caller as it is.
+        const std::string message = std::string(kLoadFailed) + mFullName + " Exception:" + error.what();
+        Fail(message);
+        return false;
+    }
+    if (archive == nullptr) {
+        Fail(std::string(kLoadFailed) + mFullName);
+        return false;
+    }
+    mAsset = archive;
+    SetState(ResState::Ready);
+    return true;
+}
+
+std::shared_ptr<engine::AssetArchive> BundleRes::FetchSync(const std::string& path,
+                                                           const std::string& url) const {
+    const engine::Hash128 version = engine::Hash128::Parse(mMd5);
+    const std::optional<std::string> cacheName = CacheNameOf(path);
+    // Older versions of this archive are of no use once this one is asked for.
+    if (version.isValid() && cacheName) engine::ArchiveCache::ClearOtherCachedVersions(*cacheName, version);
+    const std::shared_ptr<engine::WebRequest> request =
+        cacheName ? engine::ArchiveWebRequest::Get(url, version, 0) : engine::ArchiveWebRequest::Get(url);
+    request->SendWebRequest();
+
+    // Waiting in place means moving the web facility on ourselves: no frame runs meanwhile.
+    const Clock::time_point started = Clock::now();
+    engine::WebFacility& web = engine::WebFacility::Instance();
+    while (!request->isDone() && MillisecondsSince(started) <= MAX_LOADSYNC_TIME) {
+        web.Pump();
+        if (!request->isDone()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::shared_ptr<engine::AssetArchive> archive = engine::ArchiveWebRequest::GetContent(*request);
+    request->Dispose();
+    if (archive) return archive;
+    // Not fetched in time, or not through the request (a broken cached copy, say): the file
+    // itself is the last word.
+    return engine::AssetArchive::OpenFromFile(path);
 }
 
 void BundleRes::LoadAsync() {
@@ -34,11 +171,33 @@ void BundleRes::LoadAsync() {
 }
 
 engine::Routine BundleRes::DoLoadAsync(std::function<void()> finishCallback) {
-    if (mRefCount > 0)
-        Log::E("Failed to request asset archive (archives are not in this build): " + mFullName);
-    OnResLoadFaild();
+    if (mRefCount <= 0) {
+        OnResLoadFaild();
+        finishCallback();
+        co_return;
+    }
+    const Clock::time_point started = Clock::now();
+    const std::string url = ArchiveUrl(ResKitUtil::BundleName2Url(HashedName()));
+    std::shared_ptr<engine::AssetArchive> archive;
+    co_await RequestArchive(url, engine::Hash128::Parse(mMd5), archive);
+    if (archive == nullptr) co_await RequestArchive(url, std::nullopt, archive);
+    if (DebugLines()) Log::W("加载 LoadAsync:{0} 总用时是:{1}毫秒", mFullName, MillisecondsSince(started));
+    if (archive == nullptr) {
+        Fail(std::string(kRequestFailed) + mFullName);
+        finishCallback();
+        co_return;
+    }
+    mAsset = archive;
+    SetState(ResState::Ready);
     finishCallback();
-    co_return;
+}
+
+void BundleRes::OnReleaseRes() {
+    if (const std::shared_ptr<engine::AssetArchive> archive = Bundle()) {
+        if (DebugLines()) Log::W("释放资源:{0}", mAssetName);
+        archive->Unload(mUnloadFlag);
+    }
+    mAsset = {};
 }
 
 }  // namespace zef

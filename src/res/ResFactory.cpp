@@ -1,20 +1,13 @@
 #include "res/ResFactory.h"
 
 #include "res/AssetDatas.h"
+#include "res/AssetRes.h"
+#include "res/BundleRes.h"
 #include "res/NetImageRes.h"
 #include "res/PackageData.h"
 #include "res/ResourcesRes.h"
-#include "util/Format.h"
 
 namespace zef {
-namespace {
-
-[[noreturn]] void ThrowNotAvailable(std::string_view kind, std::string_view name) {
-    throw ResNotAvailableError(
-        Format("ResFactory: {0} resources are not available yet, cannot create \"{1}\"", kind, name));
-}
-
-}  // namespace
 
 std::shared_ptr<IRes> ResFactory::Create(std::string_view fullName, ResAssetType assetType) {
     if (fullName.starts_with(NetImageRes::RouteName))
@@ -29,10 +22,9 @@ std::shared_ptr<IRes> ResFactory::Create(std::string_view fullName, ResAssetType
     return Create(*entry, std::move(assetType));
 }
 
-std::shared_ptr<IRes> ResFactory::Create(const AssetUnit& assetUnit, ResAssetType /*assetType*/) {
-    const std::string name = assetUnit.AssetName.value_or("");
-    if (assetUnit.AssetType == kBundleAssetType) ThrowNotAvailable("BundleRes", name);
-    ThrowNotAvailable("AssetRes", name);
+std::shared_ptr<IRes> ResFactory::Create(const AssetUnit& assetUnit, ResAssetType assetType) {
+    if (assetUnit.AssetType == kBundleAssetType) return std::make_shared<BundleRes>(assetUnit);
+    return std::make_shared<AssetRes>(assetUnit, std::move(assetType));
 }
 
 }  // namespace zef

@@ -4,12 +4,10 @@
 // owns the result and no reference is counted on it.
 //
 // Names with a route prefix go to their kind without a table lookup; any other name must be
-// the full name of a package index entry. Archives and assets inside archives are not part
-// of this build yet: making one throws ResNotAvailableError naming the kind and the name,
-// instead of handing out an object that cannot load.
+// the full name of a package index entry, which makes an archive (BundleRes) or an asset
+// inside an archive (AssetRes).
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -18,11 +16,6 @@
 namespace zef {
 
 struct AssetUnit;
-
-class ResNotAvailableError : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
 
 class ResFactory {
   public:

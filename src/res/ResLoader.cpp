@@ -19,6 +19,16 @@ namespace {
 bool IsBundle(const IRes& res) {
     return dynamic_cast<const BundleRes*>(&res) != nullptr;
 }
+
+// True while some dependency of `res` is still loading.
+bool DependStillLoading(const IRes& res) {
+    const std::vector<std::string>* depends = res.GetDependResList();
+    if (depends == nullptr) return false;
+    return std::ranges::any_of(*depends, [](const std::string& name) {
+        const IRes* depend = ResManager::Instance()->FindRes(name);
+        return depend != nullptr && depend->State() == ResState::Loading;
+    });
+}
 }  // namespace
 
 ResLoader::~ResLoader() {
@@ -30,6 +40,10 @@ std::string ResLoader::ResolveName(const std::string& assetName) {
     const AssetUnitPtr& entry = ResManager::Instance()->ResDatas().GetAssetData(assetName);
     if (entry != nullptr && entry->AssetName) return *entry->AssetName;
     return assetName;
+}
+
+std::shared_ptr<engine::SceneObjectTemplate> ResLoader::LoadSceneObject(const std::string& assetName) {
+    return LoadSync<engine::SceneObjectTemplate>(assetName);
 }
 
 std::shared_ptr<engine::TextAsset> ResLoader::LoadTextAsset(const std::string& assetName) {
@@ -103,7 +117,11 @@ void ResLoader::LoadAsync(std::function<void()> listener) {
 }
 
 bool ResLoader::MayStartNow(const IRes& res) const {
-    return IsBundle(res) || (res.IsDependResLoadFinish() && mLoadingBundleCount == 0);
+    if (IsBundle(res)) return true;
+    if (mLoadingBundleCount != 0) return false;
+    // A dependency that failed will never be Ready: the resource starts anyway, so that its
+    // own load fails and counts as finished instead of holding the whole load back.
+    return res.IsDependResLoadFinish() || !DependStillLoading(res);
 }
 
 void ResLoader::DoLoadAsync() {

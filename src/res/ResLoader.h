@@ -6,7 +6,8 @@
 // loader holds exactly one reference on each until ReleaseRes or ReleaseAllRes/Dispose,
 // which also mark the manager's table for clean-up. Synchronous loads run dependencies
 // first; asynchronous ones start every archive, then the assets once their archives are
-// Ready. A loader may be used again after Dispose; destroying it releases what it holds.
+// Ready (or, when one failed, have all finished: the asset then fails and the load still
+// ends). A loader may be used again after Dispose; destroying it releases what it holds.
 // Main thread only.
 #include <cstdint>
 #include <functional>
@@ -21,6 +22,7 @@
 #include "res/IRes.h"
 
 namespace zef::engine {
+class SceneObjectTemplate;
 class TextAsset;
 struct Texture2D;
 }  // namespace zef::engine
@@ -39,6 +41,7 @@ class ResLoader {
     std::shared_ptr<T> LoadSync(const std::string& assetName) {
         return DoLoadSync(ResolveName(assetName), AssetTypeOf<T>()).template As<T>();
     }
+    std::shared_ptr<engine::SceneObjectTemplate> LoadSceneObject(const std::string& assetName);
     std::shared_ptr<engine::TextAsset> LoadTextAsset(const std::string& assetName);
     std::shared_ptr<engine::Texture2D> LoadTexture(const std::string& assetName);
     // The text of a text asset, decrypted when it is in the encrypted text format.

@@ -2,6 +2,7 @@
 
 #include <ranges>
 
+#include "res/AssetRes.h"
 #include "res/Res.h"
 #include "res/ResFactory.h"
 #include "res/ResKitUtil.h"
@@ -127,6 +128,8 @@ void ResManager::ClearAllIEnumeratorTask() {
 void ResManager::ClearAll() {
     mResDatas.Clear();
     for (const std::shared_ptr<IRes>& res : mResList) {
+        // Assets go with their archives, which unload every object loaded from them.
+        if (dynamic_cast<const AssetRes*>(res.get()) != nullptr) continue;
         Log::I("[ResManager] ClearAll 卸载资源:" + res->FullName());
         res->ReleaseRes();
     }

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/assets/Resources.h"
+#include "res/AssetRes.h"
+#include "res/BundleRes.h"
 #include "res/NetImageRes.h"
 #include "res/ResFactory.h"
 #include "res/ResLoader.h"
@@ -41,6 +43,12 @@ void RegisterResObjects(lua::BindingRegistry& registry) {
             const auto* base = dynamic_cast<const Res*>(&res);
             return base ? base->ToString() : res.FullName();
         });
+    registry.Class<BundleRes>("", "BundleRes").Base<IRes>().Property("md5", [](const BundleRes& res) {
+        return res.md5();
+    });
+    registry.Class<AssetRes>("", "AssetRes").Base<IRes>().Property("BundleName", [](const AssetRes& res) {
+        return res.BundleName();
+    });
     registry.Class<ResourcesRes>("", "ResourcesRes")
         .Base<IRes>()
         .StaticProperty(
@@ -92,6 +100,8 @@ void RegisterResLoader(lua::BindingRegistry& registry) {
     }
     registry.Class<ResLoader>("", "ResLoader")
         .Constructor<>()
+        .Method("LoadSceneObject",
+                [](ResLoader& loader, std::string name) { return loader.LoadSceneObject(name); })
         .Method("LoadTextAsset",
                 [](ResLoader& loader, std::string name) { return loader.LoadTextAsset(name); })
         .Method("LoadJsonSync", [](ResLoader& loader, std::string name) { return loader.LoadJsonSync(name); })

@@ -1,9 +1,11 @@
-// Which kind the factory picks for a name, and the clear refusal for kinds not built yet.
+// Which kind the factory picks for a name.
 #include "res/ResFactory.h"
 
 #include <gtest/gtest.h>
 
 #include "ResTestKit.h"
+#include "res/AssetRes.h"
+#include "res/BundleRes.h"
 #include "res/NetImageRes.h"
 #include "res/PackageData.h"
 #include "res/ResourcesRes.h"
@@ -29,42 +31,25 @@ class ResFactoryTest : public ::testing::Test {
         ResourcesRes::RouteName = "resources:";
     }
 
-    // The message of the refusal, or "" when the factory did not throw.
-    static std::string Refusal(std::string_view name) {
-        try {
-            EXPECT_EQ(ResFactory::Create(name, std::nullopt), nullptr);
-        } catch (const ResNotAvailableError& error) {
-            return error.what();
-        }
-        return "";
-    }
-
     FakeResOwner owner;
 };
 
-TEST_F(ResFactoryTest, KindIsChosenByPrefixThenByFullNameEntry) {
-    struct Case {
-        std::string_view name;
-        std::string_view kind;  // empty: no object and no error
-    };
-    const Case cases[] = {
-        {"bundles/ui.ab", "BundleRes"},
-        {"ui/prefabs/button.prefab", "AssetRes"},
-        {"ui/button", ""},  // a nick name is not a full name
-        {"UI/PREFABS/BUTTON.PREFAB", ""},
-        {"unknown/name", ""},
-        {"", ""},
-    };
-    for (const Case& each : cases) {
-        SCOPED_TRACE(each.name);
-        const std::string refusal = Refusal(each.name);
-        if (each.kind.empty()) {
-            EXPECT_EQ(refusal, "");
-        } else {
-            EXPECT_EQ(refusal, "ResFactory: " + std::string(each.kind) +
-                                   " resources are not available yet, cannot create \"" +
-                                   std::string(each.name) + "\"");
-        }
+TEST_F(ResFactoryTest, KindIsChosenByFullNameEntry) {
+    const auto bundle = ResFactory::Create("bundles/ui.ab", std::nullopt);
+    ASSERT_NE(dynamic_cast<BundleRes*>(bundle.get()), nullptr);
+    EXPECT_EQ(bundle->AssetName(), "ui");
+    EXPECT_EQ(static_cast<BundleRes&>(*bundle).md5(), "0123");
+
+    const auto asset = ResFactory::Create("ui/prefabs/button.prefab", AssetTypeOf<int>());
+    ASSERT_NE(dynamic_cast<AssetRes*>(asset.get()), nullptr);
+    EXPECT_EQ(asset->AssetName(), "ui/button");
+    EXPECT_EQ(asset->AssetType(), AssetTypeOf<int>());
+    EXPECT_EQ(static_cast<AssetRes&>(*asset).BundleName(), "bundles/ui.ab");
+
+    // A nick name is not a full name, and full names keep their case.
+    for (std::string_view name : {"ui/button", "UI/PREFABS/BUTTON.PREFAB", "unknown/name", ""}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ResFactory::Create(name, std::nullopt), nullptr);
     }
 }
 

@@ -1,0 +1,281 @@
+// Archives and the assets inside them (BundleRes, AssetRes), loaded through loaders and the
+// resource manager from zip files made by the real zip tool.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "ContentFoldersFixture.h"
+#include "ResTestKit.h"
+#include "engine/assets/ArchiveCache.h"
+#include "engine/assets/AssetArchive.h"
+#include "engine/assets/AssetKinds.h"
+#include "engine/assets/SceneObjectTemplate.h"
+#include "engine/loop/Player.h"
+#include "hotupdate/BuildConfig.h"
+#include "res/AssetRes.h"
+#include "res/BundleRes.h"
+#include "res/PackageData.h"
+#include "res/ResLoader.h"
+#include "res/ResManager.h"
+#include "support/ChildProcess.h"
+#include "util/MD5.h"
+
+namespace zef {
+namespace {
+
+constexpr std::int16_t kTemplateType = 1;
+constexpr std::int16_t kTextType = 8;
+constexpr std::string_view kTitleTemplate =
+    R"({"name":"Title","components":[{"type":"LuaBehaviour","fields":{"LuaFilePath":"screens/title"}}]})";
+
+using Files = std::map<std::string, std::string>;
+
+class ArchiveResTest : public test::ContentFoldersTest {
+  protected:
+    // The build configuration is read once per process; reading it before any test captures
+    // the log keeps its one-time line out of the cases.
+    static void SetUpTestSuite() { BuildConfig::Instance(); }
+
+    void SetUp() override {
+        ContentFoldersTest::SetUp();
+        scriptsMd5 =
+            MakeArchive("lua/scripts.ab", {{"application.lua", "return 'app'"},
+                                           {"screens/title.template.json", std::string(kTitleTemplate)}});
+        commonMd5 = MakeArchive("lua/common.ab", {{"shared.txt", "shared text"}});
+        PackageSerializeData table{
+            "lua",
+            {Entry("lua/common.ab", "common", 9, {}, commonMd5),
+             Entry("lua/common/shared.txt", "shared.txt", kTextType, {"lua/common.ab"}, ""),
+             Entry("lua/scripts.ab", "scripts", 9, {}, scriptsMd5),
+             Entry("lua/scripts/Application.lua", "application.lua", kTextType,
+                   {"lua/scripts.ab", "lua/common.ab"}, ""),
+             Entry("lua/scripts/screens/Title.template.json", "screens/title.template.json", kTemplateType,
+                   {"lua/scripts.ab"}, "")}};
+        manager().ResDatas().AddPackage(&table);
+    }
+
+    static AssetUnitPtr Entry(std::string fullName, std::string nickName, std::int16_t type,
+                              std::vector<std::string> depends, std::string md5) {
+        return std::make_shared<AssetUnit>(std::move(fullName), std::move(nickName), type, std::move(depends),
+                                           std::move(md5));
+    }
+
+    // Zips `files` (stored, not compressed, so a test can find and spoil an entry's bytes) as
+    // StreamingAssets/NAME, copies it under the hash name the asynchronous load reads, and
+    // gives the hash.
+    std::string MakeArchive(const std::string& name, const Files& files) const {
+        const test::TempDir staging;
+        for (const auto& [entry, text] : files) staging.Write(entry, text);
+        const std::filesystem::path archive = streaming() / name;
+        std::filesystem::create_directories(archive.parent_path());
+        test::ChildProcess zip(
+            {"sh", "-c",
+             "cd '" + staging.path().string() + "' && zip -q -0 -X -r '" + archive.string() + "' ."});
+        EXPECT_EQ(zip.Wait(), 0) << "zip " << name;
+        const std::string md5 = MD5::BuildFileMd5(archive).value_or("");
+        std::filesystem::copy_file(archive, archive.parent_path() / (md5 + ".ab"));
+        return md5;
+    }
+
+    ResManager& manager() { return *ResManager::Instance(); }
+    BundleRes* bundle(const std::string& name) { return dynamic_cast<BundleRes*>(manager().FindRes(name)); }
+    void StepUntil(const std::function<bool()>& done) {
+        for (int frame = 0; frame < 100 && !done(); ++frame) player.Step(1.0 / 60);
+        ASSERT_TRUE(done()) << "not done after 100 frames";
+    }
+
+    engine::Player player;
+    std::string scriptsMd5;
+    std::string commonMd5;
+};
+
+TEST_F(ArchiveResTest, SyncLoadOpensEveryArchiveFirstAndResolvesNickAndFullNames) {
+    ResLoader loader;
+    const auto script = loader.LoadTextAsset("Application.lua");
+    ASSERT_NE(script, nullptr);
+    EXPECT_EQ(script->text(), "return 'app'");
+    EXPECT_EQ(loader.LoadTextAsset("lua/scripts/Application.lua"), script) << "full name, same object";
+    for (const char* name : {"lua/scripts.ab", "lua/common.ab"}) {
+        ASSERT_NE(bundle(name), nullptr) << name;
+        EXPECT_EQ(bundle(name)->State(), ResState::Ready) << name;
+        EXPECT_EQ(bundle(name)->RefCount(), 1) << name << ": the loader's reference only";
+    }
+    EXPECT_EQ(loader.HeldCount(), 3u);
+
+    const auto title = loader.LoadSceneObject("screens/title.template.json");
+    ASSERT_NE(title, nullptr);
+    ASSERT_EQ(title->root().components.size(), 1u);
+    EXPECT_EQ(title->root().components[0].type, "LuaBehaviour");
+    EXPECT_EQ(loader.LoadSceneObject("application.lua"), nullptr) << "a text is not a template";
+    EXPECT_TRUE(Lines(engine::LogType::Error).empty());
+}
+
+TEST_F(ArchiveResTest, AsyncLoadReadsHashNamesAndHoldsArchivesWhileAssetsLoad) {
+    // Only the hash names are there: the asynchronous load must not need the full names.
+    std::filesystem::remove(streaming() / "lua/scripts.ab");
+    std::filesystem::remove(streaming() / "lua/common.ab");
+    ResLoader loader;
+    loader.AddToLoad("application.lua");
+    bool finished = false;
+    loader.LoadAsync([&finished] { finished = true; });
+    EXPECT_FALSE(finished);
+
+    int mostHolds = 0;
+    StepUntil([&] {
+        if (const IRes* asset = manager().FindRes("lua/scripts/Application.lua");
+            asset && asset->State() == ResState::Loading && bundle("lua/common.ab")) {
+            mostHolds = std::max(mostHolds, bundle("lua/common.ab")->RefCount());
+        }
+        return finished;
+    });
+    EXPECT_EQ(mostHolds, 2) << "the loader's reference and the loading asset's";
+    EXPECT_EQ(bundle("lua/common.ab")->RefCount(), 1);
+    EXPECT_EQ(bundle("lua/scripts.ab")->State(), ResState::Ready);
+    ASSERT_NE(manager().GetAsset<engine::TextAsset>("lua/scripts/Application.lua"), nullptr);
+    EXPECT_EQ(manager().GetAsset<engine::TextAsset>("lua/scripts/Application.lua")->text(), "return 'app'");
+    // The versioned request keeps the archive in the cache under its hash.
+    EXPECT_TRUE(engine::ArchiveCache::CachedPath(scriptsMd5 + ".ab", engine::Hash128::Parse(scriptsMd5)));
+    EXPECT_TRUE(Lines(engine::LogType::Error).empty());
+}
+
+TEST_F(ArchiveResTest, AsyncLoadOfAMissingArchiveFailsAndStillFinishes) {
+    std::filesystem::remove(streaming() / "lua" / (scriptsMd5 + ".ab"));
+    ResLoader loader;
+    loader.AddToLoad("application.lua");
+    bool finished = false;
+    loader.LoadAsync([&finished] { finished = true; });
+    StepUntil([&] { return finished; });
+
+    EXPECT_EQ(bundle("lua/scripts.ab")->State(), ResState::Waiting);
+    EXPECT_EQ(bundle("lua/common.ab")->State(), ResState::Ready);
+    EXPECT_EQ(manager().FindRes("lua/scripts/Application.lua")->State(), ResState::Waiting);
+    EXPECT_EQ(Lines(engine::LogType::Error),
+              (std::vector<std::string>{
+                  "[BundleRes] Asset archive request did not complete: lua/scripts.ab",
+                  "[AssetRes] The archive of application.lua is not loaded: lua/scripts.ab"}));
+    EXPECT_EQ(manager().CurrentTaskCount(), 0) << "every task slot is free again";
+}
+
+TEST_F(ArchiveResTest, ReleasedArchiveUnloadsItsObjectsUnlessToldToKeepThem) {
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "UnloadImage(false)" : "default");
+        ResLoader loader;
+        const auto shared = loader.LoadTextAsset("shared.txt");
+        ASSERT_NE(shared, nullptr);
+        const std::shared_ptr<engine::AssetArchive> archive = bundle("lua/common.ab")->Bundle();
+        if (keep) {
+            EXPECT_TRUE(bundle("lua/common.ab")->UnloadImage(false));
+        }
+
+        loader.ReleaseAllRes();
+        EXPECT_FALSE(archive->isUnloaded()) << "unloading waits for the frame step";
+        player.Step(1.0 / 60);
+        EXPECT_EQ(manager().FindRes("lua/common.ab"), nullptr);
+        EXPECT_TRUE(archive->isUnloaded());
+        EXPECT_EQ(shared->isLoaded(), keep);
+        EXPECT_EQ(shared->text(), keep ? "shared text" : "");
+    }
+}
+
+TEST_F(ArchiveResTest, BrokenOrMissingArchivesFailWithClearErrors) {
+    const std::filesystem::path scripts = streaming() / "lua/scripts.ab";
+    const std::string good = test::ReadFile(scripts);
+    struct Case {
+        std::string name;
+        std::function<void()> spoil;
+        std::string archiveError;  // prefix of the archive's error line; empty: the archive opens
+        std::string assetError;
+    };
+    const std::string notLoaded = "[AssetRes] The archive of application.lua is not loaded: lua/scripts.ab";
+    const Case cases[] = {
+        {"missing", [&] { std::filesystem::remove(scripts); },
+         "[BundleRes] Failed to load asset archive: lua/scripts.ab Exception:", notLoaded},
+        {"truncated", [&] { dir.Write("StreamingAssets/lua/scripts.ab", good.substr(0, good.size() / 2)); },
+         "[BundleRes] Failed to load asset archive: lua/scripts.ab Exception:", notLoaded},
+        {"not a zip", [&] { dir.Write("StreamingAssets/lua/scripts.ab", "plain text"); },
+         "[BundleRes] Failed to load asset archive: lua/scripts.ab Exception:", notLoaded},
+        {"damaged entry",
+         [&] {
+             std::string bad = good;
+             bad.replace(bad.find("return 'app'"), 6, "RETURN");
+             dir.Write("StreamingAssets/lua/scripts.ab", bad);
+         },
+         "", "Failed Load Asset:application.lua Exception:"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        dir.Write("StreamingAssets/lua/scripts.ab", good);
+        // A stored copy of this version would be read instead of the spoiled file.
+        engine::ArchiveCache::ClearAllCachedVersions("scripts.ab");
+        each.spoil();
+        log.Clear();
+
+        ResLoader loader;
+        EXPECT_EQ(loader.LoadTextAsset("application.lua"), nullptr);
+        EXPECT_EQ(bundle("lua/scripts.ab")->State(),
+                  each.archiveError.empty() ? ResState::Ready : ResState::Waiting);
+        EXPECT_EQ(manager().FindRes("lua/scripts/Application.lua")->State(), ResState::Waiting);
+        const std::vector<std::string> errors = Lines(engine::LogType::Error);
+        ASSERT_EQ(errors.size(), each.archiveError.empty() ? 1u : 2u);
+        if (!each.archiveError.empty()) {
+            EXPECT_TRUE(errors[0].starts_with(each.archiveError)) << errors[0];
+        }
+        EXPECT_TRUE(errors.back().starts_with(each.assetError)) << errors.back();
+        EXPECT_EQ(bundle("lua/common.ab")->RefCount(), 1) << "holds given back whatever the outcome";
+
+        loader.ReleaseAllRes();
+        player.Step(1.0 / 60);
+        EXPECT_TRUE(manager().ResList().empty());
+    }
+}
+
+TEST_F(ArchiveResTest, AssetWithoutItsArchiveFailsQuietlyForListeners) {
+    AssetRes& asset = static_cast<AssetRes&>(
+        *manager().GetRes("lua/scripts/Application.lua", AssetTypeOf<engine::TextAsset>(), true));
+    std::vector<std::string> journal;
+    testing::ListenerRecorder recorder{"asset", &journal, {}};
+    asset.RegisteResListener(recorder.Listener());
+
+    EXPECT_FALSE(asset.LoadSync());
+    EXPECT_EQ(asset.State(), ResState::Waiting);
+    EXPECT_TRUE(journal.empty()) << "nobody is told: the load never started";
+    EXPECT_EQ(
+        Lines(engine::LogType::Error),
+        std::vector<std::string>{"[AssetRes] The archive of application.lua is not loaded: lua/scripts.ab"});
+}
+
+TEST_F(ArchiveResTest, ArchiveRequestFallsBackToTheFileAndClearsOtherCachedVersions) {
+    const engine::Hash128 stale = engine::Hash128::Parse("0123456789abcdef0123456789abcdef");
+    engine::ArchiveCache::Store("scripts.ab", stale, "old bytes");
+    // On Android the archive's own path is the address, which the web facility cannot fetch
+    // here: the load opens the file itself.
+    engine::Application::SetPlatform(engine::RuntimePlatform::Android);
+    const std::string path = (streaming() / "lua/scripts.ab").string();
+    EXPECT_EQ(BundleRes::ArchiveUrl(path), path);
+    EXPECT_EQ(BundleRes::ArchiveUrl(candy() + "/lua/scripts.ab"), "file://" + candy() + "/lua/scripts.ab");
+
+    ResLoader loader;
+    ASSERT_NE(loader.LoadTextAsset("application.lua"), nullptr);
+    EXPECT_EQ(engine::ArchiveCache::GetCachedVersions("scripts.ab"), std::vector<engine::Hash128>{});
+    EXPECT_TRUE(Lines(engine::LogType::Error).empty());
+
+    engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
+    EXPECT_EQ(BundleRes::ArchiveUrl(path), "file://" + path);
+}
+
+TEST_F(ArchiveResTest, ClearAllReleasesArchivesButNotTheAssetsInThem) {
+    ResLoader loader;
+    const auto script = loader.LoadTextAsset("application.lua");
+    ASSERT_NE(script, nullptr);
+    log.Clear();
+    manager().ClearAll();
+    EXPECT_EQ(Lines(engine::LogType::Info),
+              (std::vector<std::string>{"[ResManager] ClearAll 卸载资源:lua/scripts.ab",
+                                        "[ResManager] ClearAll 卸载资源:lua/common.ab"}));
+    EXPECT_FALSE(script->isLoaded()) << "the asset went with its archive";
+    EXPECT_TRUE(manager().ResList().empty());
+}
+
+}  // namespace
+}  // namespace zef
