@@ -55,10 +55,9 @@ TEST_F(ZefhostCommandsTest, TheDemoPacksEncryptedAndVerifies) {
     auto pack = Zefhost("pack " + Quoted(demo) + " " + Quoted(mDir / "demo") + " --encrypt");
     ASSERT_EQ(pack.exitCode, 0) << pack.output;
     EXPECT_TRUE(fs::is_regular_file(mDir / "demo/StreamingAssets/lua/scripts.ab"));
-    // The demo's own built-in table keeps the scripts loading from Resources/ for now.
-    EXPECT_NE(
-        test::ReadFile(mDir / "demo/Resources/resources_config.json").find(R"("packages":["builtin","lua"])"),
-        std::string::npos);
+    // The scripts load from the archives: the demo ships no built-in table of its own.
+    EXPECT_NE(test::ReadFile(mDir / "demo/Resources/resources_config.json").find(R"("packages":["lua"])"),
+              std::string::npos);
     EXPECT_EQ(Zefhost("verify " + Quoted(mDir / "demo")).exitCode, 0);
 }
 

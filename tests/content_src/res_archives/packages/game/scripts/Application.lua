@@ -1,0 +1,71 @@
+-- Loads a script, a text and a scene object template with a LuaBehaviour from packed
+-- archives through the resource manager and a loader. Quits 0 only when everything holds.
+local Log = Host.Zef.Log
+local quit = Host.Engine.Application.Quit
+
+local function check(ok, what)
+    if not ok then
+        Log.E("[res_archives] failed: " .. what)
+        quit(1)
+        error(what)
+    end
+end
+
+ArchiveTest = {}
+local manager = Host.ResManager.Instance
+local Ready = Host.ResState.Ready
+
+local helper = require 'archive.helper'
+check(helper.answer == 42, "script from an archive")
+check(manager:IsAsset("APPLICATION.LUA"), "nick names are looked up lower-cased")
+
+local loader = Host.ResLoader.New()
+local notes = loader:LoadTextAsset("Notes.txt")
+check(notes ~= nil and notes.text == "notes from an archive\n", "text by nick name")
+check(loader:LoadTextAsset("game/screens/Notes.txt").text == notes.text, "text by full name")
+check(loader:LoadTextAsset("game/screens/notes.txt") == nil, "full names keep their case")
+
+local screens = manager:GetRes("game/screens.ab", false)
+check(screens ~= nil and screens.State == Ready and screens.RefCount == 1, "archive held once by the loader")
+local scripts = manager:GetRes("game/scripts.ab", false)
+check(scripts ~= nil and scripts.State == Ready and scripts.RefCount == 2,
+      "the dependency is held by the script loader and by this loader")
+
+local title = loader:LoadSceneObject("title.template.json")
+check(title ~= nil, "template from an archive")
+check(loader:LoadSceneObject("notes.txt") == nil, "a text is not a template")
+local root = Host.Engine.SceneObjectTemplate.Instantiate(title)
+check(root ~= nil, "template instantiated")
+
+local asyncLoader = Host.ResLoader.New()
+local asyncDone = false
+asyncLoader:AddToLoad("archive.helper.lua")  -- already loaded: counted off
+asyncLoader:AddToLoad("later.txt")  -- its archive is read under its hash name
+asyncLoader:LoadAsync(function() asyncDone = true end)
+
+Application = { lateUpdate = function() end }
+local frames = 0
+local releasedAt = nil
+function Application:update(dt)
+    frames = frames + 1
+    check(frames < 120, "asynchronous load finished within 120 frames")
+    if not asyncDone then return end
+    if releasedAt == nil then
+        check(ArchiveTest.awoken == "Title", "the template's behaviour ran its script from an archive")
+        local later = manager:GetRes("game/later/later.txt", false)
+        check(later ~= nil and later.State == Ready, "text loaded asynchronously from its archive")
+        check(manager:GetRes("game/later.ab", false).State == Ready, "archive loaded asynchronously")
+        loader:Dispose()
+        asyncLoader:Dispose()
+        check(manager:GetRes("game/later.ab", false) ~= nil, "unloading waits for the frame step")
+        releasedAt = frames
+    elseif frames == releasedAt + 2 then
+        check(manager:GetRes("game/later.ab", false) == nil, "unheld archive unloaded")
+        check(manager:GetRes("game/screens/Notes.txt", false) == nil, "unheld text unloaded")
+        -- The behaviour's script came through the script loader, which keeps its archives.
+        check(manager:GetRes("game/screens.ab", false).RefCount == 1, "the script loader holds the screens")
+        check(manager:GetRes("game/scripts.ab", false).RefCount == 1, "and the scripts")
+        Log.I("[res_archives] all checks passed")
+        quit(0)
+    end
+end
