@@ -11,6 +11,7 @@
 
 #include "contentbuild/BuildFiles.h"
 #include "contentbuild/SourceTree.h"
+#include "engine/assets/AssetFormats.h"
 #include "res/PackageData.h"
 #include "res/ResConfig.h"
 #include "util/MD5.h"
@@ -27,11 +28,14 @@ constexpr std::int16_t kBundleTypeCode = 9;
 // archive bytes and therefore the same hash: caches keyed by it stay valid across builds.
 constexpr zip_uint16_t kFixedDosDate = (0 << 9) | (1 << 5) | 1;
 
+// Script and JSON texts; JSON files of engine asset kinds (templates, atlases, ...) are read by
+// the engine's own decoders, which take plain files.
 bool IsTextToEncrypt(const fs::path& file) {
     std::string extension = file.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
-    return extension == ".lua" || extension == ".json";
+    return (extension == ".lua" || extension == ".json") &&
+           engine::assetformats::IsTextFile(file.filename().string());
 }
 
 bool IsInside(const fs::path& path, const fs::path& folder) {

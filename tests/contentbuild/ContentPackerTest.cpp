@@ -165,6 +165,7 @@ TEST_F(ContentPackerTest, ManifestListsEveryFileAndTheCheckCatchesOneFlippedByte
 }
 
 TEST_F(ContentPackerTest, EncryptWritesLuaAndJsonTextsEncryptedAndKeepsTheRestPlain) {
+    mDir.Write("src/packages/ui/main/panel.template.json", R"({"name":"Panel"})");
     Pack(/*encrypt=*/true);
     const std::vector<std::pair<std::string, std::string>> encrypted = {
         {ReadFile(out() / "Resources/Application.lua"), "return 'boot'\n"},
@@ -177,6 +178,8 @@ TEST_F(ContentPackerTest, EncryptWritesLuaAndJsonTextsEncryptedAndKeepsTheRestPl
         EXPECT_EQ(XXTEA::ZefResDecrypt(shipped), source);
     }
     EXPECT_EQ(Unzipped("ui/main.ab", "button.prefab"), R"({"name":"Button"})");
+    EXPECT_EQ(Unzipped("ui/main.ab", "panel.template.json"), R"({"name":"Panel"})")
+        << "engine asset kinds stay plain";
     EXPECT_EQ(Unzipped("ui/main.ab", "icons/star.png"), test::kPngBytes);
     EXPECT_EQ(ReadFile(out() / "Resources/build_config.json"), R"({"debug":true,"pkgType":1})");
     for (const char* plain : {"Resources/resources_config.json", "project.manifest"}) {

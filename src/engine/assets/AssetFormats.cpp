@@ -372,6 +372,11 @@ const Kind& KindOf(std::type_index type) {
 
 }  // namespace
 
+bool IsTextFile(std::string_view storedName) {
+    const Kind* kind = KindBySuffix(storedName, std::nullopt);
+    return kind == nullptr || kind->type == typeid(TextAsset);
+}
+
 bool IsContainedName(std::string_view name) {
     if (name.empty()) return false;
     const std::filesystem::path path(name);

@@ -33,6 +33,10 @@ struct StoredAsset {
 // True for a non-empty relative name without a ".." part.
 bool IsContainedName(std::string_view name);
 
+// True when a file of that name loads as a text asset: its longest known suffix is a text
+// suffix, or it has none ("a.json" is text, "a.template.json" a template).
+bool IsTextFile(std::string_view storedName);
+
 // The file `name` stands for when loaded as `filter`: first the name with each suffix of the
 // kinds that filter allows (kinds in a fixed order, text first), then the name itself, whose
 // kind its own suffix tells (a file of no known suffix is text). Nothing when none exists.
