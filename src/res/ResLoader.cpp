@@ -54,6 +54,22 @@ std::shared_ptr<engine::Texture2D> ResLoader::LoadTexture(const std::string& ass
     return LoadSync<engine::Texture2D>(assetName);
 }
 
+std::shared_ptr<engine::SpriteAtlas> ResLoader::LoadSpriteAtlas(const std::string& assetName) {
+    return LoadSync<engine::SpriteAtlas>(assetName);
+}
+
+std::shared_ptr<engine::Sprite> ResLoader::LoadSprite(const std::string& assetName) {
+    return LoadSync<engine::Sprite>(assetName);
+}
+
+std::shared_ptr<engine::Shader> ResLoader::LoadShader(const std::string& assetName) {
+    return LoadSync<engine::Shader>(assetName);
+}
+
+std::shared_ptr<engine::AudioClip> ResLoader::LoadAudioClip(const std::string& assetName) {
+    return LoadSync<engine::AudioClip>(assetName);
+}
+
 std::optional<std::string> ResLoader::LoadJsonSync(const std::string& fileName) {
     const auto text = LoadTextAsset(fileName);
     if (text == nullptr) return std::nullopt;

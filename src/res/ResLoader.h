@@ -22,7 +22,11 @@
 #include "res/IRes.h"
 
 namespace zef::engine {
+class AudioClip;
 class SceneObjectTemplate;
+class Shader;
+class Sprite;
+class SpriteAtlas;
 class TextAsset;
 struct Texture2D;
 }  // namespace zef::engine
@@ -44,6 +48,13 @@ class ResLoader {
     std::shared_ptr<engine::SceneObjectTemplate> LoadSceneObject(const std::string& assetName);
     std::shared_ptr<engine::TextAsset> LoadTextAsset(const std::string& assetName);
     std::shared_ptr<engine::Texture2D> LoadTexture(const std::string& assetName);
+    std::shared_ptr<engine::SpriteAtlas> LoadSpriteAtlas(const std::string& assetName);
+    std::shared_ptr<engine::Sprite> LoadSprite(const std::string& assetName);
+    std::shared_ptr<engine::Sprite> LoadSingleSprite(const std::string& assetName) {
+        return LoadSprite(assetName);
+    }
+    std::shared_ptr<engine::Shader> LoadShader(const std::string& assetName);
+    std::shared_ptr<engine::AudioClip> LoadAudioClip(const std::string& assetName);
     // The text of a text asset, decrypted when it is in the encrypted text format.
     std::optional<std::string> LoadJsonSync(const std::string& fileName);
     // Adds and loads `assetName` as `assetType` (nothing: any type).

@@ -104,6 +104,15 @@ void RegisterResLoader(lua::BindingRegistry& registry) {
                 [](ResLoader& loader, std::string name) { return loader.LoadSceneObject(name); })
         .Method("LoadTextAsset",
                 [](ResLoader& loader, std::string name) { return loader.LoadTextAsset(name); })
+        .Method("LoadTexture", [](ResLoader& loader, std::string name) { return loader.LoadTexture(name); })
+        .Method("LoadSpriteAtlas",
+                [](ResLoader& loader, std::string name) { return loader.LoadSpriteAtlas(name); })
+        .Method("LoadSprite", [](ResLoader& loader, std::string name) { return loader.LoadSprite(name); })
+        .Method("LoadSingleSprite",
+                [](ResLoader& loader, std::string name) { return loader.LoadSingleSprite(name); })
+        .Method("LoadShader", [](ResLoader& loader, std::string name) { return loader.LoadShader(name); })
+        .Method("LoadAudioClip",
+                [](ResLoader& loader, std::string name) { return loader.LoadAudioClip(name); })
         .Method("LoadJsonSync", [](ResLoader& loader, std::string name) { return loader.LoadJsonSync(name); })
         .Method("AddToLoad", [](ResLoader& loader, std::string name) { loader.AddToLoad(name); })
         .Method("LoadAsync",

@@ -1,14 +1,46 @@
 #include "lua/templates/lua_templates.h"
 
+#include "engine/assets/AssetKinds.h"
 #include "engine/assets/Resources.h"
+#include "engine/assets/Texture2D.h"
 #include "lua/templates/TemplateInstantiator.h"
 
 namespace zef::lua {
+
+namespace {
+
+// What scripts read of the loaded asset kinds; the content itself stays with the host.
+void RegisterAssetKinds(BindingRegistry& registry) {
+    registry.Class<engine::Texture2D>("Engine", "Texture2D")
+        .Property("name", [](const engine::Texture2D& texture) { return texture.name(); })
+        .Property("width", [](const engine::Texture2D& texture) { return texture.width; })
+        .Property("height", [](const engine::Texture2D& texture) { return texture.height; });
+    registry.Class<engine::Sprite>("Engine", "Sprite")
+        .Property("name", [](const engine::Sprite& sprite) { return sprite.name(); })
+        .Property("texture", [](const engine::Sprite& sprite) { return sprite.texture(); })
+        .Property("rect", [](const engine::Sprite& sprite) { return sprite.rect(); })
+        .Property("pivot", [](const engine::Sprite& sprite) { return sprite.pivot(); });
+    registry.Class<engine::SpriteAtlas>("Engine", "SpriteAtlas")
+        .Property("name", [](const engine::SpriteAtlas& atlas) { return atlas.name(); })
+        .Property("spriteCount", [](const engine::SpriteAtlas& atlas) { return atlas.spriteCount(); })
+        .Method("GetSprite",
+                [](const engine::SpriteAtlas& atlas, std::string name) { return atlas.GetSprite(name); });
+    registry.Class<engine::Shader>("Engine", "Shader")
+        .Property("name", [](const engine::Shader& shader) { return shader.name(); })
+        .Property("source", [](const engine::Shader& shader) { return shader.source(); });
+    registry.Class<engine::AudioClip>("Engine", "AudioClip")
+        .Property("name", [](const engine::AudioClip& clip) { return clip.name(); })
+        .Property("format", [](const engine::AudioClip& clip) { return clip.format(); })
+        .Property("bytes", [](const engine::AudioClip& clip) { return clip.bytes(); });
+}
+
+}  // namespace
 
 void RegisterTemplateExports(BindingRegistry& registry) {
     registry.Class<engine::TextAsset>("Engine", "TextAsset")
         .Property("name", [](const engine::TextAsset& asset) { return asset.name(); })
         .Property("text", [](const engine::TextAsset& asset) { return asset.text(); });
+    RegisterAssetKinds(registry);
     registry.Class<engine::SceneObjectTemplate>("Engine", "SceneObjectTemplate")
         .Property("name", [](const engine::SceneObjectTemplate& asset) { return asset.name(); })
         .Static("Instantiate",
