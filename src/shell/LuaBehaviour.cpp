@@ -1,5 +1,6 @@
 #include "shell/LuaBehaviour.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "lua/LuaRuntime.h"
@@ -43,6 +44,7 @@ class OwnFields : public lua::LuaTable {
 
 void LuaBehaviour::Awake() {
     lua::LuaRuntime& runtime = CurrentRuntime();
+    ResolveInjectionPaths();
     MakeEnvironment(runtime);
     RunScript(runtime);
     const ScriptCallback awake = ReadScriptFunction("awake");
@@ -51,6 +53,30 @@ void LuaBehaviour::Awake() {
     luaOnDestroy = ReadScriptFunction("onDestroy");
     luaOnGUI = ReadScriptFunction("onGUI");
     if (awake) awake();
+}
+
+void LuaBehaviour::ResolveInjectionPaths() {
+    for (const std::string& entry : InjectionPaths) {
+        const auto equals = entry.find('=');
+        const std::string name = entry.substr(0, equals);
+        if (equals == std::string::npos || name.empty()) {
+            throw std::runtime_error("LuaBehaviour: injection '" + entry + "' is not name=path");
+        }
+        const std::string path = entry.substr(equals + 1);
+        engine::GameObject* target = gameObject();
+        std::size_t start = 0;
+        while (target != nullptr && path != "." && start <= path.size()) {
+            const std::size_t slash = std::min(path.find('/', start), path.size());
+            target = target->FindChild(std::string_view(path).substr(start, slash - start));
+            start = slash + 1;
+        }
+        if (target == nullptr) {
+            throw std::runtime_error("LuaBehaviour: injection '" + name + "': no scene object at '" + path +
+                                     "' under '" + gameObject()->name() + "'");
+        }
+        Injections.push_back({name, engine::WeakOf(target)});
+    }
+    InjectionPaths.clear();
 }
 
 void LuaBehaviour::MakeEnvironment(lua::LuaRuntime& runtime) {

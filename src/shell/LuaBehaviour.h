@@ -37,6 +37,10 @@ class LuaBehaviour : public engine::Behaviour {
     // The module name of the script file, without ".lua".
     std::string LuaFilePath;
     std::vector<Injection> Injections;
+    // Injections as scene object templates give them: "name=Child/Grandchild", a path of
+    // children below this component's scene object ("name=." for the object itself). Awake
+    // appends them to Injections, in order, and throws when a path names no object.
+    std::vector<std::string> InjectionPaths;
 
     // Empty before Awake and after OnDestroy.
     const lua::LuaTable& scriptEnv() const { return mScriptEnv; }
@@ -50,6 +54,7 @@ class LuaBehaviour : public engine::Behaviour {
   private:
     using ScriptCallback = lua::LuaCallback<void()>;
 
+    void ResolveInjectionPaths();
     void MakeEnvironment(lua::LuaRuntime& runtime);
     void RunScript(lua::LuaRuntime& runtime);
     ScriptCallback ReadScriptFunction(const char* name) const;

@@ -194,6 +194,7 @@ void RegisterComponents(lua::BindingRegistry& registry) {
     registry.Class<LuaBehaviour>("", "LuaBehaviour")
         .Base<engine::Behaviour>()
         .Field("LuaFilePath", &LuaBehaviour::LuaFilePath)
+        .Field("InjectionPaths", &LuaBehaviour::InjectionPaths)
         .Property("scriptEnv", &LuaBehaviour::scriptEnv);
     registry.Class<LuaBind::Item>("", "LuaBindItem")
         .Property("name", [](const LuaBind::Item& item) { return item.name; })

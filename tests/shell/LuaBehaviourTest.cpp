@@ -100,6 +100,28 @@ TEST_F(LuaBehaviourTest, InjectionsAppearByNameAndTheLaterOneWins) {
     EXPECT_TRUE(behaviour->scriptEnv().Get<bool>("goneIsNil"));
 }
 
+TEST_F(LuaBehaviourTest, InjectionPathsNameChildrenOfTheBehavioursObject) {
+    scripts.Write("ui.card_view.lua.txt", "startName = start and start.name\nisSelf = me == self.gameObject");
+    testing::ShipAndLoadBuiltinAssets(scripts.path(), {"ui.card_view.lua"});
+    auto attach = [&](std::vector<std::string> paths) {
+        engine::GameObject* card = player.world().CreateGameObject("Card");
+        card->SetActive(false);  // as a template is built: fields first, then Awake
+        player.world().CreateGameObject("Start", player.world().CreateGameObject("Panel", card));
+        auto* behaviour = card->AddComponent<LuaBehaviour>("ui.card_view");
+        behaviour->InjectionPaths = std::move(paths);
+        card->SetActive(true);
+        return behaviour;
+    };
+    LuaBehaviour* behaviour = attach({"start=Panel/Start", "me=."});
+    EXPECT_EQ(behaviour->scriptEnv().Get<std::string>("startName"), "Start");
+    EXPECT_TRUE(behaviour->scriptEnv().Get<bool>("isSelf"));
+
+    attach({"start=Panel/Missing"});
+    EXPECT_TRUE(log.Contains("injection 'start': no scene object at 'Panel/Missing' under 'Card'"));
+    attach({"=Panel"});
+    EXPECT_TRUE(log.Contains("injection '=Panel' is not name=path"));
+}
+
 TEST_F(LuaBehaviourTest, ScriptWithoutFunctionsRunsAndGlobalFunctionsAreNotTaken) {
     Runtime().DoString("function update() globalUpdateCalled = true end");
     LuaBehaviour* behaviour = Attach("ran = true");

@@ -1,4 +1,7 @@
--- The script of the title template's LuaBehaviour; it tells the test that it woke up.
+-- The script of the title template's LuaBehaviour; it tells the test that it woke up with
+-- the scene objects its template injects.
 function awake()
-    ArchiveTest.awoken = self.gameObject.name
+    if button ~= nil and button.name == "Start" and root == self.gameObject then
+        ArchiveTest.awoken = self.gameObject.name
+    end
 end
