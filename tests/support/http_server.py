@@ -48,6 +48,10 @@ class Handler(BaseHTTPRequestHandler):
         pass
 
     def reply(self, status, body, content_type="text/plain", headers=()):
+        # 204 and 304 answers carry no body: bytes written after them would be read as the
+        # start of the next answer on the same kept-alive connection.
+        if status in (204, 304):
+            body = b""
         self.send_response(status)
         self.send_header("Content-Type", content_type)
         self.send_header("Content-Length", str(len(body)))
