@@ -87,13 +87,18 @@ TEST_F(SeedSystemTest, DrawnDifficultyWithoutDealsFallsBackToTheGroup) {
 }
 
 TEST_F(SeedSystemTest, RecentDealsAreAvoidedButNeverLeaveTheGameWithout) {
-    UseConfig({ItemJson("old", "AB", 1, 1), ItemJson("new", "CD", 1, 1)});
+    // The draw gives up after ten tries, so the played deal must be one of many for the test
+    // to be certain: with 20 deals the played one comes back ten times in a row once in 1e13.
+    std::vector<std::string> items = {ItemJson("old", "AB", 1, 1)};
+    for (int i = 0; i < 19; ++i) items.push_back(ItemJson("new" + std::to_string(i), "CD", 1, 1));
+    UseConfig(items);
     SeedSystem::Init();
     SeedSystem::PlaySeed("old");
-    for (int i = 0; i < 50; ++i)
-        EXPECT_EQ("new", SeedIdOf(SeedSystem::GetSeed(EGameType::Normal, EDraw::Draw1, 40)));
-    SeedSystem::PlaySeed("new");
-    EXPECT_FALSE(SeedSystem::GetSeed(EGameType::Normal, EDraw::Draw1, 40).empty());
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_NE("old", SeedIdOf(SeedSystem::GetSeed(EGameType::Normal, EDraw::Draw1, 40)));
+    }
+    for (int i = 0; i < 19; ++i) SeedSystem::PlaySeed("new" + std::to_string(i));
+    EXPECT_FALSE(SeedSystem::GetSeed(EGameType::Normal, EDraw::Draw1, 40).empty()) << "every deal played";
     EXPECT_TRUE(log.Contains("[SolitaireSeed] [SeedSystem] 这是今日第: 2 次进关."));
 }
 
