@@ -10,6 +10,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/log/LogSinks.h"
 #include "engine/loop/Player.h"
+#include "res/BuiltinPackageKit.h"
 #include "shell/HostExports.h"
 #include "shell/Main.h"
 #include "support/TempDir.h"
@@ -50,10 +51,15 @@ void BM_MainFrame(benchmark::State& state) {
     zef::RegisterHostExports();
     zef::test::TempDir content;
     content.Write("Application.lua", kIdleApplication);
+    zef::testing::ShipBuiltinAssets(content.path(), {"Application.lua"});
     zef::engine::Resources::SetRoot(content.path());
     zef::engine::Player player;
-    player.world().CreateGameObject("MainLogic")->AddComponent<zef::Main>();
+    auto* root = player.world().CreateGameObject("MainLogic")->AddComponent<zef::Main>();
     player.Step(kFrame);
+    if (!root->luaApplication) {
+        state.SkipWithError("the idle application did not load");
+        return;
+    }
 
     constexpr int kFrames = 20000;
     const double bare = BareLoop(kFrames);
