@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "contentbuild/BuildFiles.h"
-#include "res/ContentPath.h"
+#include "engine/app/ContainedName.h"
 #include "res/ResConfig.h"
 
 namespace zef {
@@ -110,7 +110,7 @@ std::vector<std::string> ReadDependsFile(const fs::path& file) {
         line.erase(0, line.find_first_not_of(" \t\r"));
         line.erase(line.find_last_not_of(" \t\r") + 1);
         if (line.empty() || line.starts_with('#')) continue;
-        if (!IsContainedName(line)) {
+        if (!engine::IsContainedName(line)) {
             throw ContentBuildError("'" + file.string() + "' names '" + line +
                                     "', which is absolute or has a '..' part");
         }

@@ -1,21 +1,17 @@
 #include "hotupdate/DownLoadItem.h"
 
-#include <filesystem>
 #include <stdexcept>
 
+#include "engine/app/ContainedName.h"
 #include "util/Format.h"
 
 namespace zef {
 
 namespace {
 
+// A leading backslash is refused too: it would be a root on the platforms that use it.
 bool StaysInsideItsFolder(const std::string& fileName) {
-    std::filesystem::path name(fileName);
-    if (name.is_absolute() || fileName.starts_with('/') || fileName.starts_with('\\')) return false;
-    for (const auto& part : name) {
-        if (part == "..") return false;
-    }
-    return true;
+    return engine::IsContainedName(fileName) && !fileName.starts_with('\\');
 }
 
 engine::Routine WaitOneFrame() {

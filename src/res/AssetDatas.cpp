@@ -5,9 +5,9 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "engine/app/ContainedName.h"
 #include "engine/log/EngineLog.h"
 #include "res/ContentHost.h"
-#include "res/ContentPath.h"
 #include "res/ResKitUtil.h"
 #include "util/Format.h"
 
@@ -108,7 +108,7 @@ std::vector<std::string> AssetDatas::GetPackageNames() const {
 
 void AssetDatas::LoadResourcesPackageData(const std::string& packageName) {
     std::optional<std::string> bytes;
-    if (IsContainedName(packageName)) bytes = ContentHost::LoadBuiltinText(packageName);
+    if (engine::IsContainedName(packageName)) bytes = ContentHost::LoadBuiltinText(packageName);
     if (!bytes || bytes->empty()) {
         engine::EngineLog::Info("[AssetDatas] DeserializeBinary Failed!");
         return;
@@ -118,7 +118,7 @@ void AssetDatas::LoadResourcesPackageData(const std::string& packageName) {
 
 void AssetDatas::LoadCachePackageData(const std::string& packageName) {
     std::ifstream file;
-    if (IsContainedName(packageName))
+    if (engine::IsContainedName(packageName))
         file.open(Format("{0}/{1}/{2}.bytes", ResKitUtil::CandyPath(), packageName, packageName),
                   std::ios::binary);
     if (!file.is_open()) {
@@ -144,7 +144,7 @@ void AssetDatas::SaveAllPackageData(const std::string& outPath, bool isDir) cons
     engine::EngineLog::Warning("[AssetDatas] SaveAllPackageData");
     for (const auto& package : mPackageList) {
         const std::string& name = package->PackageName;
-        if (!IsContainedName(name) || name.empty())
+        if (!engine::IsContainedName(name) || name.empty())
             throw std::runtime_error("[AssetDatas] package name would leave the output folder: " + name);
         std::string folder = isDir ? Format("{0}/{1}", outPath, name) : outPath;
         std::filesystem::create_directories(folder);

@@ -6,10 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace zef {
+#include "engine/app/ContainedName.h"
 
-// True when `name` is relative and has no ".." part ("/" separates parts).
-bool IsContainedName(std::string_view name);
+namespace zef {
 
 // `folder` and `name` joined with one "/" (the name alone for an empty folder, the folder
 // alone for an empty name); nothing when the name is not contained.

@@ -81,7 +81,7 @@ std::optional<std::string> ResKitUtil::LoadTextFromPath(const std::string& fileN
                                                         const std::string& fromPath) {
     if (fromPath.empty() || fromPath == DefaultABPath()) {
         std::optional<std::string> text;
-        if (IsContainedName(fileName))
+        if (engine::IsContainedName(fileName))
             text = NonEmpty(ContentHost::LoadBuiltinText(WithoutExtension(fileName)));
         if (!text)
             engine::EngineLog::Info(

@@ -92,12 +92,6 @@ void RegisterResManager(lua::BindingRegistry& registry) {
 }
 
 void RegisterResLoader(lua::BindingRegistry& registry) {
-    if (!registry.Contains<engine::TextAsset>()) {
-        registry.Class<engine::TextAsset>("Engine", "TextAsset")
-            .Property("name", [](const engine::TextAsset& asset) { return asset.name(); })
-            .Property("text", [](const engine::TextAsset& asset) { return asset.text(); })
-            .Property("bytes", [](const engine::TextAsset& asset) { return asset.bytes(); });
-    }
     registry.Class<ResLoader>("", "ResLoader")
         .Constructor<>()
         .Method("LoadSceneObject",

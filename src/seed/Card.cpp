@@ -4,12 +4,12 @@
 #include <array>
 #include <charconv>
 
-#include <nlohmann/json.hpp>
+#include "seed/detail/Json.h"
 
 namespace SolitaireSeed {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using detail::Json;
 
 constexpr int kRanksPerSuit = 13;
 
@@ -46,7 +46,7 @@ void AppendJsonString(std::string& out, std::string_view text) {
         out += '"';
         return;
     }
-    out += Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+    out += detail::Compact(Json(std::string(text)));
 }
 
 void AppendInteger(std::string& out, std::int64_t value) {

@@ -22,7 +22,7 @@ std::string ToJsonText(const SeedVO& vo) {
     json["GameCount"] = vo.GameCount;
     json["DayGameCount"] = vo.DayGameCount;
     json["HistorySeedIds"] = vo.HistorySeedIds;
-    return json.dump(-1, ' ', false, detail::Json::error_handler_t::replace);
+    return detail::Compact(json);
 }
 
 void FromJsonText(std::string_view text, SeedVO& vo) {

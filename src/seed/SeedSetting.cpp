@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/app/Application.h"
+#include "engine/app/ContainedName.h"
 #include "engine/assets/Resources.h"
 #include "engine/loop/Player.h"
 #include "seed/SeedSystem.h"
@@ -22,10 +23,7 @@ std::string& DefaultUrlSetting() {
 
 // A folder or file name from a settings component must stay inside the cache folder.
 std::string ContainedName(const std::string& name, const char* fallback) {
-    const std::filesystem::path path(name);
-    bool contained = !name.empty() && path.is_relative();
-    for (const auto& part : path) contained = contained && part != "..";
-    if (contained) return name;
+    if (!name.empty() && zef::engine::IsContainedName(name)) return name;
     Log::Error("SeedSetting: \"{0}\" would leave the cache folder; using \"{1}\"", name, fallback);
     return fallback;
 }

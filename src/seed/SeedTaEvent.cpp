@@ -17,7 +17,7 @@ std::string ToJsonText(const SeedTaEvent& event) {
     json["g_seed_step"] = event.g_seed_step;
     json["g_seed_magic"] = event.g_seed_magic;
     json["g_seed_tep"] = event.g_seed_tep;
-    return json.dump(-1, ' ', false, detail::Json::error_handler_t::replace);
+    return detail::Compact(json);
 }
 
 SeedTaEvent SeedTaEventHelper::MakeEvent(const SeedConfigItem& seedItem, std::string_view result,

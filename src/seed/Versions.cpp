@@ -73,7 +73,7 @@ std::string ToJsonText(const VersionManifest& manifest) {
     detail::Json json;
     json["md5"] = manifest.md5;
     json["version"] = manifest.version;
-    return json.dump(-1, ' ', false, detail::Json::error_handler_t::replace);
+    return detail::Compact(json);
 }
 
 void FromJsonText(std::string_view text, VersionManifest& manifest) {

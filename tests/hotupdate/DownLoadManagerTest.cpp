@@ -10,6 +10,7 @@
 #include "hotupdate/DownLoadAsset.h"
 #include "hotupdate/DownLoadManager.h"
 #include "support/ChildProcess.h"
+#include "support/FrameLoop.h"
 #include "support/TempDir.h"
 #include "support/TestHttpServer.h"
 #include "util/MD5.h"
@@ -31,11 +32,7 @@ class DownLoadTest : public ::testing::Test {
 
     template <typename Condition>
     void StepUntil(Condition done) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            player.Step(1.0 / 60);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        test::StepUntil(player, done, std::chrono::seconds(30));
     }
     static std::string Url(const std::string& path) { return sServer->Url(path); }
 

@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "engine/loop/Player.h"
 #include "engine/web/WebFacility.h"
@@ -12,6 +11,7 @@
 #include "lua/LuaRuntime.h"
 #include "lua/bind/Binding.h"
 #include "lua/exports/EngineExports.h"
+#include "support/FrameLoop.h"
 #include "support/TempDir.h"
 #include "support/TestHttpServer.h"
 #include "util/MD5.h"
@@ -34,11 +34,7 @@ class HttpManagerTest : public ::testing::Test {
     // Runs frames until `done` holds (or 20 s pass).
     template <typename Condition>
     void StepUntil(Condition done) {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            player.Step(1.0 / 60);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        test::StepUntil(player, done, std::chrono::seconds(20));
     }
     static std::string Url(const std::string& path) { return sServer->Url(path); }
     static std::string Body(const HttpManager::Request& request) {

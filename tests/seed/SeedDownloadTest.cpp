@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "SeedCdnServer.h"
 #include "SeedLibraryFixture.h"
@@ -17,6 +16,7 @@
 #include "seed/WebDataRequest.h"
 #include "seed/lua_seed.h"
 #include "support/ChildProcess.h"
+#include "support/FrameLoop.h"
 
 namespace SolitaireSeed {
 namespace {
@@ -49,12 +49,7 @@ class SeedDownloadTest : public test::SeedLibraryFixture {
 
     template <typename Condition>
     void StepUntil(Condition done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            player.Step(1.0 / 60);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_TRUE(done()) << "not done after 20 s";
+        ASSERT_TRUE(zef::test::StepUntil(player, done, std::chrono::seconds(20))) << "not done after 20 s";
     }
 
     // Runs the server check of `versions` to its end: the request and any download.

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/app/ContainedName.h"
 #include "engine/assets/AssetKinds.h"
 #include "engine/assets/SceneObjectTemplate.h"
 
@@ -377,18 +378,8 @@ bool IsTextFile(std::string_view storedName) {
     return kind == nullptr || kind->type == typeid(TextAsset);
 }
 
-bool IsContainedName(std::string_view name) {
-    if (name.empty()) return false;
-    const std::filesystem::path path(name);
-    if (path.is_absolute() || path.has_root_name() || path.has_root_directory()) return false;
-    for (const auto& part : path) {
-        if (part == "..") return false;
-    }
-    return true;
-}
-
 std::optional<StoredAsset> Find(const Exists& exists, std::string_view name, const AssetTypeFilter& filter) {
-    if (!IsContainedName(name)) return std::nullopt;
+    if (name.empty() || !IsContainedName(name)) return std::nullopt;
     for (const Kind& kind : Kinds()) {
         if (!Allows(filter, kind)) continue;
         for (std::string_view suffix : kind.suffixes) {

@@ -30,9 +30,6 @@ struct StoredAsset {
     std::type_index type;
 };
 
-// True for a non-empty relative name without a ".." part.
-bool IsContainedName(std::string_view name);
-
 // True when a file of that name loads as a text asset: its longest known suffix is a text
 // suffix, or it has none ("a.json" is text, "a.template.json" a template).
 bool IsTextFile(std::string_view storedName);

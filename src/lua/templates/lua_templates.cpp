@@ -39,7 +39,8 @@ void RegisterAssetKinds(BindingRegistry& registry) {
 void RegisterTemplateExports(BindingRegistry& registry) {
     registry.Class<engine::TextAsset>("Engine", "TextAsset")
         .Property("name", [](const engine::TextAsset& asset) { return asset.name(); })
-        .Property("text", [](const engine::TextAsset& asset) { return asset.text(); });
+        .Property("text", [](const engine::TextAsset& asset) { return asset.text(); })
+        .Property("bytes", [](const engine::TextAsset& asset) { return asset.bytes(); });
     RegisterAssetKinds(registry);
     registry.Class<engine::SceneObjectTemplate>("Engine", "SceneObjectTemplate")
         .Property("name", [](const engine::SceneObjectTemplate& asset) { return asset.name(); })

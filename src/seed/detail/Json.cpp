@@ -18,6 +18,10 @@ const Json* PresentMember(const Json& object, const char* name) {
 
 }  // namespace
 
+std::string Compact(const Json& value) {
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
 Json ParseJson(std::string_view text, std::string_view what) {
     try {
         return Json::parse(text);

@@ -12,6 +12,10 @@ namespace SolitaireSeed::detail {
 
 using Json = nlohmann::ordered_json;
 
+// Compact text (no whitespace, members in declaration order); invalid UTF-8 in strings is
+// replaced rather than raised, so a damaged name never stops a record from being written.
+std::string Compact(const Json& value);
+
 // Raises SerializeError ("<what> is not valid JSON: ...").
 Json ParseJson(std::string_view text, std::string_view what);
 // Raises SerializeError unless `value` is an object.
