@@ -4,6 +4,7 @@
 #include "lua/bind/Binding.h"
 #include "lua/exports/EngineExports.h"
 #include "res/lua_res.h"
+#include "sdk/SdkExports.h"
 #include "seed/lua_seed.h"
 #include "shell/lua_behaviour.h"
 #include "shell/lua_shell.h"
@@ -20,6 +21,7 @@ void RegisterHostExports() {
     RegisterUtilExports(registry);
     RegisterResExports(registry);
     RegisterDownLoadExports(registry);
+    RegisterSdkExports(registry);
     SolitaireSeed::RegisterSeedExports(registry);
     RegisterShellExports(registry);
     RegisterBehaviourExports(registry);
