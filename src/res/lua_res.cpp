@@ -10,6 +10,7 @@
 #include "res/AssetRes.h"
 #include "res/BundleRes.h"
 #include "res/NetImageRes.h"
+#include "res/ResConfig.h"
 #include "res/ResFactory.h"
 #include "res/ResLoader.h"
 #include "res/ResManager.h"
@@ -65,6 +66,19 @@ void RegisterResObjects(lua::BindingRegistry& registry) {
     registry.Class<ResFactory>("", "ResFactory").Static("Create", [](std::string fullName) {
         return ResFactory::Create(fullName, std::nullopt);
     });
+}
+
+void RegisterResConfig(lua::BindingRegistry& registry) {
+    registry.Class<ResConfig>("", "ResConfig")
+        .StaticProperty("RES_CONFIG_NAME", [] { return std::string(ResConfig::RES_CONFIG_NAME); })
+        .Field("version", &ResConfig::version)
+        .Field("gid", &ResConfig::gid)
+        .Field("complete", &ResConfig::complete)
+        .Field("baseCode", &ResConfig::baseCode)
+        .Field("versionCode", &ResConfig::versionCode)
+        .Field("patchCode", &ResConfig::patchCode)
+        .Field("packages", &ResConfig::packages)
+        .Field("cloudPackages", &ResConfig::cloudPackages);
 }
 
 void RegisterResManager(lua::BindingRegistry& registry) {
@@ -125,6 +139,7 @@ void RegisterResLoader(lua::BindingRegistry& registry) {
 
 void RegisterResExports(lua::BindingRegistry& registry) {
     RegisterResObjects(registry);
+    RegisterResConfig(registry);
     RegisterResManager(registry);
     RegisterResLoader(registry);
 }

@@ -1,6 +1,6 @@
 #include "shell/HostExports.h"
 
-#include "hotupdate/DownLoadExports.h"
+#include "hotupdate/HotUpdateExports.h"
 #include "lua/bind/Binding.h"
 #include "lua/exports/EngineExports.h"
 #include "res/lua_res.h"
@@ -20,7 +20,7 @@ void RegisterHostExports() {
     lua::RegisterEngineExports(registry);
     RegisterUtilExports(registry);
     RegisterResExports(registry);
-    RegisterDownLoadExports(registry);
+    RegisterHotUpdateExports(registry);
     RegisterSdkExports(registry);
     SolitaireSeed::RegisterSeedExports(registry);
     RegisterShellExports(registry);

@@ -19,6 +19,11 @@ namespace zef::lua::bind {
 template <typename T>
 struct ReflectTraits;
 
+template <typename T>
+concept Reflectable = requires(const T& value) {
+    ReflectTraits<T>::To(value);
+};
+
 template <>
 struct ReflectTraits<bool> {
     static ReflectValue To(bool value) { return value; }
@@ -68,7 +73,8 @@ struct ReflectTraits<std::string> {
     }
 };
 
-template <typename T>
+// Optionals and lists of reflectable values only: a list of host objects is not reflected.
+template <Reflectable T>
 struct ReflectTraits<std::optional<T>> {
     static ReflectValue To(const std::optional<T>& value) {
         return value ? ReflectTraits<T>::To(*value) : ReflectValue();
@@ -79,7 +85,7 @@ struct ReflectTraits<std::optional<T>> {
     }
 };
 
-template <typename T>
+template <Reflectable T>
 struct ReflectTraits<std::vector<T>> {
     static ReflectValue To(const std::vector<T>& items) {
         ReflectValue::List list;
@@ -93,11 +99,6 @@ struct ReflectTraits<std::vector<T>> {
         for (const auto& item : *list) items.push_back(ReflectTraits<T>::From(item));
         return items;
     }
-};
-
-template <typename T>
-concept Reflectable = requires(const T& value) {
-    ReflectTraits<T>::To(value);
 };
 
 // Adds reflection accessors to `property` when the getter's and setter's value types allow.

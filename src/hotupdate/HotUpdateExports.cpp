@@ -1,4 +1,4 @@
-#include "hotupdate/DownLoadExports.h"
+#include "hotupdate/HotUpdateExports.h"
 
 #include <map>
 
@@ -6,8 +6,11 @@
 #include "hotupdate/DownLoadAsset.h"
 #include "hotupdate/DownLoadManager.h"
 #include "hotupdate/FileDownloadItem.h"
+#include "hotupdate/HotCandyManager.h"
 #include "hotupdate/HttpManager.h"
+#include "hotupdate/ProjectManifest.h"
 #include "lua/bind/Binding.h"
+#include "res/ResKitUtil.h"
 
 namespace zef {
 
@@ -162,12 +165,98 @@ void RegisterDownloads(lua::BindingRegistry& registry) {
                 [](std::string path, std::string bytes) { DownLoadAsset::CreateFile(path, bytes); });
 }
 
+void RegisterManifest(lua::BindingRegistry& registry) {
+    registry.Class<FileData>("", "FileData")
+        .Static("New", [] { return std::make_shared<FileData>(); })
+        .Field("Name", &FileData::Name)
+        .Field("Md5", &FileData::Md5)
+        .Field("Size", &FileData::Size)
+        .Method("IsSame", [](const FileData& file, std::optional<FileData> other) {
+            return file.IsSame(other ? &*other : nullptr);
+        });
+    registry.Class<ProjectManifest>("", "ProjectManifest")
+        .Static("New", [] { return std::make_shared<ProjectManifest>(); })
+        .Field("DataList", &ProjectManifest::DataList)
+        .Method("GetDataDict",
+                [](const ProjectManifest& manifest) {
+                    auto dict = manifest.GetDataDict();
+                    return std::map<std::string, FileData>(dict.begin(), dict.end());
+                })
+        .Method("PrintInfo", &ProjectManifest::PrintInfo);
+}
+
+// ResKitUtil's face is here rather than with the resource layer: the manifest statics the
+// scripts see on it live in this folder.
+void RegisterResKitUtil(lua::BindingRegistry& registry) {
+    using R = ResKitUtil;
+    registry.Class<ResKitUtil>("", "ResKitUtil")
+        .StaticProperty(
+            "DEFAULT_GROUP", [] { return R::DEFAULT_GROUP; },
+            [](std::string name) { R::DEFAULT_GROUP = name; })
+        .StaticProperty(
+            "RESOURCES_GROUP", [] { return R::RESOURCES_GROUP; },
+            [](std::string name) { R::RESOURCES_GROUP = name; })
+        .StaticProperty("HOT_CANDY", [] { return std::string(R::HOT_CANDY); })
+        .StaticProperty("isCandyRes", [] { return R::isCandyRes; })
+        .StaticProperty("IsCandy", &R::IsCandy)
+        .StaticProperty("DefaultABPath", &R::DefaultABPath)
+        .StaticProperty("CandyPath", &R::CandyPath)
+        .StaticProperty("CandyDownPath", &R::CandyDownPath)
+        .StaticProperty("LoadABPath", &R::LoadABPath)
+        .StaticProperty("COPY_CACHE_ROOT_FOLDER", &R::COPY_CACHE_ROOT_FOLDER)
+        .Static("InitCandyName", &R::InitCandyName)
+        .Static("BundleName2Url", [](std::string name) { return R::BundleName2Url(name); })
+        .Static("BundleUrl2Name", &R::BundleUrl2Name)
+        .Static("GetPackageName", [](std::string name) { return R::GetPackageName(name); })
+        .Static("ConvertResVersion",
+                [](std::string version) {
+                    auto parts = ResConfig::ConvertResVersion(version);
+                    return std::vector<std::int32_t>(parts.begin(), parts.end());
+                })
+        .Static("LoadTextFromPath",
+                [](std::string fileName, std::optional<std::string> fromPath) {
+                    return R::LoadTextFromPath(fileName, fromPath.value_or(""));
+                })
+        .Static("LoadResConfig",
+                [](std::optional<std::string> path) { return R::LoadResConfig(path.value_or("")); })
+        .Static("LoadProjectManifest",
+                [](std::optional<std::string> path) { return LoadProjectManifest(path.value_or("")); })
+        .Static("CheckResPathCompleteByManifest",
+                [](std::string path, std::optional<ProjectManifest> manifest) {
+                    return CheckResPathCompleteByManifest(path, manifest ? &*manifest : nullptr);
+                })
+        .Static("CheckResPathComplete", [](std::string path) { return CheckResPathComplete(path); });
+}
+
+void RegisterHotCandy(lua::BindingRegistry& registry) {
+    registry.Class<CandyEventData>("", "CandyEventData")
+        .Static("New", [] { return std::make_shared<CandyEventData>(); })
+        .Field("msg", &CandyEventData::msg)
+        .Field("g_res_version", &CandyEventData::g_res_version)
+        .Field("g_ad_count", &CandyEventData::g_ad_count)
+        .Field("g_use_seconds", &CandyEventData::g_use_seconds)
+        .Method("ToJson", &CandyEventData::ToJson);
+    using H = HotCandyManager;
+    registry.Class<HotCandyManager>("", "HotCandyManager")
+        .StaticProperty("KEY_NOW_CANDY_VERSION", [] { return std::string(H::KEY_NOW_CANDY_VERSION); })
+        .StaticProperty("isMissCandy", [] { return H::isMissCandy; })
+        .Static("CheckStartGame", &H::CheckStartGame)
+        .Static("TryUseCandyDownRes", &H::TryUseCandyDownRes)
+        .Static("GetLastUseResVersion", &H::GetLastUseResVersion)
+        .Static("UpdateUseResVersion", &H::UpdateUseResVersion)
+        .Static("IsMissCandy", &H::IsMissCandy)
+        .Static("IsFreeSizeEnough", &H::IsFreeSizeEnough);
+}
+
 }  // namespace
 
-void RegisterDownLoadExports(lua::BindingRegistry& registry) {
+void RegisterHotUpdateExports(lua::BindingRegistry& registry) {
     RegisterWebRequest(registry);
     RegisterHttpManager(registry);
     RegisterDownloads(registry);
+    RegisterManifest(registry);
+    RegisterResKitUtil(registry);
+    RegisterHotCandy(registry);
 }
 
 }  // namespace zef
