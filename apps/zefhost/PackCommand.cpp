@@ -1,16 +1,24 @@
-// `zefhost pack SRC OUT [--encrypt]`: makes a content build from a source content tree
-// (docs/content.md).
+// `zefhost pack SRC OUT [--encrypt] [--update-from OLD_BUILD --update UPDATE_DIR]`: makes a
+// content build from a source content tree, and optionally the hot update from an older build
+// to it (docs/content.md).
 #include <unistd.h>
 
 #include <iostream>
 #include <memory>
 
 #include "Commands.h"
+#include "contentbuild/CandyUpdate.h"
 #include "contentbuild/ContentPacker.h"
 #include "contentbuild/ProgressView.h"
 
 namespace zef::app {
 namespace {
+
+struct PackCommandOptions {
+    PackOptions pack;
+    std::filesystem::path updateFrom;
+    std::filesystem::path update;
+};
 
 void Pack(const PackOptions& options) {
     ProgressView view(std::cout, isatty(STDOUT_FILENO) == 1);
@@ -29,10 +37,18 @@ void Pack(const PackOptions& options) {
               << "\n";
 }
 
+void PackUpdate(const PackCommandOptions& options) {
+    const UpdateSummary summary = MakeUpdate(options.pack.output, options.updateFrom, options.update);
+    std::cout << "update " << options.update.string() << ": version " << summary.version << ", "
+              << summary.changed << " of " << summary.files << " files differ from "
+              << options.updateFrom.string() << "\n";
+}
+
 }  // namespace
 
 void AddPackCommand(CLI::App& app) {
-    auto options = std::make_shared<PackOptions>();
+    auto command = std::make_shared<PackCommandOptions>();
+    PackOptions* options = &command->pack;
     CLI::App* pack = app.add_subcommand(
         "pack",
         "Make a content build (Resources/, StreamingAssets/, project.manifest) from a source content tree");
@@ -46,7 +62,18 @@ void AddPackCommand(CLI::App& app) {
     pack->add_flag("--encrypt", options->encrypt,
                    "Ship every .lua and .json asset and loose resource in the encrypted text format "
                    "(build_config, resources_config and the manifest stay plain)");
-    pack->callback([options] { Pack(*options); });
+    auto* updateFrom = pack->add_option("--update-from", command->updateFrom,
+                                        "Old content build (one that devices have) to make a hot update from")
+                           ->check(CLI::ExistingDirectory);
+    auto* update = pack->add_option("--update", command->update,
+                                    "Folder to write the hot update to: the changed files, the new "
+                                    "resources_config.json and project.manifest, served as they lie");
+    updateFrom->needs(update);
+    update->needs(updateFrom);
+    pack->callback([command] {
+        Pack(command->pack);
+        if (!command->update.empty()) PackUpdate(*command);
+    });
 }
 
 }  // namespace zef::app

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "Commands.h"
 #include "engine/app/Application.h"
@@ -31,6 +32,7 @@ struct RunOptions {
     std::string platform = "linux";
     std::string screen = "640x1136";
     std::string seedCdn;
+    std::vector<std::string> scriptArgs;
 };
 
 RuntimePlatform ParsePlatform(const std::string& name) {
@@ -91,6 +93,7 @@ int Run(const RunOptions& options) {
     engine::Application::SetPlatform(ParsePlatform(options.platform));
     auto [width, height] = ParseScreen(options.screen);
     PointFoldersAt(options);
+    engine::Application::SetCommandLineArgs(options.scriptArgs);
     if (!options.seedCdn.empty()) SolitaireSeed::SeedSetting::SetDefaultUrl(options.seedCdn);
     RegisterHostExports();
 
@@ -133,6 +136,9 @@ void AddRunCommand(CLI::App& app) {
                            : "--seed-cdn wants an http:// or https:// address, got '" + url + "'";
             },
             "URL"));
+    run->add_option("args", options->scriptArgs,
+                    "Words after -- go to the scripts as Host.Engine.Application.commandLineArgs "
+                    "(for example the demo's update address: -- --update-url http://127.0.0.1:8000)");
     run->callback([options] { SetExitCode(Run(*options)); });
 }
 

@@ -1,5 +1,6 @@
 // `zefhost verify DIR`: checks a content folder against its project.manifest; exit code 0
-// when every listed file has its digest, 1 when not.
+// when every listed file has its digest, 1 when not. `zefhost verify --update UPDATE_DIR
+// --against OLD_BUILD` checks a hot update before it is published.
 #include <unistd.h>
 
 #include <iostream>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "Commands.h"
+#include "contentbuild/CandyUpdate.h"
 #include "contentbuild/ContentVerifier.h"
 #include "contentbuild/ProgressView.h"
 #include "engine/log/LogSinks.h"
@@ -52,18 +54,47 @@ int Verify(const std::string& dir) {
     return result.complete ? 0 : 1;
 }
 
+int VerifyUpdateFolder(const std::string& update, const std::string& against) {
+    const UpdateCheck check = VerifyUpdate(update, against);
+    for (const std::string& problem : check.problems) std::cerr << "zefhost verify: " << problem << "\n";
+    std::cout << "update " << update << ": " << check.files << " files, " << check.fromOldBuild
+              << " taken from " << against << (check.ok() ? ", good to publish" : ", NOT usable") << "\n";
+    return check.ok() ? 0 : 1;
+}
+
+struct VerifyOptions {
+    std::string dir;
+    std::string update;
+    std::string against;
+};
+
 }  // namespace
 
 void AddVerifyCommand(CLI::App& app) {
-    auto dir = std::make_shared<std::string>();
-    CLI::App* verify = app.add_subcommand(
-        "verify", "Check a content folder against its project.manifest (exit 0: complete, 1: not)");
-    verify->add_option("dir", *dir, "Content folder holding project.manifest (a content build made by pack)")
-        ->required()
-        ->check(CLI::ExistingDirectory);
-    verify->callback([dir] {
+    auto options = std::make_shared<VerifyOptions>();
+    CLI::App* verify =
+        app.add_subcommand("verify",
+                           "Check a content folder against its project.manifest, or a hot update against the "
+                           "build devices have (exit 0: good, 1: not)");
+    auto* dir = verify
+                    ->add_option("dir", options->dir,
+                                 "Content folder holding project.manifest (a content build made by pack)")
+                    ->check(CLI::ExistingDirectory);
+    auto* update = verify
+                       ->add_option("--update", options->update,
+                                    "Hot update folder made by pack --update: check that a device with "
+                                    "--against's build can complete and prove it")
+                       ->check(CLI::ExistingDirectory);
+    auto* against = verify->add_option("--against", options->against, "The old build the update is for")
+                        ->check(CLI::ExistingDirectory);
+    update->needs(against);
+    against->needs(update);
+    dir->excludes(update);
+    verify->require_option(1, 2);
+    verify->callback([options] {
         try {
-            SetExitCode(Verify(*dir));
+            SetExitCode(options->update.empty() ? Verify(options->dir)
+                                                : VerifyUpdateFolder(options->update, options->against));
         } catch (const std::exception& error) {
             std::cerr << "zefhost verify: " << error.what() << "\n";
             SetExitCode(1);

@@ -165,6 +165,7 @@ void RegisterAppFacts(BindingRegistry& registry) {
         .StaticProperty("streamingAssetsPath", &Application::streamingAssetsPath)
         .StaticProperty("persistentDataPath", &Application::persistentDataPath)
         .StaticProperty("deviceName", &Application::deviceName)
+        .StaticProperty("commandLineArgs", &Application::commandLineArgs)
         .StaticProperty("internetReachability", &Application::internetReachability)
         .Static("OpenURL", &Application::OpenURL)
         .Static("Quit", [](std::optional<int> exitCode) { Application::Quit(exitCode.value_or(0)); });
