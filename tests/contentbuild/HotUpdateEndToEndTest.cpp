@@ -9,6 +9,7 @@
 
 #include "ContentBuildKit.h"
 #include "support/Nginx.h"
+#include "support/TestHttpServer.h"
 
 namespace zef {
 namespace {
@@ -44,8 +45,9 @@ class HotUpdateEndToEndTest : public ::testing::Test {
         return Zefhost("pack " + Src() + " " + Quoted(mDir / build) + " --encrypt --update-from " +
                        Quoted(mDir / "v100") + " --update " + Quoted(mDir / update));
     }
-    test::ShellResult Run(const std::string& build, const std::string& scriptArgs = "") const {
-        return Zefhost("run " + Quoted(mDir / build) + " --data " + Quoted(mDir / "device") +
+    test::ShellResult Run(const std::string& build, const std::string& scriptArgs = "",
+                          const std::string& options = "") const {
+        return Zefhost("run " + Quoted(mDir / build) + " --data " + Quoted(mDir / "device") + options +
                        (scriptArgs.empty() ? "" : " -- " + scriptArgs));
     }
 
@@ -124,6 +126,36 @@ TEST_F(HotUpdateEndToEndTest, AServedFileThatLiesAboutItsDigestIsNeverUsed) {
     // The download never got its configuration, so no later start takes it.
     EXPECT_FALSE(fs::exists(mDir / "device/candy_down/resources_config.json"));
     EXPECT_TRUE(Has(Run("v100").output, "[HotCandy] candy available 2 = False"));
+}
+
+// A client stopped part-way: the download folder holds some of the files but not the
+// configuration, which comes last. Starts use the shipped content until the download ends.
+TEST_F(HotUpdateEndToEndTest, ADownloadStoppedBeforeItsConfigurationIsNeverTaken) {
+    EditSource("1.0.1", "hello from 1.0.1");
+    ASSERT_EQ(PackUpdate("v101", "update").exitCode, 0);
+    const std::vector<std::string> files{"project.manifest", "lua/lua.bytes", "lua/scripts.ab"};
+    for (std::size_t count = 0; count <= files.size(); ++count) {
+        SCOPED_TRACE(count);
+        fs::remove_all(mDir / "device");
+        for (std::size_t i = 0; i < count; ++i)
+            mDir.Write("device/candy_down/" + files[i], test::ReadFile(mDir / "update" / files[i]));
+        auto run = Run("v100");
+        EXPECT_TRUE(Has(run.output, "[HotCandy] candy available 2 = False")) << run.output;
+        EXPECT_FALSE(fs::exists(mDir / "device/candy"));
+    }
+    test::Nginx server(mDir / "update");
+    auto resumed = Run("v100", "--update-url " + server.Url(""));
+    EXPECT_EQ(Loads(resumed.output).back(), "hello from 1.0.1") << resumed.output;
+}
+
+// The download runs beside the game: a server that never answers holds up no frame.
+TEST_F(HotUpdateEndToEndTest, AStalledServerHoldsUpNothing) {
+    test::TestHttpServer server;
+    auto run = Run("v100", "--update-url " + server.Url("/hang"), " --frames 300");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(Has(run.output, "[Demo] frame 300: 5 s of play")) << run.output;
+    EXPECT_EQ(Loads(run.output).size(), 1u) << run.output;
+    EXPECT_FALSE(fs::exists(mDir / "device/candy_down/resources_config.json"));
 }
 
 TEST_F(HotUpdateEndToEndTest, UpdatesThatCouldNeverBeUsedAreRefused) {
