@@ -86,38 +86,55 @@ local function downloadAll(files, folder, done)
     nextFile()
 end
 
--- Checks `server` and downloads a newer version; `done(downloaded, message)` is called once.
-function M.Fetch(server, done)
-    local downloads = Host.DownLoadManager.Instance
+-- A configuration read from `folder`, or nil when there is none or it does not read.
+local function readConfig(folder)
+    local ok, config = pcall(ResKitUtil.LoadResConfig, folder)
+    return ok and config or nil
+end
+
+-- Why the server's configuration `remote` is not to be downloaded, or nil.
+local function reasonToSkip(remote)
+    local inUse = ResKitUtil.IsCandy and readConfig(ResKitUtil.CandyPath) or ResKitUtil.LoadResConfig()
+    if remote.version == inUse.version then return "content " .. inUse.version .. " is up to date" end
+    if remote.baseCode ~= ResKitUtil.LoadResConfig().baseCode then
+        return "the server's " .. remote.version .. " is for another app base"
+    end
+    -- A complete download of it that is still waiting was refused by the last start.
+    local waiting = readConfig(ResKitUtil.CandyDownPath)
+    if waiting and waiting.complete and waiting.version == remote.version then
+        return remote.version .. " is downloaded and was not taken at the last start"
+    end
+    return nil
+end
+
+local function fetchContent(server, remote, done)
     local down = ResKitUtil.CandyDownPath
-    local scratch = Application.persistentDataPath .. "/candy_next"
-    local inUse = ResKitUtil.IsCandy and ResKitUtil.LoadResConfig(ResKitUtil.CandyPath) or ResKitUtil.LoadResConfig()
-    local base = ResKitUtil.LoadResConfig()
-    downloads:DownloadFileText(server .. "/" .. CONFIG, scratch .. "/" .. CONFIG, "", function(ok, reason)
-        if not ok then return done(false, "no configuration from " .. server .. ": " .. tostring(reason)) end
-        local okConfig, remote = pcall(ResKitUtil.LoadResConfig, scratch)
-        if not okConfig or not remote then return done(false, "the server's configuration does not read") end
-        if remote.version == inUse.version then return done(false, "content " .. inUse.version .. " is up to date") end
-        if remote.baseCode ~= base.baseCode then
-            return done(false, "the server's " .. remote.version .. " is for another app base")
-        end
-        local _, waiting = pcall(ResKitUtil.LoadResConfig, down)
-        if type(waiting) ~= "string" and waiting and waiting.complete and waiting.version == remote.version then
-            return done(false, remote.version .. " is downloaded and was not taken at the last start")
-        end
-        downloads:DownloadFile(server .. "/project.manifest", down .. "/project.manifest", "", function(gotManifest, why)
-            if not gotManifest then return done(false, "no manifest: " .. tostring(why)) end
-            local okManifest, manifest = pcall(ResKitUtil.LoadProjectManifest, down)
-            if not okManifest or not manifest then return done(false, "the server's manifest does not read") end
+    Host.DownLoadManager.Instance:DownloadFile(server .. "/project.manifest", down .. "/project.manifest", "",
+        function(ok, reason)
+            if not ok then return done(false, "no manifest: " .. tostring(reason)) end
+            local read, manifest = pcall(ResKitUtil.LoadProjectManifest, down)
+            if not read or not manifest then return done(false, "the server's manifest does not read") end
             local files, problem = plan(server, manifest, remote)
             if not files then return done(false, problem) end
             Log.I("[Update] downloading {0}: {1} files", remote.version, #files)
             downloadAll(files, down, function(complete, failure)
-                if complete then return done(true, remote.version .. " downloaded") end
-                done(false, failure)
+                done(complete, complete and (remote.version .. " downloaded") or failure)
             end)
         end)
-    end)
+end
+
+-- Checks `server` and downloads a newer version; `done(downloaded, message)` is called once.
+function M.Fetch(server, done)
+    local scratch = Application.persistentDataPath .. "/candy_next"
+    Host.DownLoadManager.Instance:DownloadFileText(server .. "/" .. CONFIG, scratch .. "/" .. CONFIG, "",
+        function(ok, reason)
+            if not ok then return done(false, "no configuration from " .. server .. ": " .. tostring(reason)) end
+            local remote = readConfig(scratch)
+            if not remote then return done(false, "the server's configuration does not read") end
+            local skip = reasonToSkip(remote)
+            if skip then return done(false, skip) end
+            fetchContent(server, remote, done)
+        end)
 end
 
 return M
