@@ -111,6 +111,11 @@ std::string OneLine(const std::string& text) {
     return line;
 }
 
+// A logged line may carry a traceback; the closing message names its first line.
+std::string FirstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
+
 std::string Describe(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
@@ -140,7 +145,7 @@ class RunWatch : public engine::LogSubscription {
             std::cerr << "zefhost run: the content could not start: " << Describe(mStartFailure) << "\n";
         } else if (mFirstError) {
             std::cerr << "zefhost run: --strict: frame " << mErrorFrame
-                      << " logged an error: " << OneLine(engine::FormatLogLine(*mFirstError)) << "\n";
+                      << " logged an error: " << FirstLine(engine::FormatLogLine(*mFirstError)) << "\n";
         }
         return ExitCode();
     }
