@@ -23,6 +23,7 @@ int Pack(const PackOptions& options) {
         throw;
     }
     view.Break();
+    for (const std::string& warning : summary.warnings) std::cerr << "zefhost pack: warning: " << warning << "\n";
     std::cout << "packed " << options.output.string() << ": " << summary.packages << " packages, "
               << summary.archives << " archives, " << summary.assets << " assets, " << summary.resources
               << " loose resources, " << summary.files << " files" << (options.encrypt ? ", encrypted" : "")

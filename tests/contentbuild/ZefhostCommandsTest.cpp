@@ -58,6 +58,20 @@ TEST_F(ZefhostCommandsTest, PackThenVerifyAndVerifyFailsAfterAFlippedByte) {
     EXPECT_TRUE(verify.output.ends_with("checked 5 of 10 files: Resources/ui.bytes is missing\n")) << verify.output;
 }
 
+TEST_F(ZefhostCommandsTest, PackWarnsOfALooseFileAndAPackagedFileWithTheSameName) {
+    auto pack = Zefhost("pack " + Quoted(mDir / "src") + " " + Quoted(mDir / "out"));
+    ASSERT_EQ(pack.exitCode, 0) << pack.output;
+    EXPECT_EQ(pack.output.find("warning"), std::string::npos) << pack.output;
+
+    mDir.Write("src/Resources/ui/config.json", "{}");  // packaged as packages/ui/main/UI/Config.json
+    pack = Zefhost("pack " + Quoted(mDir / "src") + " " + Quoted(mDir / "out"));
+    EXPECT_EQ(pack.exitCode, 0) << pack.output;
+    EXPECT_NE(pack.output.find("zefhost pack: warning: Resources/ui/config.json and packages/ui/main/UI/Config.json "
+                               "give the same name 'ui/config.json': only one of them is ever loaded\n"),
+              std::string::npos)
+        << pack.output;
+}
+
 TEST_F(ZefhostCommandsTest, TheDemoPacksEncryptedAndVerifies) {
     const fs::path demo = fs::path(ZEF_SOURCE_DIR) / "content/demo";
     auto pack = Zefhost("pack " + Quoted(demo) + " " + Quoted(mDir / "demo") + " --encrypt");
