@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -244,6 +245,38 @@ TEST_F(LuaRuntimeTest, DestroyFromInsideACallClosesWhenTheCallReturns) {
     EXPECT_FALSE(runtime.IsAlive());
     EXPECT_FALSE(run.IsAlive());
     EXPECT_THROW(run.Call<int>(), LuaError);
+}
+
+// The runtime object itself goes (as a restart replaces it) while the script is still running,
+// on both call paths: the per-frame interface path (numbers, no results) and the general one.
+TEST(LuaRuntimeDeletion, DeletingTheRuntimeInsideACallFinishesTheCall) {
+    for (const bool perFramePath : {true, false}) {
+        SCOPED_TRACE(perFramePath ? "per-frame path" : "general path");
+        auto owned = std::make_unique<LuaRuntime>();
+        lua_State* L = owned->State();
+        lua_pushlightuserdata(L, &owned);
+        lua_pushcclosure(
+            L,
+            [](lua_State* state) {
+                static_cast<std::unique_ptr<LuaRuntime>*>(lua_touserdata(state, lua_upvalueindex(1)))
+                    ->reset();
+                return 0;
+            },
+            1);
+        lua_setglobal(L, "deleteRuntime");
+        owned->DoString(
+            "App = {} function App:update(dt) deleteRuntime() local t = {} for i = 1, 100 do t[i] = dt end "
+            "end");
+        LuaInterface app = owned->BindInterface(owned->Global().Get<LuaTable>("App"));
+        if (perFramePath) {
+            app.Call("update", 0.5);
+        } else {
+            app.Call("update", std::string("not a number"));
+        }
+        EXPECT_EQ(owned, nullptr);
+        EXPECT_FALSE(app.IsAlive());
+        EXPECT_THROW(app.Call("update", 0.5), LuaError);
+    }
 }
 
 TEST_F(LuaRuntimeTest, MaintenanceReleasesDroppedReferences) {
