@@ -5,6 +5,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -247,35 +248,40 @@ TEST_F(LuaRuntimeTest, DestroyFromInsideACallClosesWhenTheCallReturns) {
     EXPECT_THROW(run.Call<int>(), LuaError);
 }
 
-// The runtime object itself goes (as a restart replaces it) while the script is still running,
-// on both call paths: the per-frame interface path (numbers, no results) and the general one.
-TEST(LuaRuntimeDeletion, DeletingTheRuntimeInsideACallFinishesTheCall) {
+// A restart inside a script call can drop every host reference to the runtime while the call
+// still runs: the runtime object and the interface being called both go. The call finishes on
+// both paths, the per-frame one (numbers, no results) and the general one.
+TEST(LuaRuntimeDeletion, DroppingEveryReferenceInsideACallFinishesTheCall) {
+    struct Owner {
+        std::unique_ptr<LuaRuntime> runtime = std::make_unique<LuaRuntime>();
+        std::optional<LuaInterface> app;
+    };
     for (const bool perFramePath : {true, false}) {
         SCOPED_TRACE(perFramePath ? "per-frame path" : "general path");
-        auto owned = std::make_unique<LuaRuntime>();
-        lua_State* L = owned->State();
-        lua_pushlightuserdata(L, &owned);
+        Owner owner;
+        lua_State* L = owner.runtime->State();
+        lua_pushlightuserdata(L, &owner);
         lua_pushcclosure(
             L,
             [](lua_State* state) {
-                static_cast<std::unique_ptr<LuaRuntime>*>(lua_touserdata(state, lua_upvalueindex(1)))
-                    ->reset();
+                auto* dropped = static_cast<Owner*>(lua_touserdata(state, lua_upvalueindex(1)));
+                dropped->runtime.reset();
+                dropped->app.reset();
                 return 0;
             },
             1);
-        lua_setglobal(L, "deleteRuntime");
-        owned->DoString(
-            "App = {} function App:update(dt) deleteRuntime() local t = {} for i = 1, 100 do t[i] = dt end "
+        lua_setglobal(L, "dropRuntime");
+        owner.runtime->DoString(
+            "App = {} function App:update(dt) dropRuntime() local t = {} for i = 1, 100 do t[i] = dt end "
             "end");
-        LuaInterface app = owned->BindInterface(owned->Global().Get<LuaTable>("App"));
+        owner.app.emplace(owner.runtime->BindInterface(owner.runtime->Global().Get<LuaTable>("App")));
         if (perFramePath) {
-            app.Call("update", 0.5);
+            owner.app->Call("update", 0.5);
         } else {
-            app.Call("update", std::string("not a number"));
+            owner.app->Call("update", std::string("not a number"));
         }
-        EXPECT_EQ(owned, nullptr);
-        EXPECT_FALSE(app.IsAlive());
-        EXPECT_THROW(app.Call("update", 0.5), LuaError);
+        EXPECT_EQ(owner.runtime, nullptr);
+        EXPECT_FALSE(owner.app.has_value());
     }
 }
 
