@@ -20,7 +20,7 @@ struct PackCommandOptions {
     std::filesystem::path update;
 };
 
-void Pack(const PackOptions& options) {
+int Pack(const PackOptions& options) {
     ProgressView view(std::cout, isatty(STDOUT_FILENO) == 1);
     PackSummary summary;
     try {
@@ -31,22 +31,26 @@ void Pack(const PackOptions& options) {
         throw;
     }
     view.Break();
+    for (const std::string& warning : summary.warnings)
+        std::cerr << "zefhost pack: warning: " << warning << "\n";
     std::cout << "packed " << options.output.string() << ": " << summary.packages << " packages, "
               << summary.archives << " archives, " << summary.assets << " assets, " << summary.resources
               << " loose resources, " << summary.files << " files" << (options.encrypt ? ", encrypted" : "")
               << "\n";
+    return kExitSuccess;
 }
 
-void PackUpdate(const PackCommandOptions& options) {
+int PackUpdate(const PackCommandOptions& options) {
     const UpdateSummary summary = MakeUpdate(options.pack.output, options.updateFrom, options.update);
     std::cout << "update " << options.update.string() << ": version " << summary.version << ", "
               << summary.changed << " of " << summary.files << " files differ from "
               << options.updateFrom.string() << "\n";
+    return kExitSuccess;
 }
 
 }  // namespace
 
-void AddPackCommand(CLI::App& app) {
+Command AddPackCommand(CLI::App& app) {
     auto command = std::make_shared<PackCommandOptions>();
     PackOptions* options = &command->pack;
     CLI::App* pack = app.add_subcommand(
@@ -54,7 +58,7 @@ void AddPackCommand(CLI::App& app) {
         "Make a content build (Resources/, StreamingAssets/, project.manifest) from a source content tree");
     pack->add_option("source", options->source, "Source content tree (layout: docs/content.md)")
         ->required()
-        ->check(CLI::ExistingDirectory);
+        ->check(check::Folder());
     pack->add_option(
             "output", options->output,
             "Content build folder to make; an existing one is replaced only when it is empty or a build")
@@ -64,16 +68,16 @@ void AddPackCommand(CLI::App& app) {
                    "(build_config, resources_config and the manifest stay plain)");
     auto* updateFrom = pack->add_option("--update-from", command->updateFrom,
                                         "Old content build (one that devices have) to make a hot update from")
-                           ->check(CLI::ExistingDirectory);
+                           ->check(check::Folder());
     auto* update = pack->add_option("--update", command->update,
                                     "Folder to write the hot update to: the changed files, the new "
                                     "resources_config.json and project.manifest, served as they lie");
     updateFrom->needs(update);
     update->needs(updateFrom);
-    pack->callback([command] {
-        Pack(command->pack);
-        if (!command->update.empty()) PackUpdate(*command);
-    });
+    return {pack, [command] {
+                const int packed = Pack(command->pack);
+                return packed == kExitSuccess && !command->update.empty() ? PackUpdate(*command) : packed;
+            }};
 }
 
 }  // namespace zef::app

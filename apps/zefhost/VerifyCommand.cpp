@@ -1,6 +1,8 @@
 // `zefhost verify DIR`: checks a content folder against its project.manifest; exit code 0
-// when every listed file has its digest, 1 when not. `zefhost verify --update UPDATE_DIR
-// --against OLD_BUILD` checks a hot update before it is published.
+// when every listed file has its digest, 1 when not. After the check's own lines it sums up
+// in plain words: how many files were checked, and the file that is missing or differs (or
+// what is wrong with the manifest). `zefhost verify --update UPDATE_DIR --against OLD_BUILD`
+// checks a hot update before it is published.
 #include <unistd.h>
 
 #include <iostream>
@@ -11,6 +13,7 @@
 #include "contentbuild/CandyUpdate.h"
 #include "contentbuild/ContentVerifier.h"
 #include "contentbuild/ProgressView.h"
+#include "contentbuild/SourceTree.h"
 #include "engine/log/LogSinks.h"
 #include "util/Format.h"
 
@@ -34,24 +37,35 @@ class VerifyLogSink : public engine::LogSubscription {
     ProgressView& mView;
 };
 
+std::string Summary(const VerifyResult& result) {
+    std::string summary = Format("checked {0} of {1} files: ", result.checked, result.listed);
+    if (result.complete) return summary + "all match the manifest";
+    if (result.listed == 0) return summary + "the manifest lists no file";
+    return summary + result.firstDifference + (result.missing ? " is missing" : " differs from the manifest");
+}
+
+void PrintOutcome(const std::string& dir, const VerifyResult& result, const std::string& summary) {
+    std::cout << Format("[HotCandy] 路径: {0} -> 资源{1}完整, 检查耗时 {2} 毫秒", dir,
+                        result.complete ? "是" : "不", result.elapsed.count())
+              << "\n"
+              << summary << "\n";
+}
+
 int Verify(const std::string& dir) {
     ProgressView view(std::cout, isatty(STDOUT_FILENO) == 1);
     VerifyResult result;
-    {
+    try {
         VerifyLogSink sink(view);
-        try {
-            result = VerifyContentBuild(
-                dir, [&view](const BuildProgress& step) { view.Show(step.done, step.total, step.item); });
-        } catch (...) {
-            view.Break();
-            throw;
-        }
+        result = VerifyContentBuild(
+            dir, [&view](const BuildProgress& step) { view.Show(step.done, step.total, step.item); });
+    } catch (const ContentBuildError& error) {
+        view.Break();
+        PrintOutcome(dir, result, std::string("checked 0 files: ") + error.what());
+        return kExitFailure;
     }
     view.Break();
-    std::cout << Format("[HotCandy] 路径: {0} -> 资源{1}完整, 检查耗时 {2} 毫秒", dir,
-                        result.complete ? "是" : "不", result.elapsed.count())
-              << "\n";
-    return result.complete ? 0 : 1;
+    PrintOutcome(dir, result, Summary(result));
+    return result.complete ? kExitSuccess : kExitFailure;
 }
 
 int VerifyUpdateFolder(const std::string& update, const std::string& against) {
@@ -59,7 +73,7 @@ int VerifyUpdateFolder(const std::string& update, const std::string& against) {
     for (const std::string& problem : check.problems) std::cerr << "zefhost verify: " << problem << "\n";
     std::cout << "update " << update << ": " << check.files << " files, " << check.fromOldBuild
               << " taken from " << against << (check.ok() ? ", good to publish" : ", NOT usable") << "\n";
-    return check.ok() ? 0 : 1;
+    return check.ok() ? kExitSuccess : kExitFailure;
 }
 
 struct VerifyOptions {
@@ -70,36 +84,34 @@ struct VerifyOptions {
 
 }  // namespace
 
-void AddVerifyCommand(CLI::App& app) {
+Command AddVerifyCommand(CLI::App& app) {
     auto options = std::make_shared<VerifyOptions>();
-    CLI::App* verify =
-        app.add_subcommand("verify",
-                           "Check a content folder against its project.manifest, or a hot update against the "
-                           "build devices have (exit 0: good, 1: not)");
+    CLI::App* verify = app.add_subcommand("verify",
+                                          "Check a content folder against its project.manifest, or a hot "
+                                          "update against the build devices have");
+    verify->footer(
+        "Exit codes: 0 every listed file matches (an update: a device can complete and prove it), 1 not (or "
+        "no "
+        "readable manifest), 2 usage error.");
     auto* dir = verify
                     ->add_option("dir", options->dir,
                                  "Content folder holding project.manifest (a content build made by pack)")
-                    ->check(CLI::ExistingDirectory);
+                    ->check(check::Folder());
     auto* update = verify
                        ->add_option("--update", options->update,
                                     "Hot update folder made by pack --update: check that a device with "
                                     "--against's build can complete and prove it")
-                       ->check(CLI::ExistingDirectory);
+                       ->check(check::Folder());
     auto* against = verify->add_option("--against", options->against, "The old build the update is for")
-                        ->check(CLI::ExistingDirectory);
+                        ->check(check::Folder());
     update->needs(against);
     against->needs(update);
     dir->excludes(update);
     verify->require_option(1, 2);
-    verify->callback([options] {
-        try {
-            SetExitCode(options->update.empty() ? Verify(options->dir)
-                                                : VerifyUpdateFolder(options->update, options->against));
-        } catch (const std::exception& error) {
-            std::cerr << "zefhost verify: " << error.what() << "\n";
-            SetExitCode(1);
-        }
-    });
+    return {verify, [options] {
+                return options->update.empty() ? Verify(options->dir)
+                                               : VerifyUpdateFolder(options->update, options->against);
+            }};
 }
 
 }  // namespace zef::app

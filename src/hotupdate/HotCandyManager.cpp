@@ -10,7 +10,7 @@
 #include "engine/assets/ArchiveCache.h"
 #include "engine/log/EngineLog.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "hotupdate/BuildConfig.h"
+#include "util/BuildConfig.h"
 #include "hotupdate/CandyFiles.h"
 #include "hotupdate/ProjectManifest.h"
 #include "res/ContentPath.h"

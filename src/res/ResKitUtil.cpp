@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "engine/log/EngineLog.h"
-#include "hotupdate/BuildConfig.h"
+#include "util/BuildConfig.h"
 #include "res/ContentHost.h"
 #include "res/ContentPath.h"
 #include "util/Format.h"

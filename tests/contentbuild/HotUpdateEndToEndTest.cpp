@@ -145,6 +145,7 @@ TEST_F(HotUpdateEndToEndTest, ADownloadStoppedBeforeItsConfigurationIsNeverTaken
     }
     test::Nginx server(mDir / "update");
     auto resumed = Run("v100", "--update-url " + server.Url(""));
+    ASSERT_FALSE(Loads(resumed.output).empty()) << resumed.output;
     EXPECT_EQ(Loads(resumed.output).back(), "hello from 1.0.1") << resumed.output;
 }
 

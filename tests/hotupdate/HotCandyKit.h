@@ -17,7 +17,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/log/LogSinks.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "hotupdate/BuildConfig.h"
+#include "util/BuildConfig.h"
 #include "hotupdate/HotCandyManager.h"
 #include "res/ResKitUtil.h"
 #include "sdk/SDKBridge.h"
