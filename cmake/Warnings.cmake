@@ -8,3 +8,12 @@ if(ZEF_SANITIZE)
   target_link_options(zef_options INTERFACE -fsanitize=address,undefined)
   target_compile_definitions(zef_options INTERFACE ZEF_SANITIZED=1)
 endif()
+if(ZEF_FUZZ)
+  # Every library carries libFuzzer's coverage hooks, so the fuzzer sees inside the parsers and
+  # not only the target's own file; the targets link the fuzzer itself (fuzz/CMakeLists.txt).
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "ZEF_FUZZ needs clang (CMAKE_CXX_COMPILER=clang++)")
+  endif()
+  target_compile_options(zef_options INTERFACE -fsanitize=fuzzer-no-link)
+  target_link_options(zef_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
