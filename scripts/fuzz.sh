@@ -35,7 +35,14 @@ fi
 
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER="$cc" \
   -DCMAKE_CXX_COMPILER="$cxx" -DZEF_FUZZ=ON -DZEF_SANITIZE=ON -DZEF_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build_dir" -j "$jobs" --target "${targets[@]/#/fuzz_}"
+if ! cmake --build "$build_dir" -j "$jobs" --target "${targets[@]/#/fuzz_}" >"$build_dir/fuzz-build.log" 2>&1; then
+  cat "$build_dir/fuzz-build.log"
+  exit 1
+fi
+# Findings name functions and lines, not addresses.
+if [ -z "${ASAN_SYMBOLIZER_PATH:-}" ] && command -v llvm-symbolizer >/dev/null; then
+  export ASAN_SYMBOLIZER_PATH="$(command -v llvm-symbolizer)"
+fi
 
 # One target's campaign. libFuzzer stops at a finding, so the run is resumed (over the grown
 # corpus) until the time is spent, and every finding is kept.

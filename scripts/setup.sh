@@ -14,6 +14,11 @@ PACKAGES=(
   zip unzip gzip curl nginx-light openssl python3
 )
 
+# The fuzzing campaign (scripts/fuzz.sh): a clang whose libFuzzer builds the coroutine code
+# with coverage (clang 14 cannot), and the symbolizer that names the lines of a finding.
+FUZZ_PACKAGES=(clang-16 libclang-rt-16-dev llvm)
+PACKAGES+=("${FUZZ_PACKAGES[@]}")
+
 missing=()
 for pkg in "${PACKAGES[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
