@@ -10,6 +10,7 @@
 
 #include "ContentBuildKit.h"
 #include "contentbuild/SourceTree.h"
+#include "engine/json/JsonText.h"
 #include "engine/log/LogSinks.h"
 #include "hotupdate/ProjectManifest.h"
 #include "res/PackageData.h"
@@ -183,7 +184,7 @@ TEST_F(ContentPackerTest, EncryptWritesLuaAndJsonTextsEncryptedAndKeepsTheRestPl
     EXPECT_EQ(Unzipped("ui/main.ab", "icons/star.png"), test::kPngBytes);
     EXPECT_EQ(ReadFile(out() / "Resources/build_config.json"), R"({"debug":true,"pkgType":1})");
     for (const char* plain : {"Resources/resources_config.json", "project.manifest"}) {
-        EXPECT_TRUE(nlohmann::json::accept(ReadFile(out() / plain))) << plain;
+        EXPECT_NO_THROW(engine::ParseJson(ReadFile(out() / plain))) << plain;
     }
 }
 

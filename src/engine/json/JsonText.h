@@ -2,6 +2,7 @@
 // The host's one way in for JSON text: every configuration, manifest, record and asset file
 // that is JSON is parsed here, so every kind of bad text fails the same clear way and no caller
 // can forget one of the JSON library's exceptions. Callers turn JsonError into their own error.
+// The header names the JSON types only; a caller includes <nlohmann/json.hpp> in its .cpp.
 #include <cstddef>
 #include <stdexcept>
 #include <string_view>
