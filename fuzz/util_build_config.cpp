@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "hotupdate/BuildConfig.h"
+#include "util/BuildConfig.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zef::BuildConfigData::Parse(std::string_view(reinterpret_cast<const char*>(data), size));
