@@ -53,13 +53,13 @@ void RegisterWebRequest(lua::BindingRegistry& registry) {
         .Property("timeout", &WebRequest::timeout, &WebRequest::SetTimeout)
         .Property(
             "uploadHandler", [](const WebRequest& r) { return r.uploadHandler(); },
-            [](WebRequest& r, std::shared_ptr<engine::UploadHandlerRaw> upload) {
-                r.SetUploadHandler(std::move(upload));
+            [](WebRequest& r, std::optional<std::shared_ptr<engine::UploadHandlerRaw>> upload) {
+                r.SetUploadHandler(upload.value_or(nullptr));
             })
         .Property(
             "downloadHandler", [](const WebRequest& r) { return r.downloadHandler(); },
-            [](WebRequest& r, std::shared_ptr<engine::DownloadHandler> handler) {
-                r.SetDownloadHandler(std::move(handler));
+            [](WebRequest& r, std::optional<std::shared_ptr<engine::DownloadHandler>> handler) {
+                r.SetDownloadHandler(handler.value_or(nullptr));
             })
         .Method("SetRequestHeader", [](WebRequest& r, std::string name,
                                        std::string value) { r.SetRequestHeader(name, std::move(value)); })

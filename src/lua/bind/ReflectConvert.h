@@ -68,7 +68,14 @@ struct ReflectTraits<std::string> {
     }
 };
 
+// Kinds without traits (host objects) have no reflection, optional or not.
 template <typename T>
+concept HasReflectTraits = requires {
+    sizeof(ReflectTraits<T>);
+};
+
+template <typename T>
+requires HasReflectTraits<T>
 struct ReflectTraits<std::optional<T>> {
     static ReflectValue To(const std::optional<T>& value) {
         return value ? ReflectTraits<T>::To(*value) : ReflectValue();
