@@ -134,6 +134,11 @@ std::vector<std::string> AssetArchive::GetAllAssetNames() const {
     return mZip ? mZip->names : std::vector<std::string>{};
 }
 
+void AssetArchive::VerifyEntries() const {
+    if (!mZip) throw std::runtime_error("the asset archive " + name() + " is unloaded");
+    for (const std::string& entry : mZip->names) mZip->ReadEntry(name(), entry);
+}
+
 bool AssetArchive::Contains(std::string_view name) const {
     if (!mZip) return false;
     const auto exists = [this](const std::string& stored) { return mZip->indexByName.contains(stored); };
