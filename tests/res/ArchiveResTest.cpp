@@ -294,22 +294,36 @@ TEST_F(ArchiveResTest, AssetWithoutItsArchiveFailsQuietlyForListeners) {
         std::vector<std::string>{"[AssetRes] The archive of application.lua is not loaded: lua/scripts.ab"});
 }
 
-TEST_F(ArchiveResTest, ArchiveRequestFallsBackToTheFileAndClearsOtherCachedVersions) {
-    const engine::Hash128 stale = engine::Hash128::Parse("0123456789abcdef0123456789abcdef");
-    engine::ArchiveCache::Store("scripts", stale, "old bytes");
-    // On Android the archive's own path is the address, which the web facility cannot fetch
-    // here: the load opens the file itself.
+// On Android the streaming-assets folder is a package address, and the archive under it is
+// requested by that address unchanged: the web facility and archive opening both read it.
+TEST_F(ArchiveResTest, OnAndroidArchivesLoadByTheirPackageAddress) {
     engine::Application::SetPlatform(engine::RuntimePlatform::Android);
-    const std::string path = (streaming() / "lua/scripts.ab").string();
-    EXPECT_EQ(BundleRes::ArchiveUrl(path), path);
+    const std::string address = ResKitUtil::BundleName2Url("lua/scripts.ab");
+    EXPECT_EQ(address, "jar:file://" + dir.path().string() + "!/StreamingAssets/lua/scripts.ab");
+    EXPECT_EQ(BundleRes::ArchiveUrl(address), address);
     EXPECT_EQ(BundleRes::ArchiveUrl(candy() + "/lua/scripts.ab"), "file://" + candy() + "/lua/scripts.ab");
+    EXPECT_NE(engine::AssetArchive::OpenFromFile(address), nullptr);
 
+    {
+        ResLoader loader;
+        ASSERT_NE(loader.LoadTextAsset("application.lua"), nullptr);
+        EXPECT_EQ(engine::ArchiveCache::GetCachedVersions("scripts"),
+                  std::vector<engine::Hash128>{engine::Hash128::Parse(scriptsMd5)})
+            << "fetched through the request, not opened from the file";
+    }
+    player.Step(1.0 / 60);
     ResLoader loader;
-    ASSERT_NE(loader.LoadTextAsset("application.lua"), nullptr);
-    EXPECT_EQ(engine::ArchiveCache::GetCachedVersions("scripts"), std::vector<engine::Hash128>{});
+    loader.AddToLoad("shared.txt");
+    bool finished = false;
+    loader.LoadAsync([&finished] { finished = true; });
+    StepUntil([&] { return finished; });
+    EXPECT_EQ(bundle("lua/common.ab")->State(), ResState::Ready);
     EXPECT_TRUE(Lines(engine::LogType::Error).empty());
+    EXPECT_TRUE(Lines(engine::LogType::Info).empty()) << "no request failed";
 
     engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
+    const std::string path = (streaming() / "lua/scripts.ab").string();
+    EXPECT_EQ(ResKitUtil::BundleName2Url("lua/scripts.ab"), path);
     EXPECT_EQ(BundleRes::ArchiveUrl(path), "file://" + path);
 }
 

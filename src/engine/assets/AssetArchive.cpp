@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "engine/app/Application.h"
 #include "engine/assets/AssetFormats.h"
 
 namespace zef::engine {
@@ -98,7 +99,8 @@ AssetArchive::AssetArchive(std::string name, std::unique_ptr<Zip> zip)
 
 AssetArchive::~AssetArchive() = default;
 
-std::shared_ptr<AssetArchive> AssetArchive::OpenFromFile(const std::filesystem::path& path) {
+std::shared_ptr<AssetArchive> AssetArchive::OpenFromFile(const std::filesystem::path& pathOrAddress) {
+    const std::filesystem::path path = Application::LocalPathOf(pathOrAddress.string());
     const std::string name = path.filename().string();
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) FailToOpen(name, "no file " + path.string());

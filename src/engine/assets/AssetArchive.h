@@ -28,8 +28,9 @@ namespace zef::engine {
 
 class AssetArchive : public Asset, public std::enable_shared_from_this<AssetArchive> {
   public:
-    // The archive's name is the file name.
-    static std::shared_ptr<AssetArchive> OpenFromFile(const std::filesystem::path& path);
+    // The archive's name is the file name. Android's package addresses of the
+    // streaming-assets folder open the file they stand for (Application.h).
+    static std::shared_ptr<AssetArchive> OpenFromFile(const std::filesystem::path& pathOrAddress);
     // Opens zip bytes held in memory, under `name`.
     static std::shared_ptr<AssetArchive> OpenFromMemory(std::string name, std::string bytes);
     ~AssetArchive() override;
