@@ -1,12 +1,14 @@
 #include "hotupdate/DownLoadExports.h"
 
 #include <map>
+#include <string>
 
 #include "engine/web/WebFacility.h"
 #include "hotupdate/DownLoadAsset.h"
 #include "hotupdate/DownLoadManager.h"
 #include "hotupdate/FileDownloadItem.h"
 #include "hotupdate/HttpManager.h"
+#include "hotupdate/ProjectManifest.h"
 #include "lua/bind/Binding.h"
 
 namespace zef {
@@ -162,12 +164,33 @@ void RegisterDownloads(lua::BindingRegistry& registry) {
                 [](std::string path, std::string bytes) { DownLoadAsset::CreateFile(path, bytes); });
 }
 
+void RegisterProjectManifest(lua::BindingRegistry& registry) {
+    registry.Class<FileData>("", "FileData")
+        .Constructor<>()
+        .Field("Name", &FileData::Name)
+        .Field("Md5", &FileData::Md5)
+        .Field("Size", &FileData::Size)
+        .Method("IsSame", &FileData::IsSame);
+    registry.Class<ProjectManifest>("", "ProjectManifest")
+        .Constructor<>()
+        .StaticProperty("FILE_NAME", [] { return std::string(ProjectManifest::FILE_NAME); })
+        .Static("Parse", [](std::string text) { return ProjectManifest::Parse(text); })
+        .Field("DataList", &ProjectManifest::DataList)
+        .Method("GetDataDict",
+                [](const ProjectManifest& manifest) {
+                    const auto byName = manifest.GetDataDict();
+                    return std::map<std::string, FileData>(byName.begin(), byName.end());
+                })
+        .Method("PrintInfo", &ProjectManifest::PrintInfo);
+}
+
 }  // namespace
 
 void RegisterDownLoadExports(lua::BindingRegistry& registry) {
     RegisterWebRequest(registry);
     RegisterHttpManager(registry);
     RegisterDownloads(registry);
+    RegisterProjectManifest(registry);
 }
 
 }  // namespace zef

@@ -68,7 +68,7 @@ struct ReflectTraits<std::string> {
     }
 };
 
-// Kinds without traits (host objects) have no reflection, optional or not.
+// Kinds without traits (host objects) have no reflection, in an optional or a list either.
 template <typename T>
 concept HasReflectTraits = requires {
     sizeof(ReflectTraits<T>);
@@ -87,6 +87,7 @@ struct ReflectTraits<std::optional<T>> {
 };
 
 template <typename T>
+requires HasReflectTraits<T>
 struct ReflectTraits<std::vector<T>> {
     static ReflectValue To(const std::vector<T>& items) {
         ReflectValue::List list;
