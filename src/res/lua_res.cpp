@@ -308,10 +308,11 @@ void RegisterResLoader(lua::BindingRegistry& registry) {
         .Property("Progress", [](const ResLoader& loader) { return loader.Progress(); })
         .Method("IsAsset", [](const ResLoader& loader, std::string name) { return loader.IsAsset(name); })
         .Method("LoadObject", &ResLoader::LoadObject)
-        // One name for both forms: a full name, or a list of them.
+        // One name for both forms: a full name, or a list of them (nil: an absent list).
         .Method("ReleaseRes",
                 [](ResLoader& loader, lua_State* L) {
                     using lua::bind::Converter;
+                    if (lua_isnoneornil(L, 2)) return;
                     if (lua_istable(L, 2)) {
                         loader.ReleaseRes(Converter<std::vector<std::string>>::Get(L, 2));
                     } else {

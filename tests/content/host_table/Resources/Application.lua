@@ -32,7 +32,8 @@ local function has(object, names, where)
     for _, name in ipairs(names) do check(object[name] ~= nil, where .. "." .. name) end
 end
 has(Host, {"ResKitUtil", "ResConfig", "ResConfigData", "AssetDatas", "PackageData", "AssetUnit",
-           "ObjectAssetTypeCode", "ResType", "ProjectManifest", "FileData", "ResLoader", "ResManager"}, "Host")
+           "ObjectAssetTypeCode", "ResType", "ProjectManifest", "FileData", "ResLoader", "ResManager",
+           "BuildConfig", "PackageType"}, "Host")
 has(Host.ResConfig, {"ConvertResVersion", "RES_CONFIG_NAME"}, "ResConfig")
 local manager = Host.ResManager.Instance
 has(manager, {"ResDatas", "mResDatas", "ResConfig", "BaseResConfig", "GetAsset", "PushIEnumeratorTask", "GetRes"},
@@ -60,6 +61,7 @@ check(manager.ResConfig.version == "1.0.0" and manager.BaseResConfig.packages[1]
 check(manager.ResDatas:GetPackageData("builtin", false) ~= nil, "the loaded package index")
 check(manager:GetRes("missing/name.txt", Engine.TextAsset, true) == nil, "no resource for a name in no table")
 check(Host.LuaManager.Instance.LuaRuntime.MemoryUsed > 0, "the running runtime")
+check(Host.BuildConfig.Instance.versionName ~= nil and not Host.BuildConfig.Instance:IsHotPkg(), "build facts")
 
 Engine.GameObject.Destroy(root)
 Application = {}

@@ -44,6 +44,7 @@ local extra = Host.ResLoader.New()
 extra:LoadTextAsset("Notes.txt")
 check(manager:GetRes(notesName).RefCount == 2, "a second loader holds the text")
 extra:ReleaseRes({notesName})
+extra:ReleaseRes(nil)
 check(manager:GetRes(notesName).RefCount == 1, "released by a list of names")
 extra:Dispose()
 
