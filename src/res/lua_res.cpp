@@ -11,6 +11,7 @@
 #include "engine/assets/AssetArchive.h"
 #include "engine/assets/Resources.h"
 #include "hotupdate/ProjectManifest.h"
+#include "lua/LuaRef.h"
 #include "res/AssetDatas.h"
 #include "res/AssetRes.h"
 #include "res/BundleRes.h"
@@ -48,6 +49,16 @@ namespace {
 // A host object argument (a userdata) rather than a name or a list.
 bool IsObjectArgument(lua_State* L, int index) {
     return lua_type(L, index) == LUA_TUSERDATA;
+}
+
+// The script function at `index` as a load listener; the function itself is its identity, so
+// passing the same function again takes it back. Absent for nil.
+ResListener ScriptListener(lua_State* L, int index) {
+    if (lua_isnoneornil(L, index)) return {};
+    if (!lua_isfunction(L, index)) luaL_typerror(L, index, "function");
+    const lua::LuaCallback<void(bool, std::shared_ptr<IRes>)> callback(lua::LuaFunction::At(L, index));
+    return {nullptr, lua_topointer(L, index),
+            [callback](bool result, IRes& res) { callback(result, res.shared_from_this()); }};
 }
 
 void RegisterResConfig(lua::BindingRegistry& registry) {
@@ -191,6 +202,10 @@ void RegisterResObjects(lua::BindingRegistry& registry) {
         // The owner is not recorded, so scripts need not pass one.
         .Method("Retain", [](IRes& res) { res.Retain(nullptr); })
         .Method("Release", [](IRes& res) { res.Release(nullptr); })
+        .Method("RegisteResListener",
+                [](IRes& res, lua_State* L) { res.RegisteResListener(ScriptListener(L, 2)); })
+        .Method("UnRegisteResListener",
+                [](IRes& res, lua_State* L) { res.UnRegisteResListener(ScriptListener(L, 2)); })
         .Method("LoadSync", [](IRes& res) { return res.LoadSync(); })
         .Method("LoadAsync", [](IRes& res) { res.LoadAsync(); })
         .Method("ReleaseRes", [](IRes& res) { return res.ReleaseRes(); })

@@ -47,6 +47,17 @@ extra:ReleaseRes({notesName})
 extra:ReleaseRes(nil)
 check(manager:GetRes(notesName).RefCount == 1, "released by a list of names")
 extra:Dispose()
+local told = {}
+local function listener(result, res) told[#told + 1] = tostring(result) .. " " .. res.FullName end
+local function dropped() told[#told + 1] = "taken back" end
+local notesRes = manager:GetRes(notesName)
+notesRes:RegisteResListener(listener)  -- ready: told at once, not kept
+notesRes:RegisteResListener(nil)
+check(#told == 1 and told[1] == "true " .. notesName, "a ready resource tells a listener at once")
+local later = manager:GetRes("game/later/later.txt", TextAsset, true)
+later:RegisteResListener(dropped)
+later:UnRegisteResListener(dropped)
+later:RegisteResListener(listener)
 
 local title = loader:LoadSceneObject("title.template.json")
 check(title ~= nil, "template from an archive")
@@ -69,8 +80,9 @@ function Application:update(dt)
     if not asyncDone then return end
     if releasedAt == nil then
         check(ArchiveTest.awoken == "Title", "the template's behaviour ran its script from an archive")
-        local later = manager:GetRes("game/later/later.txt")
-        check(later ~= nil and later.State == Ready, "text loaded asynchronously from its archive")
+        check(later == manager:GetRes("game/later/later.txt") and later.State == Ready,
+              "text loaded asynchronously from its archive")
+        check(#told == 2 and told[2] == "true game/later/later.txt", "only the listener still registered was told")
         check(manager:GetRes("game/later.ab").State == Ready, "archive loaded asynchronously")
         loader:Dispose()
         asyncLoader:Dispose()
