@@ -11,7 +11,7 @@ PACKAGES=(
   nlohmann-json3-dev libprotobuf-dev protobuf-compiler
   libpcre2-dev libsqlite3-dev sqlite3 libpng-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  zip unzip gzip curl nginx-light openssl python3
+  zip unzip gzip curl nginx-light openssl python3 lua-check
 )
 
 missing=()

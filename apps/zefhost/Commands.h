@@ -13,5 +13,6 @@ void AddEncryptCommand(CLI::App& app);
 void AddDealCommand(CLI::App& app);
 void AddPackCommand(CLI::App& app);
 void AddVerifyCommand(CLI::App& app);
+void AddApiCommand(CLI::App& app);
 
 }  // namespace zef::app

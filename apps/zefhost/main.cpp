@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     zef::app::AddDealCommand(app);
     zef::app::AddPackCommand(app);
     zef::app::AddVerifyCommand(app);
+    zef::app::AddApiCommand(app);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
