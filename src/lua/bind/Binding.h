@@ -254,13 +254,18 @@ class ClassBuilder {
 
     std::string FullName(const std::string& name) const { return mInfo.FullName() + "." + name; }
 
+    // Names the parameters in order; a function that reads its own arguments from the Lua
+    // state gets the names beyond its typed parameters as untyped ones.
     void NameParams(bind::Signature* signature, std::initializer_list<std::string_view> names) const {
         if (names.size() == 0) return;
-        if (signature == nullptr || names.size() > signature->params.size()) {
+        if (signature == nullptr || (names.size() > signature->params.size() && !signature->readsArguments)) {
             throw std::logic_error("Describe names more parameters than " + mInfo.FullName() + " has");
         }
         std::size_t position = 0;
-        for (std::string_view name : names) signature->params[position++].name = std::string(name);
+        for (std::string_view name : names) {
+            if (position == signature->params.size()) signature->params.push_back({"", bind::TypeRef{}});
+            signature->params[position++].name = std::string(name);
+        }
     }
 
     template <typename F>

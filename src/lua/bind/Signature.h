@@ -124,7 +124,9 @@ struct TypeOf<LuaCallback<R(A...)>> {
 // parameter is also given back after the function's own results (bind/Invoke.h).
 template <typename P>
 void AddParam(Signature& signature) {
-    if constexpr (!Param<P>::kInjected) {
+    if constexpr (Param<P>::kInjected) {
+        signature.readsArguments = true;
+    } else {
         signature.params.push_back({"", DescribeType<P>()});
         if constexpr (Param<P>::kOutput) signature.results.push_back(DescribeType<P>());
     }

@@ -27,6 +27,9 @@ struct ParamInfo {
 struct Signature {
     std::vector<ParamInfo> params;
     std::vector<TypeRef> results;
+    // The function takes the Lua state and reads further arguments itself; their names
+    // (and "..." for a variable number) come from the registration, typed "any".
+    bool readsArguments = false;
 };
 
 // What the registration says of a member beyond its signature.
