@@ -73,15 +73,18 @@ void RegisterLog(lua::BindingRegistry& registry) {
                     auto [message, args] = MessageAndArguments(L);
                     Log::I(message, args);
                 })
+        .Describe("Logs at info level, with {0}, {1}, ... replaced by the further arguments", {"format", "..."})
         .Static("W",
                 [](lua_State* L) {
                     auto [message, args] = MessageAndArguments(L);
                     Log::W(message, args);
                 })
+        .Describe("Logs a warning, with {0}, {1}, ... replaced by the further arguments", {"format", "..."})
         .Static("E", [](lua_State* L) {
             auto [message, args] = MessageAndArguments(L);
             Log::E(message, args);
-        });
+        })
+        .Describe("Logs an error, with {0}, {1}, ... replaced by the further arguments", {"format", "..."});
 }
 
 void RegisterPerfTool(lua::BindingRegistry& registry) {
