@@ -11,6 +11,7 @@
 #include "shell/LuaManager.h"
 #include "util/Log.h"
 #include "util/PerfTool.h"
+#include "util/lua_util.h"
 
 namespace zef {
 
@@ -58,13 +59,7 @@ std::pair<std::string, std::vector<FormatArg>> MessageAndArguments(lua_State* L)
 }
 
 void RegisterLog(lua::BindingRegistry& registry) {
-    registry.Enum<LogLevel>("Zef", "LogLevel",
-                            {{"None", LogLevel::None},
-                             {"Exception", LogLevel::Exception},
-                             {"Error", LogLevel::Error},
-                             {"Warning", LogLevel::Warning},
-                             {"Normal", LogLevel::Normal},
-                             {"Max", LogLevel::Max}});
+    RegisterLogLevel(registry, "Zef");
     registry.Class<Log>("Zef", "Log")
         .StaticProperty(
             "Level", [] { return Log::Level(); }, [](LogLevel level) { Log::SetLevel(level); })

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "util/GZip.h"
+#include "util/Log.h"
 #include "util/MD5.h"
 #include "util/StringTools.h"
 #include "util/XXTEA.h"
@@ -81,6 +82,16 @@ void RegisterHashing(lua::BindingRegistry& registry) {
 }
 
 }  // namespace
+
+void RegisterLogLevel(lua::BindingRegistry& registry, const std::string& nameSpace) {
+    registry.Enum<LogLevel>(nameSpace, "LogLevel",
+                            {{"None", LogLevel::None},
+                             {"Exception", LogLevel::Exception},
+                             {"Error", LogLevel::Error},
+                             {"Warning", LogLevel::Warning},
+                             {"Normal", LogLevel::Normal},
+                             {"Max", LogLevel::Max}});
+}
 
 void RegisterUtilExports(lua::BindingRegistry& registry) {
     RegisterXXTEA(registry);
