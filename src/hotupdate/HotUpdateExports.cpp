@@ -1,6 +1,7 @@
 #include "hotupdate/HotUpdateExports.h"
 
 #include <map>
+#include <string>
 
 #include "engine/web/WebFacility.h"
 #include "hotupdate/DownLoadAsset.h"
@@ -10,7 +11,7 @@
 #include "hotupdate/HttpManager.h"
 #include "hotupdate/ProjectManifest.h"
 #include "lua/bind/Binding.h"
-#include "res/ResKitUtil.h"
+#include "util/BuildConfig.h"
 
 namespace zef {
 
@@ -56,13 +57,13 @@ void RegisterWebRequest(lua::BindingRegistry& registry) {
         .Property("timeout", &WebRequest::timeout, &WebRequest::SetTimeout)
         .Property(
             "uploadHandler", [](const WebRequest& r) { return r.uploadHandler(); },
-            [](WebRequest& r, std::shared_ptr<engine::UploadHandlerRaw> upload) {
-                r.SetUploadHandler(std::move(upload));
+            [](WebRequest& r, std::optional<std::shared_ptr<engine::UploadHandlerRaw>> upload) {
+                r.SetUploadHandler(upload.value_or(nullptr));
             })
         .Property(
             "downloadHandler", [](const WebRequest& r) { return r.downloadHandler(); },
-            [](WebRequest& r, std::shared_ptr<engine::DownloadHandler> handler) {
-                r.SetDownloadHandler(std::move(handler));
+            [](WebRequest& r, std::optional<std::shared_ptr<engine::DownloadHandler>> handler) {
+                r.SetDownloadHandler(handler.value_or(nullptr));
             })
         .Method("SetRequestHeader", [](WebRequest& r, std::string name,
                                        std::string value) { r.SetRequestHeader(name, std::move(value)); })
@@ -165,72 +166,43 @@ void RegisterDownloads(lua::BindingRegistry& registry) {
                 [](std::string path, std::string bytes) { DownLoadAsset::CreateFile(path, bytes); });
 }
 
-void RegisterManifest(lua::BindingRegistry& registry) {
+void RegisterBuildConfig(lua::BindingRegistry& registry) {
+    registry.Enum<PackageType>("", "PackageType",
+                               {{"Normal", PackageType::Normal}, {"HotPkg", PackageType::HotPkg}});
+    registry.Class<BuildConfig>("", "BuildConfig")
+        .StaticProperty("Instance", &BuildConfig::GetInstance)
+        .Static("GetInstance", &BuildConfig::GetInstance)
+        .Property("debug", [](const BuildConfig& config) { return config.debug; })
+        .Property("pkgType", [](const BuildConfig& config) { return config.pkgType; })
+        .Property("versionName", [](const BuildConfig& config) { return config.versionName; })
+        .Property("versionCode", [](const BuildConfig& config) { return config.versionCode; })
+        .Property("packageName", [](const BuildConfig& config) { return config.packageName; })
+        .Method("IsHotPkg", &BuildConfig::IsHotPkg);
+}
+
+void RegisterProjectManifest(lua::BindingRegistry& registry) {
     registry.Class<FileData>("", "FileData")
-        .Static("New", [] { return std::make_shared<FileData>(); })
+        .Constructor<>()
         .Field("Name", &FileData::Name)
         .Field("Md5", &FileData::Md5)
         .Field("Size", &FileData::Size)
-        .Method("IsSame", [](const FileData& file, std::optional<FileData> other) {
-            return file.IsSame(other ? &*other : nullptr);
-        });
+        .Method("IsSame", &FileData::IsSame);
     registry.Class<ProjectManifest>("", "ProjectManifest")
-        .Static("New", [] { return std::make_shared<ProjectManifest>(); })
+        .Constructor<>()
+        .StaticProperty("FILE_NAME", [] { return std::string(ProjectManifest::FILE_NAME); })
+        .Static("Parse", [](std::string text) { return ProjectManifest::Parse(text); })
         .Field("DataList", &ProjectManifest::DataList)
         .Method("GetDataDict",
                 [](const ProjectManifest& manifest) {
-                    auto dict = manifest.GetDataDict();
-                    return std::map<std::string, FileData>(dict.begin(), dict.end());
+                    const auto byName = manifest.GetDataDict();
+                    return std::map<std::string, FileData>(byName.begin(), byName.end());
                 })
         .Method("PrintInfo", &ProjectManifest::PrintInfo);
 }
 
-// ResKitUtil's face is here rather than with the resource layer: the manifest statics the
-// scripts see on it live in this folder.
-void RegisterResKitUtil(lua::BindingRegistry& registry) {
-    using R = ResKitUtil;
-    registry.Class<ResKitUtil>("", "ResKitUtil")
-        .StaticProperty(
-            "DEFAULT_GROUP", [] { return R::DEFAULT_GROUP; },
-            [](std::string name) { R::DEFAULT_GROUP = name; })
-        .StaticProperty(
-            "RESOURCES_GROUP", [] { return R::RESOURCES_GROUP; },
-            [](std::string name) { R::RESOURCES_GROUP = name; })
-        .StaticProperty("HOT_CANDY", [] { return std::string(R::HOT_CANDY); })
-        .StaticProperty("isCandyRes", [] { return R::isCandyRes; })
-        .StaticProperty("IsCandy", &R::IsCandy)
-        .StaticProperty("DefaultABPath", &R::DefaultABPath)
-        .StaticProperty("CandyPath", &R::CandyPath)
-        .StaticProperty("CandyDownPath", &R::CandyDownPath)
-        .StaticProperty("LoadABPath", &R::LoadABPath)
-        .StaticProperty("COPY_CACHE_ROOT_FOLDER", &R::COPY_CACHE_ROOT_FOLDER)
-        .Static("InitCandyName", &R::InitCandyName)
-        .Static("BundleName2Url", [](std::string name) { return R::BundleName2Url(name); })
-        .Static("BundleUrl2Name", &R::BundleUrl2Name)
-        .Static("GetPackageName", [](std::string name) { return R::GetPackageName(name); })
-        .Static("ConvertResVersion",
-                [](std::string version) {
-                    auto parts = ResConfig::ConvertResVersion(version);
-                    return std::vector<std::int32_t>(parts.begin(), parts.end());
-                })
-        .Static("LoadTextFromPath",
-                [](std::string fileName, std::optional<std::string> fromPath) {
-                    return R::LoadTextFromPath(fileName, fromPath.value_or(""));
-                })
-        .Static("LoadResConfig",
-                [](std::optional<std::string> path) { return R::LoadResConfig(path.value_or("")); })
-        .Static("LoadProjectManifest",
-                [](std::optional<std::string> path) { return LoadProjectManifest(path.value_or("")); })
-        .Static("CheckResPathCompleteByManifest",
-                [](std::string path, std::optional<ProjectManifest> manifest) {
-                    return CheckResPathCompleteByManifest(path, manifest ? &*manifest : nullptr);
-                })
-        .Static("CheckResPathComplete", [](std::string path) { return CheckResPathComplete(path); });
-}
-
 void RegisterHotCandy(lua::BindingRegistry& registry) {
     registry.Class<CandyEventData>("", "CandyEventData")
-        .Static("New", [] { return std::make_shared<CandyEventData>(); })
+        .Constructor<>()
         .Field("msg", &CandyEventData::msg)
         .Field("g_res_version", &CandyEventData::g_res_version)
         .Field("g_ad_count", &CandyEventData::g_ad_count)
@@ -241,9 +213,14 @@ void RegisterHotCandy(lua::BindingRegistry& registry) {
         .StaticProperty("KEY_NOW_CANDY_VERSION", [] { return std::string(H::KEY_NOW_CANDY_VERSION); })
         .StaticProperty("isMissCandy", [] { return H::isMissCandy; })
         .Static("CheckStartGame", &H::CheckStartGame)
+        .Describe(
+            "Chooses the content folder of this run, moving a proven download into the candy folder first")
         .Static("TryUseCandyDownRes", &H::TryUseCandyDownRes)
+        .Describe("Moves a complete download of this content base into the candy folder and proves it",
+                  {"baseCode"})
         .Static("GetLastUseResVersion", &H::GetLastUseResVersion)
         .Static("UpdateUseResVersion", &H::UpdateUseResVersion)
+        .Describe("Stores the version last moved in; true when it changed", {"resVersion"})
         .Static("IsMissCandy", &H::IsMissCandy)
         .Static("IsFreeSizeEnough", &H::IsFreeSizeEnough);
 }
@@ -254,8 +231,8 @@ void RegisterHotUpdateExports(lua::BindingRegistry& registry) {
     RegisterWebRequest(registry);
     RegisterHttpManager(registry);
     RegisterDownloads(registry);
-    RegisterManifest(registry);
-    RegisterResKitUtil(registry);
+    RegisterBuildConfig(registry);
+    RegisterProjectManifest(registry);
     RegisterHotCandy(registry);
 }
 

@@ -2,9 +2,10 @@
 // The script face of this folder: web requests, the HTTP request service, the download manager,
 //   Host.Engine.WebRequest (+ UploadHandlerRaw, DownloadHandler, DownloadHandlerBuffer and
 //   the WebRequestResult enumeration), Host.HttpManager, Host.DownLoadManager,
-//   Host.DownLoadItem, Host.DownLoadAsset, Host.FileDownloadItem, Host.EnumDownloadStatus;
-//   the manifest (Host.ProjectManifest, Host.FileData), the content folders and loaders
-//   (Host.ResKitUtil) and the hot-update flow (Host.HotCandyManager, Host.CandyEventData).
+//   Host.DownLoadItem, Host.DownLoadAsset, Host.FileDownloadItem, Host.EnumDownloadStatus,
+//   the content manifest Host.ProjectManifest with its entries Host.FileData, the build's
+//   facts Host.BuildConfig (with Host.PackageType), and the hot-update flow
+//   (Host.HotCandyManager, Host.CandyEventData).
 // Called once at start-up by the host's export registration, before any runtime is made.
 namespace zef::lua {
 class BindingRegistry;

@@ -19,11 +19,6 @@ namespace zef::lua::bind {
 template <typename T>
 struct ReflectTraits;
 
-template <typename T>
-concept Reflectable = requires(const T& value) {
-    ReflectTraits<T>::To(value);
-};
-
 template <>
 struct ReflectTraits<bool> {
     static ReflectValue To(bool value) { return value; }
@@ -73,8 +68,14 @@ struct ReflectTraits<std::string> {
     }
 };
 
-// Optionals and lists of reflectable values only: a list of host objects is not reflected.
-template <Reflectable T>
+// Kinds without traits (host objects) have no reflection, in an optional or a list either.
+template <typename T>
+concept HasReflectTraits = requires {
+    sizeof(ReflectTraits<T>);
+};
+
+template <typename T>
+requires HasReflectTraits<T>
 struct ReflectTraits<std::optional<T>> {
     static ReflectValue To(const std::optional<T>& value) {
         return value ? ReflectTraits<T>::To(*value) : ReflectValue();
@@ -85,7 +86,8 @@ struct ReflectTraits<std::optional<T>> {
     }
 };
 
-template <Reflectable T>
+template <typename T>
+requires HasReflectTraits<T>
 struct ReflectTraits<std::vector<T>> {
     static ReflectValue To(const std::vector<T>& items) {
         ReflectValue::List list;
@@ -99,6 +101,11 @@ struct ReflectTraits<std::vector<T>> {
         for (const auto& item : *list) items.push_back(ReflectTraits<T>::From(item));
         return items;
     }
+};
+
+template <typename T>
+concept Reflectable = requires(const T& value) {
+    ReflectTraits<T>::To(value);
 };
 
 // Adds reflection accessors to `property` when the getter's and setter's value types allow.
