@@ -3,9 +3,8 @@
 //   Host.Engine.WebRequest (+ UploadHandlerRaw, DownloadHandler, DownloadHandlerBuffer and
 //   the WebRequestResult enumeration), Host.HttpManager, Host.DownLoadManager,
 //   Host.DownLoadItem, Host.DownLoadAsset, Host.FileDownloadItem, Host.EnumDownloadStatus,
-//   the content manifest Host.ProjectManifest with its entries Host.FileData, the build's
-//   facts Host.BuildConfig (with Host.PackageType), and the hot-update flow
-//   (Host.HotCandyManager, Host.CandyEventData).
+//   the content manifest Host.ProjectManifest with its entries Host.FileData, and the
+//   hot-update flow (Host.HotCandyManager, Host.CandyEventData).
 // Called once at start-up by the host's export registration, before any runtime is made.
 namespace zef::lua {
 class BindingRegistry;

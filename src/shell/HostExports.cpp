@@ -3,12 +3,12 @@
 #include "hotupdate/HotUpdateExports.h"
 #include "lua/bind/Binding.h"
 #include "lua/exports/EngineExports.h"
-#include "res/lua_res.h"
+#include "res/ResExports.h"
 #include "sdk/SdkExports.h"
-#include "seed/lua_seed.h"
-#include "shell/lua_behaviour.h"
-#include "shell/lua_shell.h"
-#include "util/lua_util.h"
+#include "seed/SeedExports.h"
+#include "shell/BehaviourExports.h"
+#include "shell/ShellExports.h"
+#include "util/UtilExports.h"
 
 namespace zef {
 
@@ -22,7 +22,7 @@ void RegisterHostExports() {
     RegisterResExports(registry);
     RegisterHotUpdateExports(registry);
     RegisterSdkExports(registry);
-    SolitaireSeed::RegisterSeedExports(registry);
+    zef::seed::RegisterSeedExports(registry);
     RegisterShellExports(registry);
     RegisterBehaviourExports(registry);
 }
