@@ -30,10 +30,35 @@ int CallCatching(lua_State* L, lua_CFunction function) {
     return -1;
 }
 
-int CatchHostErrors(lua_State* L, lua_CFunction function) {
+int RaiseCaught(lua_State* L, lua_CFunction function) {
     const int results = CallCatching(L, function);
     if (results >= 0) return results;
     return lua_error(L);
+}
+
+// Host functions running inside one another: a script calls the host, which calls a script,
+// which calls the host again... Each level holds native stack (several kilobytes in a
+// sanitizer build), so the nesting is cut off long before a 1 MB stack runs out. Counted per
+// thread: every runtime of the thread shares its stack.
+thread_local int hostCallDepth = 0;
+
+struct HostCallLevel {
+    HostCallLevel() { ++hostCallDepth; }
+    ~HostCallLevel() { --hostCallDepth; }  // also when a Lua error unwinds the frame
+    HostCallLevel(const HostCallLevel&) = delete;
+    HostCallLevel& operator=(const HostCallLevel&) = delete;
+};
+
+// Every C function the scripts call runs through here (LuaJIT's C function wrapper).
+int CatchHostErrors(lua_State* L, lua_CFunction function) {
+    if (hostCallDepth >= StateHandle::kMaxHostCallDepth) {
+        return luaL_error(L,
+                          "host calls nested deeper than %d levels (a script re-entering the host from "
+                          "inside a host call)",
+                          StateHandle::kMaxHostCallDepth);
+    }
+    const HostCallLevel level;
+    return RaiseCaught(L, function);
 }
 
 int RunJob(lua_State* L) {
@@ -43,7 +68,14 @@ int RunJob(lua_State* L) {
     return 0;
 }
 
-// Leaves a string describing the error value at index 1 on top of the stack.
+int CallToString(lua_State* L) {
+    luaL_callmeta(L, 1, "__tostring");
+    return 1;
+}
+
+// Leaves a string describing the error value at index 1 on top of the stack. A failing
+// __tostring must not turn the error into "error in error handling": the value's type is
+// described instead.
 void PushErrorText(lua_State* L) {
     const int type = lua_type(L, 1);
     if (type == LUA_TSTRING || type == LUA_TNUMBER) {
@@ -51,12 +83,19 @@ void PushErrorText(lua_State* L) {
         lua_tostring(L, -1);
         return;
     }
-    if (luaL_callmeta(L, 1, "__tostring")) {
-        if (lua_type(L, -1) == LUA_TSTRING) return;
+    if (luaL_getmetafield(L, 1, "__tostring")) {
+        lua_pop(L, 1);
+        lua_pushcfunction(L, &CallToString);
+        lua_pushvalue(L, 1);
+        if (lua_pcall(L, 1, 1, 0) == 0 && lua_type(L, -1) == LUA_TSTRING) return;
         lua_pop(L, 1);
     }
     lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, 1));
 }
+
+// An error that crossed a host call already carries the traceback of the innermost level,
+// which shows the whole Lua stack; another one would only repeat it.
+constexpr std::string_view kTracebackStart = "\nstack traceback:";
 
 int CollectAll(lua_State* L) {
     lua_gc(L, LUA_GCCOLLECT, 0);
@@ -100,7 +139,10 @@ StateHandle& StateHandle::From(lua_State* L) {
 void* StateHandle::CappedAlloc(void* data, void* block, std::size_t oldSize, std::size_t newSize) {
     auto* memory = static_cast<Memory*>(data);
     // Only growth may fail: Lua relies on frees and shrinks succeeding.
-    if (newSize > oldSize && memory->used + (newSize - oldSize) > memory->limit) return nullptr;
+    if (newSize > oldSize && memory->used + (newSize - oldSize) > memory->limit) {
+        memory->refused = true;
+        return nullptr;
+    }
     void* result = memory->inner(memory->innerData, block, oldSize, newSize);
     if (result != nullptr || newSize == 0) memory->used = memory->used - oldSize + newSize;
     return result;
@@ -131,13 +173,18 @@ int StateHandle::MessageHandler(lua_State* L) {
     PushErrorText(L);
     std::size_t length = 0;
     const char* message = lua_tolstring(L, -1, &length);
-    self->mLastErrorMessage.assign(message, length);
+    const std::string_view text(message, length);
+    if (const auto traceback = text.find(kTracebackStart); traceback != std::string_view::npos) {
+        self->mLastErrorMessage.assign(text.substr(0, traceback));
+        return 1;
+    }
+    self->mLastErrorMessage.assign(text);
     luaL_traceback(L, L, message, 1);
     return 1;
 }
 
 int StateHandle::Trampoline(lua_State* L) {
-    return CatchHostErrors(L, &RunJob);
+    return RaiseCaught(L, &RunJob);
 }
 
 void StateHandle::RunProtected(const char* where, void* callable, BodyFn call) {
@@ -150,6 +197,7 @@ void StateHandle::RunProtected(const char* where, void* callable, BodyFn call) {
     lua_rawgeti(L, LUA_REGISTRYINDEX, mTrampolineRef);
     ProtectedJob job{callable, call};
     lua_pushlightuserdata(L, &job);
+    if (mMemory.refused) CollectAfterRefusal();
     mLastErrorMessage.clear();
     ++mCallDepth;
     const int status = lua_pcall(L, 1, 0, base + 1);
@@ -160,6 +208,8 @@ void StateHandle::RunProtected(const char* where, void* callable, BodyFn call) {
 bool StateHandle::CallOwnMethod(const char* where, int tableRef, std::string_view name,
                                 std::span<const lua_Number> args) {
     if (!IsLive()) throw LuaError(std::string("the Lua runtime is destroyed: cannot run ") + where);
+    // The general path collects first.
+    if (mMemory.refused) return false;
     const int nameRef = NameRef(name);
     const std::shared_ptr<StateHandle> keepAlive = shared_from_this();
     lua_State* L = mState;
@@ -188,6 +238,18 @@ bool StateHandle::CallOwnMethod(const char* where, int tableRef, std::string_vie
     --mCallDepth;
     FinishCall(base, status, guard);
     return true;
+}
+
+// The garbage of a script that ran into the memory cap can stay for a long time: the
+// collector paces itself by allocation, and allocations fail at the cap. Collecting it all
+// before the next call lets that call run normally.
+void StateHandle::CollectAfterRefusal() {
+    mMemory.refused = false;
+    if (lua_cpcall(mState, &CollectAll, nullptr) != 0) {
+        lua_pop(mState, 1);
+        engine::EngineLog::Warning(
+            "[Lua] error in a finalizer during the collection after running out of memory");
+    }
 }
 
 int StateHandle::NameRef(std::string_view name) {

@@ -77,6 +77,10 @@ class StateHandle : public std::enable_shared_from_this<StateHandle> {
     // running while the runtime object goes away still finds it).
     std::function<std::optional<std::string>(std::string& filepath)> moduleLoader;
 
+    // How deep host functions may run inside one another through scripts; the host call
+    // beyond raises a Lua error naming the limit.
+    static constexpr int kMaxHostCallDepth = 200;
+
     std::size_t MemoryUsed() const { return mMemory.used; }
     std::size_t MemoryLimit() const { return mMemory.limit; }
 
@@ -86,6 +90,8 @@ class StateHandle : public std::enable_shared_from_this<StateHandle> {
         void* innerData = nullptr;
         std::size_t used = 0;
         std::size_t limit = 0;
+        // An allocation was refused since the last full collection.
+        bool refused = false;
     };
     using BodyFn = void (*)(void*, lua_State*);
 
@@ -101,6 +107,7 @@ class StateHandle : public std::enable_shared_from_this<StateHandle> {
     // closes the state when a cut waited for the call, and raises what the call raised.
     void FinishCall(int base, int status, const StackGuard& guard);
     void CloseNow();
+    void CollectAfterRefusal();
 
     lua_State* mState = nullptr;
     Memory mMemory;
