@@ -41,17 +41,25 @@ int RaiseCaught(lua_State* L, lua_CFunction function) {
 // sanitizer build), so the nesting is cut off long before a 1 MB stack runs out. Counted per
 // thread: every runtime of the thread shares its stack.
 thread_local int hostCallDepth = 0;
+// Set when the limit is reached, until the outermost host call has returned. Host code that
+// catches the error (and logs it) would otherwise go deep again at every level on its way
+// out, which takes time exponential in the depth.
+thread_local bool unwindingRunawayNesting = false;
 
 struct HostCallLevel {
     HostCallLevel() { ++hostCallDepth; }
-    ~HostCallLevel() { --hostCallDepth; }  // also when a Lua error unwinds the frame
+    // Also when a Lua error unwinds the frame.
+    ~HostCallLevel() {
+        if (--hostCallDepth == 0) unwindingRunawayNesting = false;
+    }
     HostCallLevel(const HostCallLevel&) = delete;
     HostCallLevel& operator=(const HostCallLevel&) = delete;
 };
 
-// Every C function the scripts call runs through here (LuaJIT's C function wrapper).
+// Every C function the scripts call runs through here.
 int CatchHostErrors(lua_State* L, lua_CFunction function) {
-    if (hostCallDepth >= StateHandle::kMaxHostCallDepth) {
+    if (unwindingRunawayNesting || hostCallDepth >= StateHandle::kMaxHostCallDepth) {
+        unwindingRunawayNesting = true;
         return luaL_error(L,
                           "host calls nested deeper than %d levels (a script re-entering the host from "
                           "inside a host call)",
@@ -154,7 +162,7 @@ int StateHandle::Bootstrap(lua_State* L) {
     lua_pushlightuserdata(L, self);
     lua_rawset(L, LUA_REGISTRYINDEX);
 
-    lua_pushlightuserdata(L, reinterpret_cast<void*>(&CatchHostErrors));
+    lua_pushlightuserdata(L, reinterpret_cast<void*>(&WrapCFunction));
     luaJIT_setmode(L, -1, LUAJIT_MODE_WRAPCFUNC | LUAJIT_MODE_ON);
     lua_pop(L, 1);
 
@@ -181,6 +189,13 @@ int StateHandle::MessageHandler(lua_State* L) {
     self->mLastErrorMessage.assign(text);
     luaL_traceback(L, L, message, 1);
     return 1;
+}
+
+int StateHandle::WrapCFunction(lua_State* L, lua_CFunction function) {
+    // The traceback handler runs where the error was raised, at the nesting limit too, and
+    // must not fail there.
+    if (function == &MessageHandler) return RaiseCaught(L, function);
+    return CatchHostErrors(L, function);
 }
 
 int StateHandle::Trampoline(lua_State* L) {

@@ -78,7 +78,8 @@ class StateHandle : public std::enable_shared_from_this<StateHandle> {
     std::function<std::optional<std::string>(std::string& filepath)> moduleLoader;
 
     // How deep host functions may run inside one another through scripts; the host call
-    // beyond raises a Lua error naming the limit.
+    // beyond raises a Lua error naming the limit, and so does every host call after it until
+    // the outermost one has returned.
     static constexpr int kMaxHostCallDepth = 200;
 
     std::size_t MemoryUsed() const { return mMemory.used; }
@@ -98,6 +99,8 @@ class StateHandle : public std::enable_shared_from_this<StateHandle> {
     StateHandle() = default;
     static void* CappedAlloc(void* data, void* block, std::size_t oldSize, std::size_t newSize);
     static int MessageHandler(lua_State* L);
+    // LuaJIT's wrapper of every C function call.
+    static int WrapCFunction(lua_State* L, lua_CFunction function);
     static int Trampoline(lua_State* L);
     static int Bootstrap(lua_State* L);
     void RunProtected(const char* where, void* callable, BodyFn call);
