@@ -357,6 +357,9 @@ void StateHandle::CloseNow() {
     if (mCollectOnClose && lua_cpcall(mState, &CollectAll, nullptr) != 0) {
         engine::EngineLog::Warning("[Lua] error in a finalizer during the last collection");
     }
+    // LuaJIT unmaps the memory of its own allocator at close only while that allocator is
+    // the state's: behind the cap, each closed runtime would keep its whole heap mapped.
+    lua_setallocf(mState, mMemory.inner, mMemory.innerData);
     lua_close(mState);
     mState = nullptr;
     mClosePending = false;
