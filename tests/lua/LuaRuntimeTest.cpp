@@ -216,7 +216,8 @@ TEST_F(LuaRuntimeTest, TheFrameAfterRunningOutOfMemoryRunsNormally) {
         function Application:update(dt)
             if self.fill then
                 self.fill = false
-                self.filled = not pcall(function() local t = {} for i = 1, 1e8 do t[i] = { i } end end)
+                -- Small blocks, so the cap is reached to within a few bytes.
+                self.filled = not pcall(function() local list while true do list = { list } end end)
                 return
             end
             local made = {}

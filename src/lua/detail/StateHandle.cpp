@@ -7,6 +7,7 @@
 #include "engine/log/EngineLog.h"
 #include "lua/LuaError.h"
 #include "lua/StackGuard.h"
+#include "lua/detail/HostNesting.h"
 
 namespace zef::lua::detail {
 namespace {
@@ -36,36 +37,15 @@ int RaiseCaught(lua_State* L, lua_CFunction function) {
     return lua_error(L);
 }
 
-// Host functions running inside one another: a script calls the host, which calls a script,
-// which calls the host again... Each level holds native stack (several kilobytes in a
-// sanitizer build), so the nesting is cut off long before a 1 MB stack runs out. Counted per
-// thread: every runtime of the thread shares its stack.
-thread_local int hostCallDepth = 0;
-// Set when the limit is reached, until the outermost host call has returned. Host code that
-// catches the error (and logs it) would otherwise go deep again at every level on its way
-// out, which takes time exponential in the depth.
-thread_local bool unwindingRunawayNesting = false;
-
-struct HostCallLevel {
-    HostCallLevel() { ++hostCallDepth; }
-    // Also when a Lua error unwinds the frame.
-    ~HostCallLevel() {
-        if (--hostCallDepth == 0) unwindingRunawayNesting = false;
-    }
-    HostCallLevel(const HostCallLevel&) = delete;
-    HostCallLevel& operator=(const HostCallLevel&) = delete;
-};
-
 // Every C function the scripts call runs through here.
 int CatchHostErrors(lua_State* L, lua_CFunction function) {
-    if (unwindingRunawayNesting || hostCallDepth >= StateHandle::kMaxHostCallDepth) {
-        unwindingRunawayNesting = true;
+    if (!HostNesting::MayEnterHostCall()) {
         return luaL_error(L,
                           "host calls nested deeper than %d levels (a script re-entering the host from "
                           "inside a host call)",
-                          StateHandle::kMaxHostCallDepth);
+                          HostNesting::kMaxDepth);
     }
-    const HostCallLevel level;
+    const HostNesting::HostCall level;
     return RaiseCaught(L, function);
 }
 
@@ -171,6 +151,9 @@ int StateHandle::Bootstrap(lua_State* L) {
     self->mHandlerRef = luaL_ref(L, LUA_REGISTRYINDEX);
     lua_pushcfunction(L, &Trampoline);
     self->mTrampolineRef = luaL_ref(L, LUA_REGISTRYINDEX);
+    // Made now: at the memory cap even the closure lua_cpcall makes cannot be allocated.
+    lua_pushcfunction(L, &CollectAll);
+    self->mCollectRef = luaL_ref(L, LUA_REGISTRYINDEX);
 
     luaL_openlibs(L);
     return 0;
@@ -214,10 +197,7 @@ void StateHandle::RunProtected(const char* where, void* callable, BodyFn call) {
     lua_pushlightuserdata(L, &job);
     if (mMemory.refused) CollectAfterRefusal();
     mLastErrorMessage.clear();
-    ++mCallDepth;
-    const int status = lua_pcall(L, 1, 0, base + 1);
-    --mCallDepth;
-    FinishCall(base, status, guard);
+    FinishCall(base, CallScript(1, base + 1), guard);
 }
 
 bool StateHandle::CallOwnMethod(const char* where, int tableRef, std::string_view name,
@@ -248,11 +228,16 @@ bool StateHandle::CallOwnMethod(const char* where, int tableRef, std::string_vie
     lua_insert(L, base + 2);  // handler, function, table
     for (lua_Number arg : args) lua_pushnumber(L, arg);
     mLastErrorMessage.clear();
-    ++mCallDepth;
-    const int status = lua_pcall(L, static_cast<int>(args.size()) + 1, 0, base + 1);
-    --mCallDepth;
-    FinishCall(base, status, guard);
+    FinishCall(base, CallScript(static_cast<int>(args.size()) + 1, base + 1), guard);
     return true;
+}
+
+int StateHandle::CallScript(int args, int handlerIndex) {
+    const HostNesting::ScriptCall level;
+    ++mCallDepth;
+    const int status = lua_pcall(mState, args, 0, handlerIndex);
+    --mCallDepth;
+    return status;
 }
 
 // The garbage of a script that ran into the memory cap can stay for a long time: the
@@ -260,10 +245,12 @@ bool StateHandle::CallOwnMethod(const char* where, int tableRef, std::string_vie
 // before the next call lets that call run normally.
 void StateHandle::CollectAfterRefusal() {
     mMemory.refused = false;
-    if (lua_cpcall(mState, &CollectAll, nullptr) != 0) {
+    lua_rawgeti(mState, LUA_REGISTRYINDEX, mCollectRef);
+    if (lua_pcall(mState, 0, 0, 0) != 0) {
+        const char* message = lua_tostring(mState, -1);
+        engine::EngineLog::Warning(std::string("[Lua] the collection after running out of memory failed: ") +
+                                   (message != nullptr ? message : "(no message)"));
         lua_pop(mState, 1);
-        engine::EngineLog::Warning(
-            "[Lua] error in a finalizer during the collection after running out of memory");
     }
 }
 

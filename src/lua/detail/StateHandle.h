@@ -77,11 +77,6 @@ class StateHandle : public std::enable_shared_from_this<StateHandle> {
     // running while the runtime object goes away still finds it).
     std::function<std::optional<std::string>(std::string& filepath)> moduleLoader;
 
-    // How deep host functions may run inside one another through scripts; the host call
-    // beyond raises a Lua error naming the limit, and so does every host call after it until
-    // the outermost one has returned.
-    static constexpr int kMaxHostCallDepth = 200;
-
     std::size_t MemoryUsed() const { return mMemory.used; }
     std::size_t MemoryLimit() const { return mMemory.limit; }
 
@@ -104,6 +99,8 @@ class StateHandle : public std::enable_shared_from_this<StateHandle> {
     static int Trampoline(lua_State* L);
     static int Bootstrap(lua_State* L);
     void RunProtected(const char* where, void* callable, BodyFn call);
+    // lua_pcall of the function below `args` arguments, with no results.
+    int CallScript(int args, int handlerIndex);
     // The registry reference of the interned string `name`, made on first use.
     int NameRef(std::string_view name);
     // After a call made with the handler at base + 1: restores the stack, checks its balance,
@@ -120,6 +117,7 @@ class StateHandle : public std::enable_shared_from_this<StateHandle> {
     int mCallDepth = 0;
     int mHandlerRef = LUA_NOREF;
     int mTrampolineRef = LUA_NOREF;
+    int mCollectRef = LUA_NOREF;
     std::string mLastErrorMessage;
     struct NameEntry {
         std::string name;
