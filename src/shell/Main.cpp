@@ -35,14 +35,20 @@ void Main::Start() {
 
 void Main::StartLuaGame() {
     luaApplication.reset();
-    ResManager::Instance()->Init();
-    lua::LuaRuntime* runtime = LuaManager::Instance()->LuaRuntime();
-    // Taken before loading: a world whose scripts failed to load is not tried again.
-    mApplicationWorld = LuaManager::ScriptWorld();
-    runtime->DoString("require 'Application'", "chunk");
-    if (!ScriptWorldStands()) return;
-    auto table = runtime->Global().Get<lua::LuaTable>("Application");
-    luaApplication = std::make_shared<LuaApplication>(runtime->BindInterface(table));
+    mStartFailure = nullptr;
+    try {
+        ResManager::Instance()->Init();
+        lua::LuaRuntime* runtime = LuaManager::Instance()->LuaRuntime();
+        // Taken before loading: a world whose scripts failed to load is not tried again.
+        mApplicationWorld = LuaManager::ScriptWorld();
+        runtime->DoString("require 'Application'", "chunk");
+        if (!ScriptWorldStands()) return;
+        auto table = runtime->Global().Get<lua::LuaTable>("Application");
+        luaApplication = std::make_shared<LuaApplication>(runtime->BindInterface(table));
+    } catch (...) {
+        mStartFailure = std::current_exception();
+        throw;
+    }
 }
 
 bool Main::ScriptWorldStands() {
