@@ -74,6 +74,8 @@ const Case kCases[] = {
         Seed.LoadTextFileFunc, Seed.GetConstantFunc = again, again
         ok, message = pcall(Seed.Init))",
      false},
+    // A module body runs inside a host call (require): having caught the error, it goes on.
+    {"module that catches the error and goes on", R"(require "catcher")", false},
     {"template whose behaviour makes the template", R"(
         Host.Engine.SceneObjectTemplate.Instantiate(Host.Engine.Resources.LoadSceneObject("nestling")))",
      true},
@@ -87,6 +89,10 @@ TEST(ScriptReentryTest, EndlessReentryStopsWithAnErrorNamingTheLimit) {
         function awake()
             Host.Engine.SceneObjectTemplate.Instantiate(Host.Engine.Resources.LoadSceneObject("nestling"))
         end)");
+    resources.Write("catcher.lua.txt", R"(
+        local value = setmetatable({}, {__tostring = function(self) Host.Zef.Log.I(self) return "v" end})
+        ok, message = pcall(Host.Zef.Log.I, value)
+        Host.Zef.Log.I("the module goes on"))");
     resources.Write("nestling.template.json",
                     R"({"name": "Nest", "components": [{"type": "LuaBehaviour", "fields": {"LuaFilePath": "nest"}}]})");
     engine::Resources::SetRoot(resources.path());
@@ -96,7 +102,7 @@ TEST(ScriptReentryTest, EndlessReentryStopsWithAnErrorNamingTheLimit) {
         RunOnStack(kSmallStack, [&] {
             engine::Player player;
             engine::CaptureSink log;
-            testing::ShipAndLoadBuiltinAssets(resources.path(), {"nest.lua"});
+            testing::ShipAndLoadBuiltinAssets(resources.path(), {"nest.lua", "catcher.lua"});
             lua::LuaRuntime& runtime = *LuaManager::Instance()->LuaRuntime();
             runtime.DoString(reentry.chunk);
             if (reentry.logged) {
