@@ -183,7 +183,10 @@ void RegisterAppFacts(BindingRegistry& registry) {
         .StaticProperty("deviceName", &Application::deviceName)
         .StaticProperty("internetReachability", &Application::internetReachability)
         .Static("OpenURL", &Application::OpenURL)
-        .Static("Quit", [](lua_State* L) { Application::Quit(ScriptExitCode(L)); });
+        .Static("Quit", [](lua_State* L) { Application::Quit(ScriptExitCode(L)); })
+        .Describe("Quits after this frame (0 without a code); a code that is not a whole number from 0 to 255 "
+                  "quits with 255, with a warning",
+                  {"exitCode"});
     registry.Class<Time>("Engine", "Time")
         .StaticProperty("time", &Time::time)
         .StaticProperty("deltaTime", &Time::deltaTime)

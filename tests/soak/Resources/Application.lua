@@ -32,7 +32,8 @@ function Application:update(dt)
     if frame == kWarmUp then Prefs.SetInt("soak.baseline", residentPages()) end
     if frame >= kFrames then
         local loads, baseline, now = Prefs.GetInt("soak.loads", 0), Prefs.GetInt("soak.baseline", 0), residentPages()
-        Log.I("[Soak] {0} loads; resident pages after warm-up {1}, at the end {2}", loads, baseline, now)
+        Log.I("[Soak] {0} loads; resident pages after warm-up {1}, at the end {2} ({3} frames of garbage held)",
+              loads, baseline, now, #kept)
         local restarts = kFrames / kSoftEvery - 1
         local fault
         if loads ~= 1 + restarts then
