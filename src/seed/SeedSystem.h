@@ -16,7 +16,7 @@
 #include "seed/SeedHook.h"
 #include "seed/SeedSetting.h"
 
-namespace SolitaireSeed {
+namespace zef::seed {
 
 class SeedModel;
 class Versions;
@@ -72,4 +72,4 @@ class SeedSystem {
     static void ResetForTesting();
 };
 
-}  // namespace SolitaireSeed
+}  // namespace zef::seed
