@@ -11,7 +11,7 @@
 
 #include "seed/SeedTools.h"
 
-namespace SolitaireSeed {
+namespace zef::seed {
 
 template <typename Signature>
 class SeedHook;
@@ -49,4 +49,4 @@ class SeedHook<R(A...)> {
     std::function<bool()> mIsOpen;
 };
 
-}  // namespace SolitaireSeed
+}  // namespace zef::seed

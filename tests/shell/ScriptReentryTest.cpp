@@ -114,7 +114,7 @@ TEST(ScriptReentryTest, EndlessReentryStopsWithAnErrorNamingTheLimit) {
             }
             runtime.DoString("after = 1 + 1");
             EXPECT_EQ(runtime.Global().Get<int>("after"), 2) << "the runtime works on";
-            SolitaireSeed::SeedSystem::ResetForTesting();
+            seed::SeedSystem::ResetForTesting();
             player.world().DestroyAll();
         });
     }
