@@ -6,6 +6,8 @@
 #include "engine/loop/Player.h"
 #include "engine/loop/Time.h"
 #include "res/ResManager.h"
+#include "sdk/CrashReporter.h"
+#include "sdk/SDKBridge.h"
 #include "shell/LuaApplication.h"
 #include "shell/LuaManager.h"
 #include "util/Log.h"
@@ -30,12 +32,15 @@ void Main::Start() {
     widthInPixels = static_cast<float>(engine::Screen::width());
     heightInPixels = static_cast<float>(engine::Screen::height());
     if (IsDesktopPlayer()) engine::Screen::SetResolution(640, 1136, false);
+    SDKBridge::Instance()->InitSDK();
+    CrashReporter::Instance()->InitCrashReport();
     StartLuaGame();
 }
 
 void Main::StartLuaGame() {
     luaApplication.reset();
     ResManager::Instance()->Init();
+    CrashReporter::Instance()->SetResVersion();
     lua::LuaRuntime* runtime = LuaManager::Instance()->LuaRuntime();
     runtime->DoString("require 'Application'", "chunk");
     auto table = runtime->Global().Get<lua::LuaTable>("Application");
