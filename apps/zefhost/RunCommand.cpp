@@ -2,6 +2,7 @@
 // shell, until the scripts quit or the frame limit is reached.
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "Commands.h"
+#include "NativeOption.h"
 #include "engine/app/Application.h"
 #include "engine/log/LogSinks.h"
 #include "engine/loop/Player.h"
@@ -31,6 +33,7 @@ struct RunOptions {
     std::string platform = "linux";
     std::string screen = "640x1136";
     std::string seedCdn;
+    std::string native;
 };
 
 RuntimePlatform ParsePlatform(const std::string& name) {
@@ -87,8 +90,10 @@ void BuildFirstScene(engine::World& world) {
 }
 
 int Run(const RunOptions& options) {
+    const auto nativeAnswers = ReadNativeAnswers(options.native);
     engine::StderrSink log;
-    engine::Application::SetPlatform(ParsePlatform(options.platform));
+    const RuntimePlatform platform = ParsePlatform(options.platform);
+    engine::Application::SetPlatform(platform);
     auto [width, height] = ParseScreen(options.screen);
     PointFoldersAt(options);
     if (!options.seedCdn.empty()) SolitaireSeed::SeedSetting::SetDefaultUrl(options.seedCdn);
@@ -98,6 +103,7 @@ int Run(const RunOptions& options) {
     player.SetRealtime(options.realtime);
     player.SetFrameLimit(options.frames);
     player.SetScreenSize(width, height);
+    StartNativeSide(platform, nativeAnswers);
     BuildFirstScene(player.world());
     int exitCode = player.Run();
     engine::PlayerPrefs::Save();
@@ -133,7 +139,15 @@ void AddRunCommand(CLI::App& app) {
                            : "--seed-cdn wants an http:// or https:// address, got '" + url + "'";
             },
             "URL"));
-    run->callback([options] { SetExitCode(Run(*options)); });
+    AddNativeOption(*run, options->native);
+    run->callback([options] {
+        try {
+            SetExitCode(Run(*options));
+        } catch (const engine::NativeAnswersError& error) {
+            std::cerr << "zefhost run: " << error.what() << "\n";
+            SetExitCode(2);
+        }
+    });
 }
 
 }  // namespace zef::app
