@@ -1,6 +1,7 @@
 #include "engine/log/EngineLog.h"
 
 #include "engine/log/Multicast.h"
+#include "engine/log/TracedException.h"
 
 namespace zef::engine {
 namespace {
@@ -51,6 +52,10 @@ void EngineLog::Assert(std::string_view message) {
 }
 
 void EngineLog::Exception(const std::exception& error) {
+    if (const auto* traced = dynamic_cast<const TracedException*>(&error)) {
+        Write({LogType::Exception, traced->Message(), traced->Traceback()});
+        return;
+    }
     Write({LogType::Exception, error.what(), {}});
 }
 
