@@ -14,6 +14,18 @@ namespace {
 
 using Json = nlohmann::json;
 
+// A whole number of the file as a 64-bit integer; nothing for fractions, other kinds and
+// whole numbers beyond its range (the JSON library keeps those unsigned).
+std::optional<std::int64_t> WholeNumber(const Json& value) {
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+        return static_cast<std::int64_t>(number);
+    }
+    if (value.is_number_integer()) return value.get<std::int64_t>();
+    return std::nullopt;
+}
+
 class Reader {
   public:
     explicit Reader(const std::string& name) : mName(name) {}
@@ -48,8 +60,8 @@ class Reader {
         if (value.is_null()) return std::monostate{};
         if (value.is_string()) return value.get<std::string>();
         if (value.is_boolean()) return value.get<bool>();
-        if (value.is_number_integer()) return value.get<std::int64_t>();
-        Fail(where, "a result must be a string, a boolean, an integer or null, not " + value.dump());
+        if (const auto number = WholeNumber(value)) return *number;
+        Fail(where, "a result must be a string, a boolean, a 64-bit integer or null, not " + value.dump());
     }
 
     NativeAnswersFile::Answer Answer(const Json& entry, const std::string& where) const {
@@ -81,10 +93,9 @@ class Reader {
         AllowOnly(entry, where, {"frame", "object", "method", "text"});
         NativeAnswersFile::Message message;
         const auto frame = entry.find("frame");
-        if (frame == entry.end() || !frame->is_number_integer() || frame->get<std::int64_t>() < 1) {
-            Fail(where, "\"frame\" must be a whole number from 1");
-        }
-        message.frame = frame->get<std::int64_t>();
+        const auto number = frame == entry.end() ? std::nullopt : WholeNumber(*frame);
+        if (!number || *number < 1) Fail(where, "\"frame\" must be a whole number from 1");
+        message.frame = *number;
         message.objectName = String(entry, where, "object");
         message.method = String(entry, where, "method");
         message.text = String(entry, where, "text");
@@ -146,7 +157,8 @@ NativeAnswersFile NativeAnswersFile::Parse(std::string_view text, const std::str
     Json document;
     try {
         document = Json::parse(text);
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {
+        // parse_error for syntax and UTF-8, out_of_range for a number beyond a double.
         reader.Fail("", std::string("not valid JSON: ") + error.what());
     }
     reader.AllowOnly(document, "", {"answers", "messages"});

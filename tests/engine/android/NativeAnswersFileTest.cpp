@@ -13,6 +13,7 @@ namespace {
 TEST(NativeAnswersFile, AMalformedFileIsOneErrorNamingTheFileAndThePlace) {
     const std::pair<const char*, const char*> cases[] = {
         {"{", "not valid JSON"},
+        {R"({"answers":[{"class":"c","method":"m","result":1e999}]})", "not valid JSON"},
         {"[]", "must be a JSON object"},
         {R"({"answer":[]})", R"(unknown key "answer")"},
         {R"({"answers":{}})", "answers: must be an array"},
@@ -25,7 +26,10 @@ TEST(NativeAnswersFile, AMalformedFileIsOneErrorNamingTheFileAndThePlace) {
         {R"({"answers":[{"class":"c","method":"m","results":[1,2.5]}]})",
          "answers[0].results[1]: a result must be"},
         {R"({"answers":[{"class":"c","method":"m","result":{}}]})", "a result must be"},
+        {R"({"answers":[{"class":"c","method":"m","result":9223372036854775808}]})", "a result must be"},
         {R"({"messages":[{"frame":0,"object":"o","method":"m","text":"t"}]})",
+         R"(messages[0]: "frame" must be a whole number from 1)"},
+        {R"({"messages":[{"frame":18446744073709551615,"object":"o","method":"m","text":"t"}]})",
          R"(messages[0]: "frame" must be a whole number from 1)"},
         {R"({"messages":[{"frame":3,"object":"o","method":"m"}]})", R"(messages[0]: "text" is missing)"},
     };
