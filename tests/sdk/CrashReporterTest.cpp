@@ -83,6 +83,19 @@ TEST_F(CrashReporterTest, OneLineIsOneReportHoweverOftenTheShellStarted) {
     EXPECT_EQ(CallsTo("reportCrash").size(), 1u);
 }
 
+TEST_F(CrashReporterTest, AFailingCustomEventIsOneReportAndTheCallerGoesOn) {
+    CrashReporter::Instance()->InitCrashReport();
+    NativeSide::SetHandler("com.plexa.hostside.AnalyticsBridge", "customEvent",
+                           [](const engine::NativeCall&) -> engine::NativeResult {
+                               throw engine::NativeError("analytics offline");
+                           });
+    NativeSide::ClearCalls();
+    runtime->DoString(R"(Host.Zef.SDKBridge.Instance.analyticManager:CustomEvent("undo", 1))");
+    const auto reports = CallsTo("reportCrash");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("analytics offline"), std::string::npos) << reports[0];
+}
+
 TEST_F(CrashReporterTest, OnADesktopEveryStepRunsAndNothingLeavesTheProcess) {
     UsePlatform(engine::RuntimePlatform::LinuxPlayer);
     CrashReporter::Instance()->InitCrashReport();

@@ -61,7 +61,9 @@ class Reader {
         if (value.is_string()) return value.get<std::string>();
         if (value.is_boolean()) return value.get<bool>();
         if (const auto number = WholeNumber(value)) return *number;
-        Fail(where, "a result must be a string, a boolean, a 64-bit integer or null, not " + value.dump());
+        // A number as written, anything else by its kind: the line stays short.
+        Fail(where, "a result must be a string, a boolean, a 64-bit integer or null, not " +
+                        (value.is_number() ? value.dump() : std::string("an ") + value.type_name()));
     }
 
     NativeAnswersFile::Answer Answer(const Json& entry, const std::string& where) const {
