@@ -12,9 +12,10 @@ struct LogState {
 };
 
 LogState& State() {
-    // Function-local so sinks made by other static objects find it constructed.
-    static LogState state;
-    return state;
+    // Function-local so sinks made by other static objects find it constructed, and never
+    // destroyed so that static listeners (the crash reporter) can still leave it at exit.
+    static LogState* state = new LogState;
+    return *state;
 }
 
 // A listener that logs from inside its own call would otherwise recurse without end.
