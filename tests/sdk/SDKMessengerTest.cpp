@@ -49,6 +49,7 @@ TEST_F(SDKMessengerTest, AMessageThatIsNotLuaIsOneExceptionAndOneReportAndLaterM
     NativeSide::SendMessage("SDKMessenger", "CallLuaMsg", "after = 1");
     player.Step(1.0 / 60);
     EXPECT_EQ(log.Count(engine::LogType::Exception), 1u);
+    EXPECT_EQ(log.Count(engine::LogType::Warning), 0u);
     const auto reports = CallsTo("reportCrash");
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find("[string \\\"chunk\\\"]:1:"), std::string::npos) << reports[0];
