@@ -1,5 +1,6 @@
 #include "NativeOption.h"
 
+#include "Commands.h"
 #include "engine/android/NativeSide.h"
 #include "sdk/BuiltInNativeAnswers.h"
 
@@ -30,8 +31,8 @@ messages, for example:
 
 void AddNativeOption(CLI::App& run, std::string& file) {
     run.add_option("--native", file, "JSON file of native answers and timed native messages (see below)")
-        ->check(CLI::ExistingFile);
-    run.footer(kNativeHelp);
+        ->check(check::File());
+    run.footer(run.get_footer() + "\n" + kNativeHelp);
 }
 
 std::optional<engine::NativeAnswersFile> ReadNativeAnswers(const std::string& file) {

@@ -6,7 +6,7 @@
 #include "engine/android/NativeSide.h"
 #include "engine/app/Application.h"
 #include "engine/app/Clipboard.h"
-#include "hotupdate/BuildConfig.h"
+#include "util/BuildConfig.h"
 #include "sdk/NativeClassNames.h"
 
 namespace zef {

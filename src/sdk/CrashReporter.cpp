@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "engine/tween/TweenLog.h"
-#include "hotupdate/BuildConfig.h"
+#include "util/BuildConfig.h"
 #include "res/ResManager.h"
 #include "sdk/SDKBridge.h"
 

@@ -3,7 +3,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/Clipboard.h"
 #include "engine/app/Screen.h"
-#include "hotupdate/BuildConfig.h"
+#include "util/BuildConfig.h"
 #include "sdk/NativeClassNames.h"
 #include "util/Format.h"
 

@@ -20,6 +20,17 @@ bool IsDesktopPlayer() {
     return platform == engine::RuntimePlatform::WindowsPlayer ||
            platform == engine::RuntimePlatform::OSXPlayer;
 }
+
+// Runs steps of a start; what they throw goes on to the caller and is kept in `failure`.
+template <typename Steps>
+void KeepingFailure(std::exception_ptr& failure, Steps&& steps) {
+    try {
+        steps();
+    } catch (...) {
+        failure = std::current_exception();
+        throw;
+    }
+}
 }  // namespace
 
 void Main::Awake() {
@@ -32,19 +43,24 @@ void Main::Start() {
     widthInPixels = static_cast<float>(engine::Screen::width());
     heightInPixels = static_cast<float>(engine::Screen::height());
     if (IsDesktopPlayer()) engine::Screen::SetResolution(640, 1136, false);
-    SDKBridge::Instance()->InitSDK();
-    CrashReporter::Instance()->InitCrashReport();
+    KeepingFailure(mStartFailure, [] {
+        SDKBridge::Instance()->InitSDK();
+        CrashReporter::Instance()->InitCrashReport();
+    });
     StartLuaGame();
 }
 
 void Main::StartLuaGame() {
     luaApplication.reset();
-    ResManager::Instance()->Init();
-    CrashReporter::Instance()->SetResVersion();
-    lua::LuaRuntime* runtime = LuaManager::Instance()->LuaRuntime();
-    runtime->DoString("require 'Application'", "chunk");
-    auto table = runtime->Global().Get<lua::LuaTable>("Application");
-    luaApplication = std::make_shared<LuaApplication>(runtime->BindInterface(table));
+    mStartFailure = nullptr;
+    KeepingFailure(mStartFailure, [this] {
+        ResManager::Instance()->Init();
+        CrashReporter::Instance()->SetResVersion();
+        lua::LuaRuntime* runtime = LuaManager::Instance()->LuaRuntime();
+        runtime->DoString("require 'Application'", "chunk");
+        auto table = runtime->Global().Get<lua::LuaTable>("Application");
+        luaApplication = std::make_shared<LuaApplication>(runtime->BindInterface(table));
+    });
 }
 
 void Main::Update() {

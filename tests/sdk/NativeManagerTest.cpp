@@ -6,7 +6,7 @@
 #include "engine/app/Clipboard.h"
 #include "engine/assets/Resources.h"
 #include "engine/loop/Player.h"
-#include "hotupdate/BuildConfig.h"
+#include "util/BuildConfig.h"
 #include "sdk/NativeCallTable.h"
 #include "support/TempDir.h"
 #include "util/Format.h"

@@ -12,7 +12,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/log/LogSinks.h"
 #include "engine/loop/Player.h"
-#include "hotupdate/BuildConfig.h"
+#include "util/BuildConfig.h"
 #include "lua/LuaRuntime.h"
 #include "lua/bind/Binding.h"
 #include "lua/exports/EngineExports.h"
