@@ -68,12 +68,13 @@ TEST_F(SdkExportsTest, OnADesktopEveryManagerIsTheBaseClass) {
         sdk.analyticManager:SetNewUser(true)
         assert(not sdk.analyticManager:GetNewUser())
         assert(sdk.noticeManager:GetPushOpenValue() == "-1")
-        -- The fields are the scripts' to replace.
+        -- The fields are the scripts' to replace, with a manager, not with nil.
         local ads = sdk.adManager
-        sdk.adManager = nil
-        assert(sdk.adManager == nil)
+        sdk:InitSDK()
+        assert(sdk.adManager ~= ads)
         sdk.adManager = ads
         assert(sdk.adManager == ads)
+        assert(not pcall(function() sdk.adManager = nil end))
     )");
     EXPECT_TRUE(NativeSide::calls().empty());
 }

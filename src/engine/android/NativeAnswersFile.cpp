@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/android/NativeSide.h"
+#include "engine/json/JsonText.h"
 
 namespace zef::engine {
 
@@ -158,9 +159,8 @@ NativeAnswersFile NativeAnswersFile::Parse(std::string_view text, const std::str
     const Reader reader(name);
     Json document;
     try {
-        document = Json::parse(text);
-    } catch (const Json::exception& error) {
-        // parse_error for syntax and UTF-8, out_of_range for a number beyond a double.
+        document = ParseJson(text);
+    } catch (const JsonError& error) {
         reader.Fail("", std::string("not valid JSON: ") + error.what());
     }
     reader.AllowOnly(document, "", {"answers", "messages"});

@@ -68,7 +68,14 @@ struct ReflectTraits<std::string> {
     }
 };
 
+// Kinds without traits (host objects) have no reflection, in an optional or a list either.
 template <typename T>
+concept HasReflectTraits = requires {
+    sizeof(ReflectTraits<T>);
+};
+
+template <typename T>
+requires HasReflectTraits<T>
 struct ReflectTraits<std::optional<T>> {
     static ReflectValue To(const std::optional<T>& value) {
         return value ? ReflectTraits<T>::To(*value) : ReflectValue();
@@ -80,6 +87,7 @@ struct ReflectTraits<std::optional<T>> {
 };
 
 template <typename T>
+requires HasReflectTraits<T>
 struct ReflectTraits<std::vector<T>> {
     static ReflectValue To(const std::vector<T>& items) {
         ReflectValue::List list;
