@@ -3,14 +3,14 @@
 #include "hotupdate/DownLoadExports.h"
 #include "lua/bind/Binding.h"
 #include "lua/exports/EngineExports.h"
-#include "res/lua_res.h"
+#include "res/ResExports.h"
 #include "sdk/SDKBridge.h"
 #include "sdk/SdkExports.h"
-#include "seed/lua_seed.h"
+#include "seed/SeedExports.h"
+#include "shell/BehaviourExports.h"
 #include "shell/LuaManager.h"
-#include "shell/lua_behaviour.h"
-#include "shell/lua_shell.h"
-#include "util/lua_util.h"
+#include "shell/ShellExports.h"
+#include "util/UtilExports.h"
 
 namespace zef {
 
@@ -24,7 +24,7 @@ void RegisterHostExports() {
     RegisterResExports(registry);
     RegisterDownLoadExports(registry);
     RegisterSdkExports(registry);
-    SolitaireSeed::RegisterSeedExports(registry);
+    zef::seed::RegisterSeedExports(registry);
     RegisterShellExports(registry);
     RegisterBehaviourExports(registry);
     // Native messages run in whatever runtime the Lua manager holds when they arrive.

@@ -19,15 +19,24 @@ std::string HostName(std::string_view nameSpace, std::string_view name) {
     return full.append(".").append(name);
 }
 
-// Names the types of signatures: exported classes and enumerations by their full names.
+// Every name of each enumeration type: one type may be shown in several namespaces.
+using EnumNames = std::multimap<std::type_index, std::string>;
+
+EnumNames ReadEnumNames(const BindingRegistry& registry) {
+    EnumNames names;
+    for (const auto& info : registry.Classes()) {
+        for (const auto& item : info->enums) names.emplace(item.type, HostName(info->FullName(), item.name));
+    }
+    for (const auto& item : registry.Enums()) names.emplace(item.info.type, HostName(item.nameSpace, item.info.name));
+    return names;
+}
+
+// Names the types of signatures: exported classes and enumerations by their full names; an
+// enumeration shown in several namespaces by its name in the namespace of the member's class.
 class TypeNamer {
   public:
-    explicit TypeNamer(const BindingRegistry& registry) : mRegistry(registry) {
-        for (const auto& info : registry.Classes()) {
-            for (const auto& item : info->enums) mEnums.emplace(item.type, HostName(info->FullName(), item.name));
-        }
-        for (const auto& item : registry.Enums()) mEnums.emplace(item.info.type, HostName(item.nameSpace, item.info.name));
-    }
+    TypeNamer(const BindingRegistry& registry, const EnumNames& enums, std::string_view nameSpace)
+        : mRegistry(registry), mEnums(enums), mNameSpace(HostName(nameSpace, "")) {}
 
     std::string Name(const TypeRef& type) const {
         using K = TypeRef::Kind;
@@ -61,8 +70,12 @@ class TypeNamer {
         return info == nullptr ? "any" : HostName(info->nameSpace, info->name);
     }
     std::string EnumName(std::type_index type) const {
-        const auto found = mEnums.find(type);
-        return found == mEnums.end() ? "integer" : found->second;
+        const auto [first, last] = mEnums.equal_range(type);
+        if (first == last) return "integer";
+        for (auto found = first; found != last; ++found) {
+            if (found->second.starts_with(mNameSpace)) return found->second;
+        }
+        return first->second;
     }
     // "fun(...)" and optionals need brackets before "[]".
     std::string Grouped(const TypeRef& type) const {
@@ -86,7 +99,8 @@ class TypeNamer {
     }
 
     const BindingRegistry& mRegistry;
-    std::map<std::type_index, std::string> mEnums;
+    const EnumNames& mEnums;
+    std::string mNameSpace;  // "Host.NS." of the class being read
 };
 
 Function ReadFunction(const bind::FunctionEntry& entry, const TypeNamer& namer) {
@@ -117,7 +131,8 @@ Enumeration ReadEnum(std::string fullName, const bind::EnumInfo& info) {
     return Enumeration{std::move(fullName), info.values};
 }
 
-Class ReadClass(const bind::ClassInfo& info, const TypeNamer& namer) {
+Class ReadClass(const bind::ClassInfo& info, const BindingRegistry& registry, const EnumNames& enums) {
+    const TypeNamer namer(registry, enums, info.nameSpace);
     Class item;
     item.fullName = HostName(info.nameSpace, info.name);
     if (info.base != nullptr) item.base = HostName(info.base->nameSpace, info.base->name);
@@ -146,12 +161,12 @@ void SortByName(std::vector<T>& items) {
 }  // namespace
 
 Reference ReadReference(const BindingRegistry& registry) {
-    const TypeNamer namer(registry);
+    const EnumNames enums = ReadEnumNames(registry);
     Reference reference;
     std::set<std::string> namespaces;
     for (const auto& info : registry.Classes()) {
         AddNamespaces(info->nameSpace, namespaces);
-        reference.classes.push_back(ReadClass(*info, namer));
+        reference.classes.push_back(ReadClass(*info, registry, enums));
     }
     for (const auto& item : registry.Enums()) {
         AddNamespaces(item.nameSpace, namespaces);

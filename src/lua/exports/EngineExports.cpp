@@ -11,7 +11,7 @@
 #include "engine/loop/Time.h"
 #include "engine/object/World.h"
 #include "engine/prefs/PlayerPrefs.h"
-#include "lua/templates/lua_templates.h"
+#include "lua/templates/TemplateExports.h"
 
 namespace zef::lua {
 namespace {
