@@ -21,3 +21,6 @@ files["**/screens/*.lua"] = {
 
 -- Test fixtures share a table between their scripts.
 files["tests/content_src/res_archives/**/*.lua"] = { globals = { "ArchiveTest" } }
+
+-- Native messages are Lua chunks run in the global environment: the demo's handler is global.
+files["content/demo/**/Application.lua"] = { globals = { "onNativeMessage" } }

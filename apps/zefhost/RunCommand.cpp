@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Commands.h"
+#include "NativeOption.h"
 #include "engine/app/Application.h"
 #include "engine/log/LogSinks.h"
 #include "engine/loop/Player.h"
@@ -52,6 +53,7 @@ struct RunOptions {
     std::string platform = "linux";
     std::string screen = "640x1136";
     std::string seedCdn;
+    std::string native;
 };
 
 const std::map<std::string, RuntimePlatform>& Platforms() {
@@ -195,8 +197,10 @@ class RunWatch : public engine::LogSubscription {
 };
 
 int Run(const RunOptions& options) {
+    const auto nativeAnswers = ReadNativeAnswers(options.native);
     engine::StderrSink log;
-    engine::Application::SetPlatform(Platforms().at(options.platform));
+    const RuntimePlatform platform = Platforms().at(options.platform);
+    engine::Application::SetPlatform(platform);
     const auto [width, height] = *ReadScreen(options.screen);
     engine::Player player;
     // Watching from before the folders are set up: an error they log (a damaged settings
@@ -210,6 +214,7 @@ int Run(const RunOptions& options) {
     player.SetRealtime(options.realtime);
     player.SetFrameLimit(options.frames);
     player.SetScreenSize(width, height);
+    StartNativeSide(platform, nativeAnswers);
     BuildFirstScene(player.world());
     player.Run();
     engine::PlayerPrefs::Save();
@@ -258,6 +263,7 @@ Command AddRunCommand(CLI::App& app) {
             },
             "URL"))
         ->default_str(zef::seed::SeedSetting::DefaultUrl());
+    AddNativeOption(*run, options->native);
     return {run, [options] { return Run(*options); }};
 }
 

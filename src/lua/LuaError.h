@@ -1,22 +1,24 @@
 #pragma once
 // The error a Lua chunk or call raises into host code: the Lua message (for a non-string
 // error value, a description of it) and the Lua stack traceback at the point of the error.
-// what() is the message followed by the traceback on the next lines, so a logged exception
-// carries both.
+// what() is the message followed by the traceback on the next lines; the engine log takes
+// the two apart (message and stack trace of the line).
 #include <stdexcept>
 #include <string>
 
+#include "engine/log/TracedException.h"
+
 namespace zef::lua {
 
-class LuaError : public std::runtime_error {
+class LuaError : public std::runtime_error, public engine::TracedException {
   public:
     explicit LuaError(std::string message, std::string traceback = {})
         : std::runtime_error(traceback.empty() ? message : message + "\n" + traceback),
           mMessage(std::move(message)),
           mTraceback(std::move(traceback)) {}
 
-    const std::string& Message() const { return mMessage; }
-    const std::string& Traceback() const { return mTraceback; }
+    const std::string& Message() const override { return mMessage; }
+    const std::string& Traceback() const override { return mTraceback; }
 
   private:
     std::string mMessage;

@@ -14,7 +14,7 @@ void AnalyticManager::SetUserProperties(std::string) {}
 void AnalyticManager::SetUserOnce(std::string, std::string) {}
 void AnalyticManager::UserAdd(std::string, std::int32_t) {}
 void AnalyticManager::EndTimedEvent(std::string) {}
-void AnalyticManager::SetLaunchData(lua::LuaRef) {}
+void AnalyticManager::SetLaunchData(engine::ScriptValue) {}
 void AnalyticManager::SetNewUser(bool) {}
 bool AnalyticManager::GetNewUser() {
     return false;

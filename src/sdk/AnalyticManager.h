@@ -9,7 +9,6 @@
 #include <string>
 
 #include "engine/android/NativeClass.h"
-#include "lua/LuaRef.h"
 
 namespace zef {
 
@@ -24,7 +23,7 @@ class AnalyticManager {
     virtual void SetUserOnce(std::string key, std::string value);
     virtual void UserAdd(std::string key, std::int32_t value);
     virtual void EndTimedEvent(std::string eventName);
-    virtual void SetLaunchData(lua::LuaRef data);
+    virtual void SetLaunchData(engine::ScriptValue data);
     virtual void SetNewUser(bool isNewUser);
     virtual bool GetNewUser();
     virtual void SendFirebaseEvent(std::string eventName, std::string data);

@@ -3,7 +3,47 @@
 #include <cmath>
 
 #include "lua/bind/Binding.h"
+#include "sdk/CrashReporter.h"
 #include "sdk/SDKBridge.h"
+
+namespace zef::lua::bind {
+
+// A script value handed to the native side unchanged. The call log shows plain values as
+// they are and other values by their Lua type.
+template <>
+struct Converter<engine::ScriptValue> {
+    using Stored = engine::ScriptValue;
+    static void Push(lua_State* L, const engine::ScriptValue& value) {
+        if (const auto* ref = std::any_cast<LuaRef>(&value.value)) {
+            ref->Push(L);
+        } else {
+            lua_pushnil(L);
+        }
+    }
+    static engine::ScriptValue Get(lua_State* L, int index) {
+        std::string text;
+        switch (lua_type(L, index)) {
+            case LUA_TSTRING:
+                text = engine::Describe(engine::NativeResult(std::string(lua_tostring(L, index))));
+                break;
+            case LUA_TNUMBER:
+                // On a copy: lua_tostring turns the slot it reads into a string.
+                lua_pushvalue(L, index);
+                text = lua_tostring(L, -1);
+                lua_pop(L, 1);
+                break;
+            case LUA_TBOOLEAN:
+                text = lua_toboolean(L, index) ? "true" : "false";
+                break;
+            default:
+                text = luaL_typename(L, index);
+                break;
+        }
+        return {LuaRef::At(L, index), std::move(text)};
+    }
+};
+
+}  // namespace zef::lua::bind
 
 namespace zef {
 
@@ -114,21 +154,120 @@ void RegisterAnalyticManager(lua::BindingRegistry& registry) {
     registry.Class<AnalyticManager_iOS>(kNamespace, "AnalyticManager_iOS").Base<A>();
 }
 
+void RegisterADManager(lua::BindingRegistry& registry) {
+    using A = ADManager;
+    registry.Class<A>(kNamespace, "ADManager")
+        .StaticProperty("ADPOS_BOTTOM", [] { return std::string(A::ADPOS_BOTTOM); })
+        .StaticProperty("ADPOS_BOTTOM_LEFT", [] { return std::string(A::ADPOS_BOTTOM_LEFT); })
+        .StaticProperty("ADPOS_BOTTOM_RIGHT", [] { return std::string(A::ADPOS_BOTTOM_RIGHT); })
+        .StaticProperty("ADPOS_TOP", [] { return std::string(A::ADPOS_TOP); })
+        .StaticProperty("ADPOS_TOP_LEFT", [] { return std::string(A::ADPOS_TOP_LEFT); })
+        .StaticProperty("ADPOS_TOP_RIGHT", [] { return std::string(A::ADPOS_TOP_RIGHT); })
+        .StaticProperty("ADPOS_TADPOS_NONEOP", [] { return std::string(A::ADPOS_TADPOS_NONEOP); })
+        .Method("Start", &A::Start)
+        .Method("SetBannerId", &A::SetBannerId)
+        .Method("SetVideoId", &A::SetVideoId)
+        .Method("SetAdControlData", &A::SetAdControlData)
+        .Method("GetConfigConstant", &A::GetConfigConstant)
+        .Method("IsRewardVideoReady", &A::IsRewardVideoReady)
+        .Method("ShowRewardVideo", &A::ShowRewardVideo)
+        .Method("IsInterstitialReady", &A::IsInterstitialReady)
+        .Method("ShowInterstitial", &A::ShowInterstitial)
+        .Method("ShowOpenAD", &A::ShowOpenAD)
+        .Method("UseCNServer", &A::UseCNServer)
+        .Method("IsBannerReady", &A::IsBannerReady)
+        .Method("ShowBannerAD", &A::ShowBannerAD)
+        .Method("HideBannerAD", &A::HideBannerAD)
+        .Method("HideAllAds", &A::HideAllAds)
+        .Method("ShowInGameAD", &A::ShowInGameAD)
+        .Method("HideInGameAD", &A::HideInGameAD)
+        .Method("IsInGameADReady", &A::IsInGameADReady)
+        .Method("ShareGame", &A::ShareGame)
+        .Method("SetPersonalizedAds", &A::SetPersonalizedAds)
+        .Method("IsShowForm", &A::IsShowForm)
+        .Method("ShowForm", &A::ShowForm)
+        .Method("ResetForm", &A::ResetForm);
+    registry.Class<ADManager_Android>(kNamespace, "ADManager_Android").Base<A>();
+    registry.Class<ADManager_iOS>(kNamespace, "ADManager_iOS").Base<A>();
+}
+
+void RegisterNoticeManager(lua::BindingRegistry& registry) {
+    using N = NoticeManager;
+    using Param = N::RegisterNoticeParam;
+    registry.Class<Param>(kNamespace, "RegisterNoticeParam")
+        .Static("New", [] { return std::make_shared<Param>(); })
+        .Field("message", &Param::message)
+        .Field("tag", &Param::tag)
+        .Field("fireTime", &Param::fireTime)
+        .Field("repeatInterval", &Param::repeatInterval);
+    registry.Class<N>(kNamespace, "NoticeManager")
+        .Method("SubscribeToTopic", &N::SubscribeToTopic)
+        .Method("UnsubscribeFromTopic", &N::UnsubscribeFromTopic)
+        .Method("SetPushState", &N::SetPushState)
+        .Method("GetPushState", &N::GetPushState)
+        .Method("GetPushOpenValue", &N::GetPushOpenValue)
+        .Method("PushCallBack", &N::PushCallBack)
+        .Method("InitNotifiction", &N::InitNotifiction)
+        .Method("EveryDayLocalNotification", &N::EveryDayLocalNotification)
+        .Method("CancelEveryDayLocalNotification", &N::CancelEveryDayLocalNotification)
+        .Method("RegisterNotification", &N::RegisterNotification)
+        .Method("CancelNotification", &N::CancelNotification);
+    registry.Class<NoticeManager_Android>(kNamespace, "NoticeManager_Android").Base<N>();
+    registry.Class<NoticeManager_iOS>(kNamespace, "NoticeManager_iOS").Base<N>();
+}
+
+void RegisterAccountAndShare(lua::BindingRegistry& registry) {
+    registry.Class<ThirdAccountManager>(kNamespace, "ThirdAccountManager")
+        .Method("FacebookLogin", &ThirdAccountManager::FacebookLogin);
+    registry.Class<ThirdAccountManager_Android>(kNamespace, "ThirdAccountManager_Android")
+        .Base<ThirdAccountManager>();
+    registry.Class<ThirdAccountManager_iOS>(kNamespace, "ThirdAccountManager_iOS")
+        .Base<ThirdAccountManager>();
+    registry.Class<ShareManager>(kNamespace, "ShareManager");
+    registry.Class<ShareManager_Android>(kNamespace, "ShareManager_Android").Base<ShareManager>();
+    registry.Class<ShareManager_iOS>(kNamespace, "ShareManager_iOS").Base<ShareManager>();
+}
+
 void RegisterBridge(lua::BindingRegistry& registry) {
+    using Messenger = SDKBridge::SDKMessengerLogic;
     registry.Class<SDKBridge>(kNamespace, "SDKBridge")
         .StaticProperty("Instance", &SDKBridge::Instance)
         .Static("GetInstance", &SDKBridge::GetInstance)
+        .StaticProperty(
+            "isInitSDKMessenger", [] { return SDKBridge::isInitSDKMessenger; },
+            [](bool made) { SDKBridge::isInitSDKMessenger = made; })
+        .Static("CreateSDKMessenger", &SDKBridge::CreateSDKMessenger)
         .Field("nativeManager", &SDKBridge::nativeManager)
+        .Field("adManager", &SDKBridge::adManager)
         .Field("analyticManager", &SDKBridge::analyticManager)
+        .Field("noticeManager", &SDKBridge::noticeManager)
+        .Field("shareManager", &SDKBridge::shareManager)
+        .Field("thridAccountManager", &SDKBridge::thridAccountManager)
         .Method("InitSDK", &SDKBridge::InitSDK);
+    registry.Class<Messenger>(kNamespace, "SDKMessengerLogic")
+        .Base<engine::Component>()
+        .Method("CallLuaMsg", &Messenger::CallLuaMsg);
+}
+
+void RegisterCrashReporter(lua::BindingRegistry& registry) {
+    registry.Class<CrashReporter>(kNamespace, "CrashReporter")
+        .StaticProperty("Instance", &CrashReporter::Instance)
+        .Static("GetInstance", &CrashReporter::GetInstance)
+        .Method("InitCrashReport", &CrashReporter::InitCrashReport)
+        .Method("SetResVersion", &CrashReporter::SetResVersion)
+        .Method("HandleMessage", &CrashReporter::HandleMessage);
 }
 
 }  // namespace
 
 void RegisterSdkExports(lua::BindingRegistry& registry) {
     RegisterNativeManager(registry);
+    RegisterADManager(registry);
     RegisterAnalyticManager(registry);
+    RegisterNoticeManager(registry);
+    RegisterAccountAndShare(registry);
     RegisterBridge(registry);
+    RegisterCrashReporter(registry);
 }
 
 }  // namespace zef

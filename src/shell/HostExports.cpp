@@ -4,9 +4,11 @@
 #include "lua/bind/Binding.h"
 #include "lua/exports/EngineExports.h"
 #include "res/ResExports.h"
+#include "sdk/SDKBridge.h"
 #include "sdk/SdkExports.h"
 #include "seed/SeedExports.h"
 #include "shell/BehaviourExports.h"
+#include "shell/LuaManager.h"
 #include "shell/ShellExports.h"
 #include "util/UtilExports.h"
 
@@ -25,6 +27,8 @@ void RegisterHostExports() {
     zef::seed::RegisterSeedExports(registry);
     RegisterShellExports(registry);
     RegisterBehaviourExports(registry);
+    // Native messages run in whatever runtime the Lua manager holds when they arrive.
+    SDKBridge::SetScriptRuntime([] { return LuaManager::Instance()->LuaRuntime(); });
 }
 
 }  // namespace zef

@@ -7,6 +7,7 @@
 #include "engine/loop/Time.h"
 #include "hotupdate/HotCandyManager.h"
 #include "res/ResManager.h"
+#include "sdk/CrashReporter.h"
 #include "sdk/SDKBridge.h"
 #include "shell/LuaApplication.h"
 #include "shell/LuaManager.h"
@@ -20,6 +21,17 @@ bool IsDesktopPlayer() {
     return platform == engine::RuntimePlatform::WindowsPlayer ||
            platform == engine::RuntimePlatform::OSXPlayer;
 }
+
+// Runs steps of a start; what they throw goes on to the caller and is kept in `failure`.
+template <typename Steps>
+void KeepingFailure(std::exception_ptr& failure, Steps&& steps) {
+    try {
+        steps();
+    } catch (...) {
+        failure = std::current_exception();
+        throw;
+    }
+}
 }  // namespace
 
 void Main::Awake() {
@@ -32,16 +44,20 @@ void Main::Start() {
     widthInPixels = static_cast<float>(engine::Screen::width());
     heightInPixels = static_cast<float>(engine::Screen::height());
     if (IsDesktopPlayer()) engine::Screen::SetResolution(640, 1136, false);
-    SDKBridge::Instance()->InitSDK();
-    HotCandyManager::CheckStartGame();
+    KeepingFailure(mStartFailure, [] {
+        SDKBridge::Instance()->InitSDK();
+        CrashReporter::Instance()->InitCrashReport();
+        HotCandyManager::CheckStartGame();
+    });
     StartLuaGame();
 }
 
 void Main::StartLuaGame() {
     luaApplication.reset();
     mStartFailure = nullptr;
-    try {
+    KeepingFailure(mStartFailure, [this] {
         ResManager::Instance()->Init();
+        CrashReporter::Instance()->SetResVersion();
         lua::LuaRuntime* runtime = LuaManager::Instance()->LuaRuntime();
         // Taken before loading: a world whose scripts failed to load is not tried again.
         mApplicationWorld = LuaManager::ScriptWorld();
@@ -49,10 +65,7 @@ void Main::StartLuaGame() {
         if (!ScriptWorldStands()) return;
         auto table = runtime->Global().Get<lua::LuaTable>("Application");
         luaApplication = std::make_shared<LuaApplication>(runtime->BindInterface(table));
-    } catch (...) {
-        mStartFailure = std::current_exception();
-        throw;
-    }
+    });
 }
 
 bool Main::ScriptWorldStands() {

@@ -36,8 +36,8 @@ class Main : public engine::Component {
     // Runs the chunk that loads the scripts and binds their global `Application`. What it
     // throws goes on to the caller (the engine logs it) and is also kept as StartFailure().
     void StartLuaGame();
-    // Why the last start of the scripts (at start-up or after a soft restart) failed; null
-    // once a start succeeds. The application stays unbound after a failed start, so a
+    // Why the last start failed (the platform services at start-up, or the scripts at
+    // start-up or after a soft restart); null once a start succeeds. The application stays unbound after a failed start, so a
     // command line run looks here to end instead of playing empty frames.
     std::exception_ptr StartFailure() const { return mStartFailure; }
 

@@ -78,11 +78,13 @@ class ZefhostExitCodesTest : public ::testing::Test {
         mZefhost = binary;
     }
 
-    // A content build whose built-in resources hold one script, Application.lua.
+    // A content build whose built-in resources hold one script, Application.lua, and the
+    // build configuration every build ships.
     fs::path Content(const std::string& application) const {
         const fs::path resources = mDir / "content/Resources";
         testing::ShipBuiltinAssets(resources, {"Application.lua"});
         mDir.Write("content/Resources/Application.lua", application);
+        mDir.Write("content/Resources/build_config.json", "{}");
         return mDir / "content";
     }
 
@@ -144,6 +146,15 @@ TEST_F(ZefhostExitCodesTest, ContentThatCannotStartEndsTheRunWith125AndSaysWhy) 
     }
 }
 
+TEST_F(ZefhostExitCodesTest, ANativeCallOfStartUpThatFailsIsAFailedStart) {
+    const fs::path answers = mDir.Write(
+        "native.json",
+        R"({"answers": [{"class": "com.plexa.hostside.NativeManager", "method": "getTouristID", "error": "offline"}]})");
+    const Outcome outcome = Run(Content(kQuitsWithSeven), "--platform android --native " + Quoted(answers));
+    EXPECT_EQ(outcome.exitCode, 125);
+    EXPECT_EQ(outcome.LastErrLine(), "zefhost run: the content could not start: offline");
+}
+
 TEST_F(ZefhostExitCodesTest, StrictEndsTheRunAfterTheFrameThatLoggedAnError) {
     const fs::path content = Content(kFailsOnFrameFive);
     const Outcome strict = Run(content, "--strict");
@@ -198,6 +209,12 @@ TEST_F(ZefhostExitCodesTest, RefusedCommandLinesExitWithTwoInOneQuotedLine) {
          "zefhost run: content: '" + (mDir / "absent").string() + "' is not a folder; see 'zefhost run --help'"},
         {"run " + Quoted(mDir.path()), 1,
          "zefhost run: '" + mDir.path().string() + "' is not a content build: it has no Resources folder"},
+        {run + "--native " + Quoted(mDir / "absent.json"), 2,
+         "zefhost run: --native: '" + (mDir / "absent.json").string() +
+             "' is not a file; see 'zefhost run --help'"},
+        {run + "--native " + Quoted(mDir.Write("typo.json", R"({"answers": [{"class": "c", "method": 7}]})")), 1,
+         "zefhost run: native answers file '" + (mDir / "typo.json").string() +
+             "': answers[0]: \"method\" must be a string"},
         {"deal --seed ''", 2,
          "zefhost deal: --seed: '' is not a signed 64-bit whole number; see 'zefhost deal --help'"},
         {"deal", 2, "zefhost deal: give --seed or --config; see 'zefhost deal --help'"},

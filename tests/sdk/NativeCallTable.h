@@ -2,12 +2,14 @@
 // Checks an Android manager's mapping one table row at a time: the operation runs against a
 // native side that answers only the expected method (with a plain value of its result kind),
 // and the one call it recorded must be the expected one, arguments and result kind included.
+// Each operation must then also run on the built-in answers of `zefhost run`.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
 #include "engine/android/NativeSide.h"
+#include "sdk/BuiltInNativeAnswers.h"
 
 namespace zef::test {
 
@@ -56,11 +58,14 @@ void CheckNativeTable(Manager& manager, const std::vector<NativeRow<Manager>>& r
         const auto& calls = engine::NativeSide::calls();
         if (row.expected.empty()) {
             EXPECT_TRUE(calls.empty()) << engine::Describe(calls.front());
-            continue;
+        } else {
+            ASSERT_EQ(calls.size(), 1u);
+            EXPECT_EQ(engine::Describe(calls.front()), kNativePackage + row.expected);
+            EXPECT_EQ(calls.front().resultKind, row.kind);
         }
-        ASSERT_EQ(calls.size(), 1u);
-        EXPECT_EQ(engine::Describe(calls.front()), kNativePackage + row.expected);
-        EXPECT_EQ(calls.front().resultKind, row.kind);
+        engine::NativeSide::Reset();
+        InstallBuiltInNativeAnswers();
+        EXPECT_NO_THROW(row.call(manager));
     }
     engine::NativeSide::Reset();
 }

@@ -116,6 +116,7 @@ class NativeManagerBase : public ::testing::Test {
     void SetUp() override {
         engine::Application::Reset();
         engine::Resources::SetRoot(dir.path());
+        BuildConfig::Instance()->Dispose();  // read this test's build configuration
         dir.Write("build_config.json",
                   R"({"versionName":"3.2.1","versionCode":45,"packageName":"com.zef.cards"})");
         NativeSide::Reset();

@@ -11,19 +11,14 @@ std::string Quoted(const std::string& text) {
     return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-struct ArgText {
-    std::string operator()(const std::string& text) const { return Quoted(text); }
-    std::string operator()(std::int32_t number) const { return std::to_string(number); }
-    std::string operator()(bool flag) const { return flag ? "true" : "false"; }
-    std::string operator()(const ScriptValue& value) const { return value.text; }
-};
-
-struct ResultText {
+// The text of an argument or a result (nothing for no result).
+struct ValueText {
     std::string operator()(std::monostate) const { return {}; }
     std::string operator()(const std::string& text) const { return Quoted(text); }
     std::string operator()(bool flag) const { return flag ? "true" : "false"; }
     std::string operator()(std::int32_t number) const { return std::to_string(number); }
     std::string operator()(std::int64_t number) const { return std::to_string(number); }
+    std::string operator()(const ScriptValue& value) const { return value.text; }
 };
 
 }  // namespace
@@ -48,13 +43,13 @@ std::string Describe(const NativeCall& call) {
     std::string text = call.className + "." + call.method + "(";
     for (std::size_t i = 0; i < call.args.size(); ++i) {
         if (i > 0) text += ", ";
-        text += std::visit(ArgText{}, call.args[i]);
+        text += std::visit(ValueText{}, call.args[i]);
     }
     return text + ")";
 }
 
 std::string Describe(const NativeResult& result) {
-    return std::visit(ResultText{}, result);
+    return std::visit(ValueText{}, result);
 }
 
 }  // namespace zef::engine

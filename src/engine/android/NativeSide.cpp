@@ -75,7 +75,7 @@ void Deliver(const QueuedMessage& message) {
     for (const auto& component : object->components()) {
         auto* receiver = dynamic_cast<NativeMessageReceiver*>(component.get());
         if (receiver == nullptr || !component->IsAlive()) continue;
-        bool handled = false;
+        bool handled = true;  // a receiver that throws had the method
         CallLoggingExceptions(
             [&] { handled = receiver->ReceiveNativeMessage(message.method, message.text); });
         if (handled) return;

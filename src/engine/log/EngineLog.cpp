@@ -1,6 +1,7 @@
 #include "engine/log/EngineLog.h"
 
 #include "engine/log/Multicast.h"
+#include "engine/log/TracedException.h"
 
 namespace zef::engine {
 namespace {
@@ -11,9 +12,10 @@ struct LogState {
 };
 
 LogState& State() {
-    // Function-local so sinks made by other static objects find it constructed.
-    static LogState state;
-    return state;
+    // Function-local so sinks made by other static objects find it constructed, and never
+    // destroyed so that static listeners (the crash reporter) can still leave it at exit.
+    static LogState* state = new LogState;
+    return *state;
 }
 
 // A listener that logs from inside its own call would otherwise recurse without end.
@@ -51,6 +53,10 @@ void EngineLog::Assert(std::string_view message) {
 }
 
 void EngineLog::Exception(const std::exception& error) {
+    if (const auto* traced = dynamic_cast<const TracedException*>(&error)) {
+        Write({LogType::Exception, traced->Message(), traced->Traceback()});
+        return;
+    }
     Write({LogType::Exception, error.what(), {}});
 }
 

@@ -28,8 +28,9 @@ class EngineLog {
     static void Warning(std::string_view message);
     static void Error(std::string_view message);
     static void Assert(std::string_view message);
-    // The message is the exception's what(); an exception that is not a std::exception is
-    // logged as "unknown exception". A null pointer logs nothing.
+    // The message is the exception's what(), or for a TracedException its message with its
+    // traceback as the stack trace; an exception that is not a std::exception is logged as
+    // "unknown exception". A null pointer logs nothing.
     static void Exception(const std::exception& error);
     static void Exception(std::exception_ptr error);
     static void Write(LogMessage message);

@@ -202,6 +202,12 @@ void RegisterAppFacts(BindingRegistry& registry) {
         .StaticProperty("fullScreen", &Screen::fullScreen)
         .StaticProperty("safeArea", &Screen::safeArea)
         .Static("SetResolution", &Screen::SetResolution);
+    registry.Enum<LogType>("Engine", "LogType",
+                           {{"Error", LogType::Error},
+                            {"Assert", LogType::Assert},
+                            {"Warning", LogType::Warning},
+                            {"Log", LogType::Info},
+                            {"Exception", LogType::Exception}});
     registry.Class<EngineLog>("Engine", "Log")
         .Static("Info", &EngineLog::Info)
         .Static("Warning", &EngineLog::Warning)

@@ -4,6 +4,7 @@
 
 #include "engine/log/EngineLog.h"
 #include "engine/log/LogSinks.h"
+#include "engine/log/TracedException.h"
 #include "support/TempDir.h"
 
 namespace zef::engine {
@@ -31,6 +32,27 @@ TEST(EngineLog, EachLevelReachesListenersWithItsType) {
     EXPECT_TRUE(capture.Contains("oo"));
     capture.Clear();
     EXPECT_TRUE(capture.messages().empty());
+}
+
+// A script error: what() has the message and the trace; the log keeps them apart.
+class ScriptError : public std::runtime_error, public TracedException {
+  public:
+    ScriptError() : std::runtime_error("bad move\nstack traceback:\n\tgame.lua:3") {}
+    const std::string& Message() const override { return mMessage; }
+    const std::string& Traceback() const override { return mTrace; }
+
+  private:
+    std::string mMessage = "bad move";
+    std::string mTrace = "stack traceback:\n\tgame.lua:3";
+};
+
+TEST(EngineLog, AnExceptionWithItsOwnTraceIsLoggedWithTheTraceApart) {
+    CaptureSink capture;
+    EngineLog::Exception(std::make_exception_ptr(ScriptError()));
+    ASSERT_EQ(capture.messages().size(), 1u);
+    EXPECT_EQ(capture.messages()[0].message, "bad move");
+    EXPECT_EQ(capture.messages()[0].stackTrace, "stack traceback:\n\tgame.lua:3");
+    EXPECT_EQ(FormatLogLine(capture.messages()[0]), "Exception: bad move\nstack traceback:\n\tgame.lua:3");
 }
 
 TEST(EngineLog, SinkStopsListeningWhenDestroyed) {

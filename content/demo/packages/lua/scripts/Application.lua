@@ -26,6 +26,18 @@ Log.I("[Demo] content {0} from the {1} folder", content.version, ResKitUtil.IsCa
 Log.I("[Demo] platform {0}, screen {1}x{2}, data in {3}", platformName(Engine.Application.platform),
       Engine.Screen.width, Engine.Screen.height, Engine.Application.persistentDataPath)
 
+-- The platform services: native messages (Lua chunks) reach the scripts from now on, and the
+-- device facts come from the native side on Android and from fixed defaults elsewhere.
+local SDK = Host.Zef.SDKBridge
+SDK.CreateSDKMessenger()
+function onNativeMessage(text)
+    Log.I("[Demo] native message: {0}", text)
+end
+local device = SDK.Instance.nativeManager
+Log.I("[Demo] device: language {0}, country {1}, tourist id '{2}', {3} MB free, network {4}",
+      device:GetSystemLanguage(), device:GetNetworkCountryIso(), device:GetTouristID(),
+      device:getPhoneFreeSize(), device:IsNetAvailable() and "up" or "down")
+
 -- The deal-seed library, started with the game's three hooks.
 local Seed = Host.SolitaireSeed
 local seedFiles = Host.ResLoader.New()
@@ -37,11 +49,14 @@ Seed.SeedSystem.LoadTextFileFunc = function(fileName)
     return seedFiles:LoadJsonSync(fileName .. ".json") or ""
 end
 Seed.SeedSystem.TaEventFunc = function(eventName, json)
-    Log.I("[Demo] analytics {0}: {1}", eventName, json)
+    SDK.Instance.analyticManager:OnEvent(eventName, json)
 end
 Seed.SeedSystem.Init()
 local configured = Seed.SeedSystem.GetSeed(Seed.EGameType.Normal, Seed.EDraw.Draw3, 0)
 Log.I("[Demo] configured deal: {0}", configured ~= "" and configured or "(none: the configuration did not load)")
+-- Playing the deal reports the "g_seed" event through the analytics hook.
+local seedId = configured:match('"seedId":"([^"]*)"')
+if seedId then Seed.SeedSystem.PlaySeed(seedId) end
 Log.I("[Demo] numbered deal 7: {0}", Seed.SeedSystem.RandomSeed(7))
 
 GameManager = {}
