@@ -20,9 +20,9 @@ void Renderer::SetSharedMaterial(std::shared_ptr<Material> material) {
 }
 
 std::shared_ptr<Material> Renderer::material() {
-    if (mMaterial && !mOwnsMaterial) {
-        auto own = std::make_shared<Material>(*mMaterial);
-        own->SetName(mMaterial->name() + " (Instance)");
+    if (!mOwnsMaterial) {
+        auto own = mMaterial ? std::make_shared<Material>(*mMaterial) : std::make_shared<Material>();
+        own->SetName((mMaterial ? mMaterial->name() : std::string("Default")) + " (Instance)");
         mMaterial = std::move(own);
         mOwnsMaterial = true;
     }

@@ -19,8 +19,8 @@
 //     world-space box of either.
 //
 // Materials are shared pointers: `sharedMaterial` is used as it stands; `material()` gives the
-// renderer's own copy, made from the shared one the first time it is asked for and used from
-// then on. Main thread only.
+// renderer's own copy, made from the shared one (or empty, without one) the first time it is
+// asked for and used from then on. Main thread only.
 #include <memory>
 #include <string>
 
@@ -45,7 +45,8 @@ class Renderer : public Behaviour {
     const std::shared_ptr<Material>& sharedMaterial() const { return mMaterial; }
     // Draws with `material` as it stands; a copy made by `material()` before is dropped.
     void SetSharedMaterial(std::shared_ptr<Material> material);
-    // The renderer's own copy of its material (made on first use; null without a material).
+    // The renderer's own copy of its material, made on first use (an empty material when it
+    // had none).
     std::shared_ptr<Material> material();
     // Same as SetSharedMaterial: the given material is used, not copied.
     void SetMaterial(std::shared_ptr<Material> material) { SetSharedMaterial(std::move(material)); }
