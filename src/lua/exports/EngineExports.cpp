@@ -11,7 +11,9 @@
 #include "engine/loop/Time.h"
 #include "engine/object/World.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "lua/exports/GuiExports.h"
 #include "lua/exports/RenderExports.h"
+#include "lua/exports/TweenExports.h"
 #include "lua/templates/lua_templates.h"
 
 namespace zef::lua {
@@ -232,6 +234,9 @@ void RegisterEngineExports(BindingRegistry& registry) {
     RegisterPlayerPrefs(registry);
     RegisterTemplateExports(registry);
     RegisterRenderExports(registry);
+    RegisterTweenExports(registry);
+    RegisterPhysicsExports(registry);
+    RegisterGuiExports(registry);
 }
 
 }  // namespace zef::lua
