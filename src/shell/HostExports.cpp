@@ -1,5 +1,6 @@
 #include "shell/HostExports.h"
 
+#include "fx/FxExports.h"
 #include "hotupdate/DownLoadExports.h"
 #include "lua/bind/Binding.h"
 #include "lua/exports/EngineExports.h"
@@ -23,6 +24,7 @@ void RegisterHostExports() {
     SolitaireSeed::RegisterSeedExports(registry);
     RegisterShellExports(registry);
     RegisterBehaviourExports(registry);
+    RegisterFxExports(registry);
 }
 
 }  // namespace zef
