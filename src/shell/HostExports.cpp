@@ -1,5 +1,6 @@
 #include "shell/HostExports.h"
 
+#include "debug/DebugExports.h"
 #include "fx/FxExports.h"
 #include "hotupdate/DownLoadExports.h"
 #include "lua/bind/Binding.h"
@@ -25,6 +26,7 @@ void RegisterHostExports() {
     RegisterShellExports(registry);
     RegisterBehaviourExports(registry);
     RegisterFxExports(registry);
+    RegisterDebugExports(registry);
 }
 
 }  // namespace zef

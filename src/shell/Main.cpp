@@ -1,10 +1,12 @@
 #include "shell/Main.h"
 
+#include "debug/DebugShowFPS.h"
 #include "engine/app/Application.h"
 #include "engine/app/Input.h"
 #include "engine/app/Screen.h"
 #include "engine/loop/Player.h"
 #include "engine/loop/Time.h"
+#include "hotupdate/BuildConfig.h"
 #include "res/ResManager.h"
 #include "shell/LuaApplication.h"
 #include "shell/LuaManager.h"
@@ -31,6 +33,12 @@ void Main::Start() {
     heightInPixels = static_cast<float>(engine::Screen::height());
     if (IsDesktopPlayer()) engine::Screen::SetResolution(640, 1136, false);
     StartLuaGame();
+    if (BuildConfig::Instance()->debug) AddDebugOverlays();
+}
+
+void Main::AddDebugOverlays() {
+    gameObject()->AddComponent<DebugShowFPS>();
+    if (engine::GameObject* canvas = gameObject()->world().Find("Canvas")) canvas->AddComponent<DebugNotchScreen>();
 }
 
 void Main::StartLuaGame() {

@@ -4,6 +4,7 @@
 // size changes, the back key and pause/resume to it. It also runs the soft restart: the
 // frame step takes LuaManager::willRestart and starts NextRestartGame, which rebuilds the
 // script world one frame later. Script calls are made only while an application is bound.
+// A debug build (BuildConfig's `debug`) adds the debug overlays once the scripts have loaded.
 #include <memory>
 
 #include "engine/object/Component.h"
@@ -42,6 +43,8 @@ class Main : public engine::Component {
 
   private:
     void CheckScreenSize();
+    // The frame-rate label on the own object and the notch simulation on "Canvas".
+    void AddDebugOverlays();
     engine::Routine NextRestartGame();
 };
 

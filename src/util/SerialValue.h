@@ -1,7 +1,7 @@
 #pragma once
 // A value the serialization helpers save and load: nothing, a boolean, a number, a string (any
 // bytes) or a table of key-value entries in order. Scripts' values convert to and from it
-// (LuaSerialValue.h); host code builds it directly.
+// (util/LuaSerialValue.h); host code builds it directly.
 #include <string>
 #include <variant>
 #include <vector>

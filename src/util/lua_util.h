@@ -1,6 +1,9 @@
 #pragma once
-// Script faces of the shared utilities: Host.Zef.XXTEA, Host.Zef.GZip, Host.Zef.MD5 and
-// Host.Zef.StringTools. Byte arrays travel as Lua strings, which hold any bytes.
+// Script faces of the shared utilities: Host.Zef.XXTEA, Host.Zef.GZip, Host.Zef.MD5,
+// Host.Zef.StringTools, Host.Zef.TimeTool and Host.Zef.DateData; Host.SerializeHelper (values
+// as in LuaSerialValue.h), Host.FileExplore, Host.Platform, Host.ReflectionTool,
+// Host.PhysicsTools and Host.ResourcesTools. Byte arrays travel as Lua strings, which hold any
+// bytes.
 #include "lua/bind/Binding.h"
 
 namespace zef {

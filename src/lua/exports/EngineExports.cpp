@@ -12,6 +12,7 @@
 #include "engine/object/World.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "lua/exports/GuiExports.h"
+#include "lua/exports/PhysicsExports.h"
 #include "lua/exports/RenderExports.h"
 #include "lua/exports/TweenExports.h"
 #include "lua/templates/lua_templates.h"
