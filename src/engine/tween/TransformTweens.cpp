@@ -40,29 +40,47 @@ Vector3 EulerAnglesOf(Quaternion q) {
 }
 
 PathTween::PathTween(GameObject& target, std::vector<Vector3> waypoints, float duration, int resolution)
-    : Tween(&target, duration), mObject(target), mWaypoints(std::move(waypoints)), mResolution(resolution) {}
+    : Tween(&target, duration), mTransform(target.transform()), mWaypoints(std::move(waypoints)),
+      mResolution(resolution) {}
 
 void PathTween::Begin() {
     mPath.clear();
-    mPath.push_back(mObject.transform().position());
-    mPath.insert(mPath.end(), mWaypoints.begin(), mWaypoints.end());
-    mDistances.assign(1, 0.0f);
-    for (std::size_t i = 1; i < mPath.size(); ++i) mDistances.push_back(mDistances.back() + Distance(mPath[i - 1], mPath[i]));
+    mPath.push_back({mTransform.position(), 0, 0});
+    for (const Vector3& point : mWaypoints) {
+        const float length = Distance(mPath.back().position, point);
+        mPath.push_back({point, mPath.back().distance + length, length > 0 ? 1 / length : 0});
+    }
+    mSegment = 1;
+}
+
+std::vector<Vector3> PathTween::path() const {
+    std::vector<Vector3> points;
+    for (const PathPoint& point : mPath) points.push_back(point.position);
+    return points;
+}
+
+// Inlined into Apply: a path tween's frame is mostly this.
+inline Vector3 PathTween::PointAt(float fraction, std::size_t& segment) const {
+    const float total = mPath.back().distance;
+    if (mPath.size() == 1 || total <= 0) return mPath.back().position;
+    const float wanted = std::clamp(fraction, 0.0f, 1.0f) * total;
+    // The segment ends at the first point whose distance reaches the wanted one. A tween moves
+    // a little each frame, so the search starts from the segment found the frame before.
+    std::size_t i = segment < mPath.size() && mPath[segment - 1].distance <= wanted ? segment : 1;
+    while (i + 1 < mPath.size() && mPath[i].distance < wanted) ++i;
+    segment = i;
+    const PathPoint& from = mPath[i - 1];
+    const PathPoint& to = mPath[i];
+    return to.inverseLength > 0 ? Lerp(from.position, to.position, (wanted - from.distance) * to.inverseLength)
+                                : to.position;
 }
 
 Vector3 PathTween::PointAt(float fraction) const {
-    const float total = mDistances.back();
-    if (mPath.size() == 1 || total <= 0) return mPath.back();
-    const float wanted = std::clamp(fraction, 0.0f, 1.0f) * total;
-    // The first point whose distance reaches the wanted one ends the segment.
-    const auto end = std::lower_bound(mDistances.begin() + 1, mDistances.end(), wanted);
-    if (end == mDistances.end()) return mPath.back();
-    const std::size_t i = static_cast<std::size_t>(end - mDistances.begin());
-    const float length = mDistances[i] - mDistances[i - 1];
-    return length > 0 ? Lerp(mPath[i - 1], mPath[i], (wanted - mDistances[i - 1]) / length) : mPath[i];
+    std::size_t segment = 1;
+    return PointAt(fraction, segment);
 }
 
-void PathTween::Apply(float easedFraction) { mObject.transform().SetPosition(PointAt(easedFraction)); }
+void PathTween::Apply(float easedFraction) { mTransform.SetPosition(PointAt(easedFraction, mSegment)); }
 
 LocalRotateTween::LocalRotateTween(GameObject& target, Vector3 endEuler, float duration)
     : Tween(&target, duration), mObject(target), mEnd(endEuler) {}

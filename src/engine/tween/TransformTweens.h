@@ -16,7 +16,8 @@ class PathTween : public Tween {
   public:
     PathTween(GameObject& target, std::vector<Vector3> waypoints, float duration, int resolution = 10);
 
-    const std::vector<Vector3>& path() const { return mPath; }
+    // The start position, then the waypoints (once begun).
+    std::vector<Vector3> path() const;
     int resolution() const { return mResolution; }
     // The point at `fraction` (0..1) of the path's length; the path must have begun.
     Vector3 PointAt(float fraction) const;
@@ -26,10 +27,20 @@ class PathTween : public Tween {
     void Apply(float easedFraction) override;
 
   private:
-    GameObject& mObject;
+    // The same, searching from `segment` (the index of a segment's end point, from 1) and
+    // leaving there the segment found.
+    Vector3 PointAt(float fraction, std::size_t& segment) const;
+
+    struct PathPoint {
+        Vector3 position;
+        float distance;       // path length up to here
+        float inverseLength;  // 1 / the length of the segment ending here (0 for none)
+    };
+
+    Transform& mTransform;
     std::vector<Vector3> mWaypoints;
-    std::vector<Vector3> mPath;     // the start position, then the waypoints
-    std::vector<float> mDistances;  // path length up to each point
+    std::vector<PathPoint> mPath;  // the start position, then the waypoints
+    std::size_t mSegment = 1;      // where the latest Apply found itself
     int mResolution;
 };
 

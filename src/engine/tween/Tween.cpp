@@ -57,7 +57,10 @@ Object* Tween::target() const {
     return target && target->IsAlive() ? target.get() : nullptr;
 }
 
-float Tween::Eased(float fraction) const { return mCurve ? mCurve->Evaluate(fraction) : ApplyEase(mEase, fraction); }
+float Tween::Eased(float fraction) const {
+    if (mCurve) return mCurve->Evaluate(fraction);
+    return mEase == Ease::Linear ? fraction : ApplyEase(mEase, fraction);
+}
 
 void Tween::Seek(float seconds) { Apply(Eased(mDuration > 0 ? seconds / mDuration : 1.0f)); }
 
@@ -85,7 +88,8 @@ void Tween::Finish() {
 
 bool Tween::Step(float dt) {
     if (mKilled) return false;
-    if (mTargetId != nullptr && target() == nullptr) {
+    // Objects are destroyed on this thread only, so a target not yet released stays so here.
+    if (mTargetId != nullptr && (mTarget.expired() || !mTargetId->IsAlive())) {
         mKilled = true;
         return false;
     }

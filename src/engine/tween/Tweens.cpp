@@ -20,18 +20,29 @@ constexpr const char* kRunnerObjectName = "[Tweens]";
 void TweenRunner::Update() { StepAll(Time::deltaTime()); }
 
 void TweenRunner::StepAll(float dt) {
-    // Tweens started or killed by a tween's own callback change the list while it is walked.
+    // Tweens started by a tween's own callback are appended while the list is walked, so the
+    // walk goes by index up to the count it began with; tweens leave the list only after it.
     const std::size_t count = mTweens.size();
+    mStepping = true;
     for (std::size_t i = 0; i < count; ++i) {
-        const std::shared_ptr<Tween> tween = mTweens[i];
+        Tween& tween = *mTweens[i];
         try {
-            tween->Step(dt);
+            tween.Step(dt);
         } catch (const std::exception& error) {
-            tween->Kill();
+            tween.Kill();
             EngineLog::Warning(std::string(kTweenCaughtErrorPrefix) + error.what());
         }
     }
+    mStepping = false;
+    if (!IsAlive()) {
+        mTweens.clear();  // destroyed by a tween's callback during the walk
+        return;
+    }
     std::erase_if(mTweens, [](const std::shared_ptr<Tween>& tween) { return !tween->isActive(); });
+}
+
+void TweenRunner::OnDestroy() {
+    if (!mStepping) mTweens.clear();
 }
 
 TweenRunner* Tweens::FindRunner() {

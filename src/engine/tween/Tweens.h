@@ -18,7 +18,7 @@ namespace zef::engine {
 class TweenRunner : public Component {
   public:
     void Update() override;
-    void OnDestroy() override { mTweens.clear(); }
+    void OnDestroy() override;
 
     void Add(std::shared_ptr<Tween> tween) { mTweens.push_back(std::move(tween)); }
     const std::vector<std::shared_ptr<Tween>>& tweens() const { return mTweens; }
@@ -27,6 +27,7 @@ class TweenRunner : public Component {
 
   private:
     std::vector<std::shared_ptr<Tween>> mTweens;
+    bool mStepping = false;
 };
 
 class Tweens {
