@@ -94,6 +94,7 @@ void RegisterGeometry(BindingRegistry& registry) {
         .Field("z", &Quaternion::z)
         .Field("w", &Quaternion::w);
     registry.Class<Rect>("Engine", "Rect")
+        .Static("New", [](float x, float y, float width, float height) { return Rect{x, y, width, height}; })
         .Field("x", &Rect::x)
         .Field("y", &Rect::y)
         .Field("width", &Rect::width)

@@ -81,6 +81,16 @@ Host.ReflectionTool.SetObjectFieldValue(rope, "lineWidth", 0.2)
 near(rope.lineWidth, 0.2, "reflection writes a field")
 check(type(Host.Platform.IsAndroid) == "boolean", "platform flags")
 check(Host.DebugNotchScreenUtils.GetTopNotchSize().x == 300, "notch size")
+local Layout = Host.Zef.DebugGuiLayout
+local drawn = false
+local rect = Layout.Window(7, Engine.Rect.New(0, 0, 200, 100),
+    function(id)
+        drawn = id == 7
+        check(Layout.Button("Deal", {Layout.Width(120), Layout.ExpandWidth(true)}) == false, "an unpressed button")
+        check(Layout.Toolbar(1, {"One", "Two"}) == 1, "a toolbar keeps its selection")
+        Host.Zef.DebugGui.DragWindow(Host.DebugNotchScreenUtils.GetSafeArea())
+    end, "Debug")
+check(drawn and rect.width == 200, "a debug window draws through its callback")
 
 Application = {}
 local frames = 0
