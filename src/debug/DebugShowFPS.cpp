@@ -1,7 +1,6 @@
 #include "debug/DebugShowFPS.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <string>
 
@@ -18,10 +17,10 @@ int DebugShowFPS::FontSizeFor(int screenWidth, int screenHeight) {
 
 std::string DebugShowFPS::LabelFor(float smoothedDeltaTime) {
     const float rate = 1.0f / smoothedDeltaTime;
-    // Before the first frame time arrives the rate is unbounded; show the largest whole one.
-    const float shown = std::isfinite(rate) ? std::min(rate, static_cast<float>(std::numeric_limits<int>::max()))
-                                            : static_cast<float>(std::numeric_limits<int>::max());
-    return "FPS " + std::to_string(static_cast<int>(shown));
+    // 2^31 and more (1 / 0 before the first frame time arrives) do not fit: show the largest int.
+    constexpr float kIntLimit = 2147483648.0f;
+    const int shown = rate < kIntLimit ? static_cast<int>(rate) : std::numeric_limits<int>::max();
+    return "FPS " + std::to_string(shown);
 }
 
 void DebugShowFPS::Start() {
