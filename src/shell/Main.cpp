@@ -6,7 +6,7 @@
 #include "engine/app/Screen.h"
 #include "engine/loop/Player.h"
 #include "engine/loop/Time.h"
-#include "hotupdate/BuildConfig.h"
+#include "util/BuildConfig.h"
 #include "res/ResManager.h"
 #include "shell/LuaApplication.h"
 #include "shell/LuaManager.h"
@@ -43,11 +43,17 @@ void Main::AddDebugOverlays() {
 
 void Main::StartLuaGame() {
     luaApplication.reset();
-    ResManager::Instance()->Init();
-    lua::LuaRuntime* runtime = LuaManager::Instance()->LuaRuntime();
-    runtime->DoString("require 'Application'", "chunk");
-    auto table = runtime->Global().Get<lua::LuaTable>("Application");
-    luaApplication = std::make_shared<LuaApplication>(runtime->BindInterface(table));
+    mStartFailure = nullptr;
+    try {
+        ResManager::Instance()->Init();
+        lua::LuaRuntime* runtime = LuaManager::Instance()->LuaRuntime();
+        runtime->DoString("require 'Application'", "chunk");
+        auto table = runtime->Global().Get<lua::LuaTable>("Application");
+        luaApplication = std::make_shared<LuaApplication>(runtime->BindInterface(table));
+    } catch (...) {
+        mStartFailure = std::current_exception();
+        throw;
+    }
 }
 
 void Main::Update() {
