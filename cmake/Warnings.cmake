@@ -15,3 +15,13 @@ if(ZEF_SANITIZE)
   target_link_options(zef_options INTERFACE -fsanitize=address,undefined)
   target_compile_definitions(zef_options INTERFACE ZEF_SANITIZED=1)
 endif()
+if(ZEF_FUZZ)
+  # Every library carries libFuzzer's coverage hooks, so the fuzzer sees inside the parsers and
+  # not only the target's own file; the targets link the fuzzer itself (fuzz/CMakeLists.txt).
+  # clang 14 fails on coroutines with coverage ("Cannot represent a difference across sections").
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang" OR CMAKE_CXX_COMPILER_VERSION VERSION_LESS 15)
+    message(FATAL_ERROR "ZEF_FUZZ needs clang 15 or later (CMAKE_CXX_COMPILER=clang++-16)")
+  endif()
+  target_compile_options(zef_options INTERFACE -fsanitize=fuzzer-no-link)
+  target_link_options(zef_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()

@@ -4,7 +4,8 @@
 #
 #   bash scripts/setup.sh           what building and running the host need
 #   bash scripts/setup.sh --tests   that, plus what the test suite, the benchmarks and the
-#                                   fuzz targets need (test libraries, clang, nginx, ...)
+#                                   fuzz targets' corpus replays need (test libraries, nginx, ...)
+#   bash scripts/setup.sh --fuzz    that, plus the clang of the fuzzing campaign
 #
 # The test tools are run by the tests themselves, as the user's own processes. A package
 # that ships a system service (nginx) is installed without being started, and without being
@@ -23,6 +24,9 @@ TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zip unzip gzip curl nginx-light sqlite3 openssl python3
 )
+# The fuzzing campaign (scripts/fuzz.sh): a clang whose libFuzzer builds the coroutine code
+# with coverage (clang 14 cannot), and the symbolizer that names the lines of a finding.
+FUZZ_PACKAGES=(clang-16 libclang-rt-16-dev llvm)
 # The system services that TEST_PACKAGES bring, as PACKAGE:SERVICE; never left to start.
 TEST_SERVICES=(nginx-light:nginx)
 
@@ -34,8 +38,12 @@ case "${1:-}" in
     packages+=("${TEST_PACKAGES[@]}")
     services=("${TEST_SERVICES[@]}")
     ;;
+  --fuzz)
+    packages+=("${TEST_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}")
+    services=("${TEST_SERVICES[@]}")
+    ;;
   *)
-    echo "setup: unknown option '$1' (use no option, or --tests)" >&2
+    echo "setup: unknown option '$1' (use no option, --tests or --fuzz)" >&2
     exit 2
     ;;
 esac

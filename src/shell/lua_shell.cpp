@@ -2,9 +2,12 @@
 
 #include <lua.hpp>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "shell/App.h"
+#include "lua/LuaRuntime.h"
 #include "shell/LuaManager.h"
 #include "util/Log.h"
 #include "util/PerfTool.h"
@@ -95,6 +98,17 @@ void RegisterPerfTool(lua::BindingRegistry& registry) {
         .StaticProperty("Avg10FrameTime", &PerfTool::Avg10FrameTime);
 }
 
+// Handed over without ownership: a script only reaches the runtime it runs in.
+void RegisterLuaRuntime(lua::BindingRegistry& registry) {
+    registry.Class<lua::LuaRuntime>("", "LuaRuntime")
+        .Method("DoString",
+                [](lua::LuaRuntime& runtime, std::string text, std::optional<std::string> chunkName) {
+                    runtime.DoString(text, chunkName.value_or("chunk"));
+                })
+        .Method("CollectGarbage", &lua::LuaRuntime::CollectGarbage)
+        .Property("MemoryUsed", [](const lua::LuaRuntime& runtime) { return static_cast<double>(runtime.MemoryUsed()); });
+}
+
 void RegisterLuaManager(lua::BindingRegistry& registry) {
     registry.Class<LuaManager>("", "LuaManager")
         .Base<engine::Component>()
@@ -106,6 +120,7 @@ void RegisterLuaManager(lua::BindingRegistry& registry) {
         .StaticProperty(
             "PUBLIC_KEY", [] { return LuaManager::PUBLIC_KEY; },
             [](std::string key) { LuaManager::PUBLIC_KEY = std::move(key); })
+        .Property("LuaRuntime", &LuaManager::LuaRuntime)
         .Static("RestartGame", &LuaManager::RestartGame)
         .Static("ReallyRestartGame", &LuaManager::ReallyRestartGame);
     registry.Class<App>("", "App").Static("Restart", &App::Restart);
@@ -116,6 +131,7 @@ void RegisterLuaManager(lua::BindingRegistry& registry) {
 void RegisterShellExports(lua::BindingRegistry& registry) {
     RegisterLog(registry);
     RegisterPerfTool(registry);
+    RegisterLuaRuntime(registry);
     RegisterLuaManager(registry);
 }
 

@@ -34,8 +34,14 @@ void RegisterXXTEA(lua::BindingRegistry& registry) {
     registry.Class<XXTEA>("Zef", "XXTEA")
         .Static("Encrypt",
                 [](std::string data, std::string key) { return AsText(XXTEA::Encrypt(data, key)); })
+        .StaticProperty(
+            "RES_PRE", [] { return XXTEA::RES_PRE; }, [](std::string prefix) { XXTEA::RES_PRE = std::move(prefix); })
         .Static("Decrypt",
                 [](std::string data, std::string key) { return AsText(XXTEA::Decrypt(data, key)); })
+        .Static("DecryptToString",
+                [](std::string data, std::string key) { return XXTEA::DecryptToString(data, key); })
+        .Static("DecryptBase64String",
+                [](std::string data, std::string key) { return AsText(XXTEA::DecryptBase64String(data, key)); })
         .Static("EncryptToBase64String",
                 [](std::string data, std::string key) { return XXTEA::EncryptToBase64String(data, key); })
         .Static(
@@ -47,15 +53,19 @@ void RegisterXXTEA(lua::BindingRegistry& registry) {
                 [](std::string data, std::string key) { return XXTEA::LuaDecryptString(data, key); })
         .Static("IsZefResEncrypt", [](std::string text) { return XXTEA::IsZefResEncrypt(text); })
         .Static("ZefResEncrypt", [](std::string text) { return XXTEA::ZefResEncrypt(text); })
-        .Static("ZefResDecrypt", [](std::string text) { return XXTEA::ZefResDecrypt(text); });
+        .Static("ZefResDecrypt", [](std::string text) { return XXTEA::ZefResDecrypt(text); })
+        .Static("GetResKey", &XXTEA::GetResKey);
 }
 
 void RegisterGZip(lua::BindingRegistry& registry) {
     registry.Class<GZip>("Zef", "GZip")
         .Static("Compress", [](std::string data) { return AsText(GZip::Compress(data)); })
         .Static("Decompress", [](std::string data) { return AsText(GZip::Decompress(data)); })
-        .Static("CompressString", [](std::string text) { return GZip::CompressString(text); })
-        .Static("DecompressString", [](std::string text) { return GZip::DecompressString(text); });
+        // nil stands for the empty text.
+        .Static("CompressString",
+                [](std::optional<std::string> text) { return GZip::CompressString(text.value_or("")); })
+        .Static("DecompressString",
+                [](std::optional<std::string> text) { return GZip::DecompressString(text.value_or("")); });
 }
 
 void RegisterHashing(lua::BindingRegistry& registry) {

@@ -114,7 +114,7 @@ TEST_F(ZefhostExitCodesTest, ContentThatCannotStartEndsTheRunWith125AndSaysWhy) 
         const char* what;
         std::string application;
         void (*breakIt)(const fs::path& resources);
-        std::string lastLine;
+        std::string lastLine;  // RESOURCES stands for the content's Resources folder
     };
     const std::string cannotStart = "zefhost run: the content could not start: ";
     const std::vector<Case> cases = {
@@ -128,16 +128,19 @@ TEST_F(ZefhostExitCodesTest, ContentThatCannotStartEndsTheRunWith125AndSaysWhy) 
              "[ResManager] Init: no readable resource configuration (resources_config.json in the built-in resources)"},
         {"truncated package table", kQuitsWithSeven,
          [](const fs::path& resources) { fs::resize_file(resources / "builtin.bytes", 12); },
-         cannotStart + "[AssetDatas] package table is not a valid encoding (package builtin)"},
+         cannotStart + "[AssetDatas] package table is not a valid encoding (package builtin, file RESOURCES/builtin.bytes)"},
     };
     for (const Case& test : cases) {
         const fs::path content = Content(test.application);
         if (test.breakIt != nullptr) test.breakIt(content / "Resources");
+        std::string lastLine = test.lastLine;
+        if (const auto at = lastLine.find("RESOURCES"); at != std::string::npos)
+            lastLine.replace(at, 9, (content / "Resources").string());
         // No frame limit: a failed start must end the run by itself.
         for (const char* options : {"", "--strict"}) {
             const Outcome outcome = Run(content, options);
             EXPECT_EQ(outcome.exitCode, 125) << test.what << " " << options;
-            EXPECT_EQ(outcome.LastErrLine(), test.lastLine) << test.what << " " << options;
+            EXPECT_EQ(outcome.LastErrLine(), lastLine) << test.what << " " << options;
         }
     }
 }

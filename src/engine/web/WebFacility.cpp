@@ -14,6 +14,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "engine/app/Application.h"
 #include "engine/loop/Player.h"
 #include "engine/web/WebRequestAsyncOperation.h"
 
@@ -46,13 +47,6 @@ std::string DescribeCurlError(CURLcode code, const char* detail) {
     std::string_view more(detail);
     while (!more.empty() && (more.back() == '\n' || more.back() == '\r')) more.remove_suffix(1);
     if (!more.empty() && more != text) text.append(": ").append(more);
-    return text;
-}
-
-std::string_view TrimLine(std::string_view text) {
-    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
     return text;
 }
 
@@ -240,14 +234,9 @@ struct WebFacility::Transfer {
 
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self) {
         auto& transfer = *static_cast<Transfer*>(self);
-        std::string_view line = TrimLine({data, size * count});
-        if (line.starts_with("HTTP/")) {
-            // A new answer (after a redirect or a 100 Continue) replaces the previous one.
-            transfer.statusLine = line;
-            transfer.request->mResponseHeaders.clear();
-        } else if (std::size_t colon = line.find(':'); colon != std::string_view::npos) {
-            transfer.request->AddResponseHeader(TrimLine(line.substr(0, colon)),
-                                                TrimLine(line.substr(colon + 1)));
+        if (auto statusLine =
+                ReadResponseHeaderLine({data, size * count}, transfer.request->mResponseHeaders)) {
+            transfer.statusLine = *statusLine;
         }
         return size * count;
     }
@@ -296,7 +285,9 @@ std::shared_ptr<WebRequestAsyncOperation> WebFacility::Send(const std::shared_pt
     transfer->handler = request->mDownload;
     transfer->upload = request->mUpload;
     if (StartsWithIgnoringCase(request->mUrl, "file://")) {
-        StartFile(*transfer);
+        StartFile(*transfer, PathOfFileUrl(request->mUrl));
+    } else if (request->mUrl.starts_with("jar:file://")) {
+        StartFile(*transfer, Application::LocalPathOf(request->mUrl));
     } else {
         StartCurl(*transfer);
     }
@@ -374,9 +365,8 @@ void WebFacility::StartCurl(Transfer& transfer) {
     curl_multi_add_handle(mCurl->multi, easy);
 }
 
-void WebFacility::StartFile(Transfer& transfer) {
+void WebFacility::StartFile(Transfer& transfer, const std::string& path) {
     transfer.isFile = true;
-    std::string path = PathOfFileUrl(transfer.request->mUrl);
     if (path.empty() || path.find('\0') != std::string::npos) {
         transfer.fileError = "Malformed URL: " + transfer.request->mUrl;
         return;

@@ -103,8 +103,9 @@ EnumInfo MakeEnum(std::string name, std::initializer_list<std::pair<std::string_
 
 template <typename F>
 FunctionEntry MakeFunction(std::string name, std::string fullName, lua_CFunction function, F callable) {
+    constexpr int arguments = ArgumentCount(static_cast<typename FunctionTraits<F>::Args*>(nullptr));
     auto bound = std::make_shared<Bound<F>>(Bound<F>{std::move(callable), std::move(fullName)});
-    return FunctionEntry{std::move(name), function, std::move(bound)};
+    return FunctionEntry{std::move(name), function, std::move(bound), arguments};
 }
 
 }  // namespace bind

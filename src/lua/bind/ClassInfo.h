@@ -24,6 +24,7 @@ struct FunctionEntry {
     std::string name;
     lua_CFunction function = nullptr;
     std::shared_ptr<void> data;
+    int arguments = 0;  // Lua arguments it reads, an instance function's object included
 };
 
 // A property or field: Lua accessors (getter(self) / setter(self, value); for static

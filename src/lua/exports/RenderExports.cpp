@@ -1,7 +1,6 @@
 #include "lua/exports/RenderExports.h"
 
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,11 +15,7 @@ namespace {
 
 using namespace zef::engine;
 
-template <typename T>
-const T& Required(const std::shared_ptr<T>& value, const char* parameter) {
-    if (!value) throw std::invalid_argument(std::string(parameter) + " must not be nil");
-    return *value;
-}
+// Object parameters taken by shared pointer arrive set: the binding refuses nil for them.
 
 void RegisterMeshes(BindingRegistry& registry) {
     registry.Class<Bounds>("Engine", "Bounds")
@@ -61,9 +56,7 @@ void RegisterMeshes(BindingRegistry& registry) {
 void RegisterMaterials(BindingRegistry& registry) {
     registry.Class<Material>("Engine", "Material")
         .Static("New",
-                [](std::shared_ptr<Material> source) {
-                    return std::make_shared<Material>(Required(source, "source"));
-                })
+                [](std::shared_ptr<Material> source) { return std::make_shared<Material>(*source); })
         .Property("name", [](const Material& material) { return material.name(); })
         .Property("shader", &Material::shader)
         .Property(
@@ -108,11 +101,10 @@ void RegisterRenderers(BindingRegistry& registry) {
         .Method("HasPropertyBlock", &Renderer::HasPropertyBlock)
         .Method("GetPropertyBlock",
                 [](const Renderer& renderer, std::shared_ptr<MaterialPropertyBlock> block) {
-                    if (!block) throw std::invalid_argument("block must not be nil");
                     renderer.GetPropertyBlock(*block);
                 })
         .Method("SetPropertyBlock", [](Renderer& renderer, std::shared_ptr<MaterialPropertyBlock> block) {
-            renderer.SetPropertyBlock(Required(block, "block"));
+            renderer.SetPropertyBlock(*block);
         });
     registry.Class<MeshFilter>("Engine", "MeshFilter")
         .Base<Component>()

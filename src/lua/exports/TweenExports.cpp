@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 #include "engine/tween/TransformTweens.h"
@@ -13,11 +12,6 @@ namespace zef::lua {
 namespace {
 
 using namespace zef::engine;
-
-GameObject& Required(GameObject* object, const char* parameter) {
-    if (object == nullptr) throw std::invalid_argument(std::string(parameter) + " must not be nil");
-    return *object;
-}
 
 // The options scripts may give a tween when they start it.
 void Configure(Tween& tween, std::optional<int> loops, std::optional<AnimationCurve> ease,
@@ -49,26 +43,26 @@ void RegisterTweenExports(BindingRegistry& registry) {
         .Property("length", &AnimationCurve::length);
     registry.Class<Tweens>("Engine", "Tweens")
         .Static("Path",
-                [](GameObject* target, std::vector<Vector3> path, float duration, std::optional<int> loops,
+                [](GameObject& target, std::vector<Vector3> path, float duration, std::optional<int> loops,
                    std::optional<AnimationCurve> ease, std::optional<std::function<void()>> onComplete) {
-                    auto tween = std::make_shared<PathTween>(Required(target, "target"), std::move(path), duration);
+                    auto tween = std::make_shared<PathTween>(target, std::move(path), duration);
                     Configure(*tween, loops, std::move(ease), std::move(onComplete));
                     Tweens::Play(std::move(tween));
                 })
         .Static("LocalRotate",
-                [](GameObject* target, Vector3 endEuler, float duration, std::optional<int> loops,
+                [](GameObject& target, Vector3 endEuler, float duration, std::optional<int> loops,
                    std::optional<AnimationCurve> ease, std::optional<std::function<void()>> onComplete) {
-                    auto tween = std::make_shared<LocalRotateTween>(Required(target, "target"), endEuler, duration);
+                    auto tween = std::make_shared<LocalRotateTween>(target, endEuler, duration);
                     Configure(*tween, loops, std::move(ease), std::move(onComplete));
                     Tweens::Play(std::move(tween));
                 })
         .Static("Kill",
-                [](GameObject* target, std::optional<bool> complete) {
-                    return Tweens::Kill(&Required(target, "target"), complete.value_or(false));
+                [](GameObject& target, std::optional<bool> complete) {
+                    return Tweens::Kill(&target, complete.value_or(false));
                 })
         .Static("KillAll", [](std::optional<bool> complete) { return Tweens::KillAll(complete.value_or(false)); })
         .Static("Count", &Tweens::Count)
-        .Static("CountOf", [](GameObject* target) { return Tweens::CountOf(&Required(target, "target")); });
+        .Static("CountOf", [](GameObject& target) { return Tweens::CountOf(&target); });
 }
 
 }  // namespace zef::lua
