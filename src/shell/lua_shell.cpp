@@ -11,6 +11,7 @@
 #include "shell/LuaManager.h"
 #include "util/Log.h"
 #include "util/PerfTool.h"
+#include "util/lua_util.h"
 
 namespace zef {
 
@@ -58,13 +59,7 @@ std::pair<std::string, std::vector<FormatArg>> MessageAndArguments(lua_State* L)
 }
 
 void RegisterLog(lua::BindingRegistry& registry) {
-    registry.Enum<LogLevel>("Zef", "LogLevel",
-                            {{"None", LogLevel::None},
-                             {"Exception", LogLevel::Exception},
-                             {"Error", LogLevel::Error},
-                             {"Warning", LogLevel::Warning},
-                             {"Normal", LogLevel::Normal},
-                             {"Max", LogLevel::Max}});
+    RegisterLogLevel(registry, "Zef");
     registry.Class<Log>("Zef", "Log")
         .StaticProperty(
             "Level", [] { return Log::Level(); }, [](LogLevel level) { Log::SetLevel(level); })
@@ -73,15 +68,18 @@ void RegisterLog(lua::BindingRegistry& registry) {
                     auto [message, args] = MessageAndArguments(L);
                     Log::I(message, args);
                 })
+        .Describe("Logs at info level, with {0}, {1}, ... replaced by the further arguments", {"format", "..."})
         .Static("W",
                 [](lua_State* L) {
                     auto [message, args] = MessageAndArguments(L);
                     Log::W(message, args);
                 })
+        .Describe("Logs a warning, with {0}, {1}, ... replaced by the further arguments", {"format", "..."})
         .Static("E", [](lua_State* L) {
             auto [message, args] = MessageAndArguments(L);
             Log::E(message, args);
-        });
+        })
+        .Describe("Logs an error, with {0}, {1}, ... replaced by the further arguments", {"format", "..."});
 }
 
 void RegisterPerfTool(lua::BindingRegistry& registry) {

@@ -6,6 +6,7 @@
 #include "lua/LuaRef.h"
 #include "util/FileExplore.h"
 #include "util/GZip.h"
+#include "util/Log.h"
 #include "util/LuaSerialValue.h"
 #include "util/MD5.h"
 #include "util/PhysicsTools.h"
@@ -170,6 +171,16 @@ void RegisterHostTools(lua::BindingRegistry& registry) {
 }
 
 }  // namespace
+
+void RegisterLogLevel(lua::BindingRegistry& registry, const std::string& nameSpace) {
+    registry.Enum<LogLevel>(nameSpace, "LogLevel",
+                            {{"None", LogLevel::None},
+                             {"Exception", LogLevel::Exception},
+                             {"Error", LogLevel::Error},
+                             {"Warning", LogLevel::Warning},
+                             {"Normal", LogLevel::Normal},
+                             {"Max", LogLevel::Max}});
+}
 
 void RegisterUtilExports(lua::BindingRegistry& registry) {
     RegisterXXTEA(registry);

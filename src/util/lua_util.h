@@ -4,10 +4,15 @@
 // as in LuaSerialValue.h), Host.FileExplore, Host.Platform, Host.ReflectionTool,
 // Host.PhysicsTools and Host.ResourcesTools. Byte arrays travel as Lua strings, which hold any
 // bytes.
+#include <string>
+
 #include "lua/bind/Binding.h"
 
 namespace zef {
 
 void RegisterUtilExports(lua::BindingRegistry& registry);
+// The log levels as Host.<nameSpace>.LogLevel: the framework's and the deal library's logs
+// share them.
+void RegisterLogLevel(lua::BindingRegistry& registry, const std::string& nameSpace);
 
 }  // namespace zef

@@ -192,7 +192,7 @@ TEST_F(ZefhostExitCodesTest, RefusedCommandLinesExitWithTwoInOneQuotedLine) {
          "zefhost deal: --seed: '' is not a signed 64-bit whole number; see 'zefhost deal --help'"},
         {"deal", 2, "zefhost deal: give --seed or --config; see 'zefhost deal --help'"},
         {"help nothing", 2,
-         "zefhost help: command: 'nothing' is not one of run, pack, verify, deal, encrypt; see 'zefhost help --help'"},
+         "zefhost help: command: 'nothing' is not one of run, pack, verify, deal, encrypt, api; see 'zefhost help --help'"},
     };
     for (const Case& test : cases) {
         const Outcome outcome = Zefhost(test.arguments);

@@ -103,7 +103,8 @@ function Application:update(dt)
         near(last.x, 2, "rope end x") near(last.y, 1, "rope end y")
         for i = 2, 7 do
             check(segments[i].posNow.y < 1, "rope point " .. i .. " hangs below the anchors")
-            check(segments[i].posNow.x > segments[i - 1].posNow.x, "rope point " .. i .. " lies right of the one before")
+            check(segments[i].posNow.x > segments[i - 1].posNow.x,
+                "rope point " .. i .. " lies right of the one before")
         end
         near(rope.ropeLen, 4, "rest length follows the still anchors")
         check(rope.meshFilter.mesh.vertexCount == 16, "two ribbon vertices per rope point")
