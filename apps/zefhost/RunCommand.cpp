@@ -188,7 +188,7 @@ int Run(const RunOptions& options) {
     engine::Application::SetPlatform(Platforms().at(options.platform));
     const auto [width, height] = *ReadScreen(options.screen);
     PointFoldersAt(options);
-    if (!options.seedCdn.empty()) SolitaireSeed::SeedSetting::SetDefaultUrl(options.seedCdn);
+    if (!options.seedCdn.empty()) zef::seed::SeedSetting::SetDefaultUrl(options.seedCdn);
     RegisterHostExports();
 
     engine::Player player;
@@ -237,7 +237,7 @@ Command AddRunCommand(CLI::App& app) {
                 return web ? std::string() : "'" + url + "' is not an http:// or https:// address";
             },
             "URL"))
-        ->default_str(SolitaireSeed::SeedSetting::DefaultUrl());
+        ->default_str(zef::seed::SeedSetting::DefaultUrl());
     return {run, [options] { return Run(*options); }};
 }
 

@@ -15,7 +15,7 @@
 #include "lua/exports/PhysicsExports.h"
 #include "lua/exports/RenderExports.h"
 #include "lua/exports/TweenExports.h"
-#include "lua/templates/lua_templates.h"
+#include "lua/templates/TemplateExports.h"
 
 namespace zef::lua {
 namespace {
