@@ -56,7 +56,8 @@ CLI::Validator SignedInteger() {
     return CLI::Validator(
         [](const std::string& text) {
             long long value = 0;
-            return ReadInteger(text, value) ? std::string() : Quote(text) + " is not a signed 64-bit whole number";
+            return ReadInteger(text, value) ? std::string()
+                                            : Quote(text) + " is not a signed 64-bit whole number";
         },
         "INTEGER");
 }

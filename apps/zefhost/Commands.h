@@ -26,6 +26,9 @@ struct Command {
 };
 
 Command AddRunCommand(CLI::App& app);
+// The words after "--" on the command line, which `zefhost run` hands to the scripts; main
+// takes them off before the command line is parsed.
+void SetScriptWords(std::vector<std::string> words);
 Command AddEncryptCommand(CLI::App& app);
 Command AddDealCommand(CLI::App& app);
 Command AddPackCommand(CLI::App& app);

@@ -26,10 +26,12 @@ namespace {
 using namespace zef::seed;
 
 // By name or by number.
-const std::map<std::string, EGameType> kTypes = {
-    {"Normal", EGameType::Normal},       {"0", EGameType::Normal},
-    {"DayChallenge", EGameType::DayChallenge}, {"1", EGameType::DayChallenge},
-    {"ActiveNormal", EGameType::ActiveNormal}, {"2", EGameType::ActiveNormal}};
+const std::map<std::string, EGameType> kTypes = {{"Normal", EGameType::Normal},
+                                                 {"0", EGameType::Normal},
+                                                 {"DayChallenge", EGameType::DayChallenge},
+                                                 {"1", EGameType::DayChallenge},
+                                                 {"ActiveNormal", EGameType::ActiveNormal},
+                                                 {"2", EGameType::ActiveNormal}};
 const std::map<std::string, EDraw> kDraws = {
     {"Draw1", EDraw::Draw1}, {"1", EDraw::Draw1}, {"Draw3", EDraw::Draw3}, {"2", EDraw::Draw3}};
 
@@ -106,15 +108,18 @@ int Deal(const DealOptions& options) {
 Command AddDealCommand(CLI::App& app) {
     auto options = std::make_shared<DealOptions>();
     CLI::App* deal = app.add_subcommand("deal", "Print deal documents: numbered deals or a configured deal");
-    deal->footer("Exit codes: 0 the deals were printed, 1 no deal (the reason on standard error), 2 usage error.");
+    deal->footer(
+        "Exit codes: 0 the deals were printed, 1 no deal (the reason on standard error), 2 usage error.");
     CLI::Option* seed = deal->add_option("--seed", options->seeds, "Deal number (signed 64-bit; 0 means now)")
                             ->check(check::SignedInteger());
     CLI::Option* config =
         deal->add_option("--config", options->config, "Seed configuration file (JSON array)");
     std::vector<CLI::Option*> configured = {
         deal->add_option("--constant", options->constant, "The \"seed_computer\" constant"),
-        deal->add_option("--type", options->type, "Game type: Normal (0), DayChallenge (1), ActiveNormal (2)")->check(check::OneOf(NamesOf(kTypes))),
-        deal->add_option("--draw", options->draw, "Draw mode: Draw1 (1), Draw3 (2)")->check(check::OneOf(NamesOf(kDraws))),
+        deal->add_option("--type", options->type, "Game type: Normal (0), DayChallenge (1), ActiveNormal (2)")
+            ->check(check::OneOf(NamesOf(kTypes))),
+        deal->add_option("--draw", options->draw, "Draw mode: Draw1 (1), Draw3 (2)")
+            ->check(check::OneOf(NamesOf(kDraws))),
         deal->add_option("--index", options->index, "Draw index (newbie deals for 0 to 29)")
             ->check(check::SignedInteger()),
     };

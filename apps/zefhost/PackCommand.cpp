@@ -1,16 +1,24 @@
-// `zefhost pack SRC OUT [--encrypt]`: makes a content build from a source content tree
-// (docs/content.md).
+// `zefhost pack SRC OUT [--encrypt] [--update-from OLD_BUILD --update UPDATE_DIR]`: makes a
+// content build from a source content tree, and optionally the hot update from an older build
+// to it (docs/content.md).
 #include <unistd.h>
 
 #include <iostream>
 #include <memory>
 
 #include "Commands.h"
+#include "contentbuild/CandyUpdate.h"
 #include "contentbuild/ContentPacker.h"
 #include "contentbuild/ProgressView.h"
 
 namespace zef::app {
 namespace {
+
+struct PackCommandOptions {
+    PackOptions pack;
+    std::filesystem::path updateFrom;
+    std::filesystem::path update;
+};
 
 int Pack(const PackOptions& options) {
     ProgressView view(std::cout, isatty(STDOUT_FILENO) == 1);
@@ -23,7 +31,8 @@ int Pack(const PackOptions& options) {
         throw;
     }
     view.Break();
-    for (const std::string& warning : summary.warnings) std::cerr << "zefhost pack: warning: " << warning << "\n";
+    for (const std::string& warning : summary.warnings)
+        std::cerr << "zefhost pack: warning: " << warning << "\n";
     std::cout << "packed " << options.output.string() << ": " << summary.packages << " packages, "
               << summary.archives << " archives, " << summary.assets << " assets, " << summary.resources
               << " loose resources, " << summary.files << " files" << (options.encrypt ? ", encrypted" : "")
@@ -31,10 +40,19 @@ int Pack(const PackOptions& options) {
     return kExitSuccess;
 }
 
+int PackUpdate(const PackCommandOptions& options) {
+    const UpdateSummary summary = MakeUpdate(options.pack.output, options.updateFrom, options.update);
+    std::cout << "update " << options.update.string() << ": version " << summary.version << ", "
+              << summary.changed << " of " << summary.files << " files differ from "
+              << options.updateFrom.string() << "\n";
+    return kExitSuccess;
+}
+
 }  // namespace
 
 Command AddPackCommand(CLI::App& app) {
-    auto options = std::make_shared<PackOptions>();
+    auto command = std::make_shared<PackCommandOptions>();
+    PackOptions* options = &command->pack;
     CLI::App* pack = app.add_subcommand(
         "pack",
         "Make a content build (Resources/, StreamingAssets/, project.manifest) from a source content tree");
@@ -48,7 +66,18 @@ Command AddPackCommand(CLI::App& app) {
     pack->add_flag("--encrypt", options->encrypt,
                    "Ship every .lua and .json asset and loose resource in the encrypted text format "
                    "(build_config, resources_config and the manifest stay plain)");
-    return {pack, [options] { return Pack(*options); }};
+    auto* updateFrom = pack->add_option("--update-from", command->updateFrom,
+                                        "Old content build (one that devices have) to make a hot update from")
+                           ->check(check::Folder());
+    auto* update = pack->add_option("--update", command->update,
+                                    "Folder to write the hot update to: the changed files, the new "
+                                    "resources_config.json and project.manifest, served as they lie");
+    updateFrom->needs(update);
+    update->needs(updateFrom);
+    return {pack, [command] {
+                const int packed = Pack(command->pack);
+                return packed == kExitSuccess && !command->update.empty() ? PackUpdate(*command) : packed;
+            }};
 }
 
 }  // namespace zef::app

@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "Commands.h"
 #include "engine/app/Application.h"
@@ -32,6 +33,15 @@ constexpr const char* kExitCodes =
     "Exit codes: the code the scripts quit with (0 at the frame limit), once the content has "
     "started; 1 the run could not be set up; 2 usage error; 124 --strict saw an error or "
     "exception; 125 the content could not start.";
+
+constexpr const char* kScriptWords =
+    "Words after -- go to the scripts as Host.Engine.Application.commandLineArgs (for example "
+    "the demo's update address: zefhost run BUILD -- --update-url http://127.0.0.1:8000).";
+
+std::vector<std::string>& ScriptWords() {
+    static std::vector<std::string> words;
+    return words;
+}
 
 struct RunOptions {
     std::string content;
@@ -144,7 +154,8 @@ class RunWatch : public engine::LogSubscription {
         if (mStartFailure) {
             std::cerr << "zefhost run: the content could not start: " << Describe(mStartFailure) << "\n";
         } else if (mFirstError) {
-            std::cerr << "zefhost run: --strict: frame " << mErrorFrame
+            const std::string when = mErrorFrame == 0 ? "the start-up" : "frame " + std::to_string(mErrorFrame);
+            std::cerr << "zefhost run: --strict: " << when
                       << " logged an error: " << FirstLine(engine::FormatLogLine(*mFirstError)) << "\n";
         }
         return ExitCode();
@@ -187,15 +198,18 @@ int Run(const RunOptions& options) {
     engine::StderrSink log;
     engine::Application::SetPlatform(Platforms().at(options.platform));
     const auto [width, height] = *ReadScreen(options.screen);
+    engine::Player player;
+    // Watching from before the folders are set up: an error they log (a damaged settings
+    // store) counts for --strict too.
+    RunWatch watch(player, options.strict);
     PointFoldersAt(options);
+    engine::Application::SetCommandLineArgs(ScriptWords());
     if (!options.seedCdn.empty()) zef::seed::SeedSetting::SetDefaultUrl(options.seedCdn);
     RegisterHostExports();
 
-    engine::Player player;
     player.SetRealtime(options.realtime);
     player.SetFrameLimit(options.frames);
     player.SetScreenSize(width, height);
-    RunWatch watch(player, options.strict);
     BuildFirstScene(player.world());
     player.Run();
     engine::PlayerPrefs::Save();
@@ -205,13 +219,18 @@ int Run(const RunOptions& options) {
 
 }  // namespace
 
+void SetScriptWords(std::vector<std::string> words) {
+    ScriptWords() = std::move(words);
+}
+
 Command AddRunCommand(CLI::App& app) {
     auto options = std::make_shared<RunOptions>();
     CLI::App* run =
         app.add_subcommand("run", "Play a content build (CONTENT/Resources, CONTENT/StreamingAssets)");
-    run->footer(kExitCodes);
+    run->footer(std::string(kScriptWords) + "\n" + kExitCodes);
     run->add_option("content", options->content, "Content build folder")->required()->check(check::Folder());
-    run->add_option("--frames", options->frames, "Stop after this many frames (0: run until the scripts quit)")
+    run->add_option("--frames", options->frames,
+                    "Stop after this many frames (0: run until the scripts quit)")
         ->check(check::WholeNumber(0))
         ->capture_default_str();
     run->add_flag("--realtime", options->realtime, "Pace frames in real time instead of as fast as possible");
@@ -226,7 +245,8 @@ Command AddRunCommand(CLI::App& app) {
     run->add_option("--screen", options->screen, "Screen size as WIDTHxHEIGHT")
         ->check(CLI::Validator(
             [](const std::string& text) {
-                return ReadScreen(text) ? std::string() : "'" + text + "' is not WIDTHxHEIGHT (such as 640x1136)";
+                return ReadScreen(text) ? std::string()
+                                        : "'" + text + "' is not WIDTHxHEIGHT (such as 640x1136)";
             },
             "WxH"))
         ->capture_default_str();

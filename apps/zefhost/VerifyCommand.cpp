@@ -1,7 +1,8 @@
 // `zefhost verify DIR`: checks a content folder against its project.manifest; exit code 0
 // when every listed file has its digest, 1 when not. After the check's own lines it sums up
 // in plain words: how many files were checked, and the file that is missing or differs (or
-// what is wrong with the manifest).
+// what is wrong with the manifest). `zefhost verify --update UPDATE_DIR --against OLD_BUILD`
+// checks a hot update before it is published.
 #include <unistd.h>
 
 #include <iostream>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "Commands.h"
+#include "contentbuild/CandyUpdate.h"
 #include "contentbuild/ContentVerifier.h"
 #include "contentbuild/ProgressView.h"
 #include "contentbuild/SourceTree.h"
@@ -66,17 +68,50 @@ int Verify(const std::string& dir) {
     return result.complete ? kExitSuccess : kExitFailure;
 }
 
+int VerifyUpdateFolder(const std::string& update, const std::string& against) {
+    const UpdateCheck check = VerifyUpdate(update, against);
+    for (const std::string& problem : check.problems) std::cerr << "zefhost verify: " << problem << "\n";
+    std::cout << "update " << update << ": " << check.files << " files, " << check.fromOldBuild
+              << " taken from " << against << (check.ok() ? ", good to publish" : ", NOT usable") << "\n";
+    return check.ok() ? kExitSuccess : kExitFailure;
+}
+
+struct VerifyOptions {
+    std::string dir;
+    std::string update;
+    std::string against;
+};
+
 }  // namespace
 
 Command AddVerifyCommand(CLI::App& app) {
-    auto dir = std::make_shared<std::string>();
-    CLI::App* verify = app.add_subcommand(
-        "verify", "Check a content folder against its project.manifest");
-    verify->footer("Exit codes: 0 every listed file matches, 1 not (or no readable manifest), 2 usage error.");
-    verify->add_option("dir", *dir, "Content folder holding project.manifest (a content build made by pack)")
-        ->required()
-        ->check(check::Folder());
-    return {verify, [dir] { return Verify(*dir); }};
+    auto options = std::make_shared<VerifyOptions>();
+    CLI::App* verify = app.add_subcommand("verify",
+                                          "Check a content folder against its project.manifest, or a hot "
+                                          "update against the build devices have");
+    verify->footer(
+        "Exit codes: 0 every listed file matches (an update: a device can complete and prove it), 1 not (or "
+        "no "
+        "readable manifest), 2 usage error.");
+    auto* dir = verify
+                    ->add_option("dir", options->dir,
+                                 "Content folder holding project.manifest (a content build made by pack)")
+                    ->check(check::Folder());
+    auto* update = verify
+                       ->add_option("--update", options->update,
+                                    "Hot update folder made by pack --update: check that a device with "
+                                    "--against's build can complete and prove it")
+                       ->check(check::Folder());
+    auto* against = verify->add_option("--against", options->against, "The old build the update is for")
+                        ->check(check::Folder());
+    update->needs(against);
+    against->needs(update);
+    dir->excludes(update);
+    verify->require_option(1, 2);
+    return {verify, [options] {
+                return options->update.empty() ? Verify(options->dir)
+                                               : VerifyUpdateFolder(options->update, options->against);
+            }};
 }
 
 }  // namespace zef::app

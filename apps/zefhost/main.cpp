@@ -1,6 +1,7 @@
 // The command line of the host: runs content builds and the content tools. It keeps the
 // conventions of the system's own tools: 0 for success, 1 for a failure, 2 for a refused
 // command line; every message starts with "zefhost COMMAND:" and fits on one line.
+#include <algorithm>
 #include <exception>
 #include <iostream>
 #include <string>
@@ -52,8 +53,9 @@ void AddHelpCommand(CLI::App& app, std::vector<Command>& commands) {
     commands.push_back({help, [&app, topic] {
                             // App::help() would show the help of the command being run: this one.
                             const CLI::App* subject = topic->empty() ? &app : app.get_subcommand(*topic);
-                            std::cout << app.get_formatter()->make_help(subject, Prefix(topic->empty() ? nullptr : subject),
-                                                                        CLI::AppFormatMode::Normal);
+                            std::cout << app.get_formatter()->make_help(
+                                subject, Prefix(topic->empty() ? nullptr : subject),
+                                CLI::AppFormatMode::Normal);
                             return kExitSuccess;
                         }});
 }
@@ -70,8 +72,13 @@ int Main(int argc, char** argv) {
     app.allow_extras();
     for (const Command& command : commands) command.app->allow_extras();
 
+    // Words after "--" are not the command line's: run hands them to the scripts.
+    char** const end = argv + argc;
+    char** const dashes =
+        std::find_if(argv + 1, end, [](const char* word) { return std::string(word) == "--"; });
+    const std::vector<std::string> scriptWords(dashes == end ? end : dashes + 1, end);
     try {
-        app.parse(argc, argv);
+        app.parse(static_cast<int>(dashes - argv), argv);
     } catch (const CLI::Success& done) {
         return app.exit(done);  // --help, --version
     } catch (const CLI::ParseError& error) {
@@ -84,6 +91,9 @@ int Main(int argc, char** argv) {
         return ReportUsage(nullptr, "no command given");
     }
     if (!chosen->remaining().empty()) return ReportUsage(chosen, Leftover(chosen->remaining()));
+    if (dashes != end && chosen->get_name() != "run")
+        return ReportUsage(chosen, "only run takes words after '--'");
+    SetScriptWords(scriptWords);
     for (const Command& command : commands) {
         if (command.app != chosen) continue;
         try {

@@ -1,5 +1,7 @@
 #include "contentbuild/BuildFiles.h"
 
+#include <stdlib.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -22,6 +24,41 @@ void WriteBuildFile(const std::filesystem::path& file, std::string_view bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out.flush()) throw ContentBuildError("cannot write '" + file.string() + "'");
+}
+
+StagingFolder::StagingFolder(const std::filesystem::path& output) : mOutput(output) {
+    namespace fs = std::filesystem;
+    fs::path parent = output.parent_path().empty() ? fs::path(".") : output.parent_path();
+    fs::create_directories(parent);
+    std::string pattern = (parent / ("." + output.filename().string() + ".pack-XXXXXX")).string();
+    if (mkdtemp(pattern.data()) == nullptr)
+        throw ContentBuildError("cannot make a folder beside '" + output.string() + "'");
+    mPath = pattern;
+}
+
+StagingFolder::~StagingFolder() {
+    std::error_code ignored;
+    if (!mPath.empty()) std::filesystem::remove_all(mPath, ignored);
+}
+
+void StagingFolder::Commit() {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    if (!fs::exists(mOutput)) {
+        fs::rename(mPath, mOutput);
+    } else {
+        fs::path old = mPath;
+        old += ".old";
+        fs::rename(mOutput, old);
+        try {
+            fs::rename(mPath, mOutput);
+        } catch (...) {
+            fs::rename(old, mOutput, ignored);
+            throw;
+        }
+        fs::remove_all(old, ignored);
+    }
+    mPath.clear();
 }
 
 }  // namespace zef

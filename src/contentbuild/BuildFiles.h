@@ -11,4 +11,22 @@ std::string ReadSourceFile(const std::filesystem::path& file);
 // Creates the file (and its folders) with `bytes`; throws ContentBuildError on failure.
 void WriteBuildFile(const std::filesystem::path& file, std::string_view bytes);
 
+// A hidden folder beside an output folder that becomes the output on Commit and is removed
+// otherwise. The old output is moved aside first and removed last, so the output is at every
+// moment either the old folder or the new one.
+class StagingFolder {
+  public:
+    explicit StagingFolder(const std::filesystem::path& output);
+    ~StagingFolder();
+    StagingFolder(const StagingFolder&) = delete;
+    StagingFolder& operator=(const StagingFolder&) = delete;
+
+    const std::filesystem::path& path() const { return mPath; }
+    void Commit();
+
+  private:
+    std::filesystem::path mOutput;
+    std::filesystem::path mPath;
+};
+
 }  // namespace zef

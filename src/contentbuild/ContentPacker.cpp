@@ -1,6 +1,5 @@
 #include "contentbuild/ContentPacker.h"
 
-#include <stdlib.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -62,54 +61,6 @@ void CheckOutputFolder(const fs::path& source, const fs::path& output) {
                                 "' is neither empty nor a content build; it is left as it is");
     }
 }
-
-// A hidden folder beside the output that becomes the output on Commit and is removed
-// otherwise.
-class StagingFolder {
-  public:
-    explicit StagingFolder(const fs::path& output) : mOutput(output) {
-        fs::path parent = output.parent_path().empty() ? fs::path(".") : output.parent_path();
-        fs::create_directories(parent);
-        std::string pattern = (parent / ("." + output.filename().string() + ".pack-XXXXXX")).string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw ContentBuildError("cannot make a folder beside '" + output.string() + "'");
-        }
-        mPath = pattern;
-    }
-    ~StagingFolder() {
-        std::error_code ignored;
-        if (!mPath.empty()) fs::remove_all(mPath, ignored);
-    }
-    StagingFolder(const StagingFolder&) = delete;
-    StagingFolder& operator=(const StagingFolder&) = delete;
-
-    const fs::path& path() const { return mPath; }
-
-    // The old build is moved aside first and removed last, so OUT is at every moment either
-    // the old build or the new one.
-    void Commit() {
-        std::error_code ignored;
-        if (!fs::exists(mOutput)) {
-            fs::rename(mPath, mOutput);
-        } else {
-            fs::path old = mPath;
-            old += ".old";
-            fs::rename(mOutput, old);
-            try {
-                fs::rename(mPath, mOutput);
-            } catch (...) {
-                fs::rename(old, mOutput, ignored);
-                throw;
-            }
-            fs::remove_all(old, ignored);
-        }
-        mPath.clear();
-    }
-
-  private:
-    fs::path mOutput;
-    fs::path mPath;
-};
 
 class ContentBuilder {
   public:

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/log/EngineLog.h"
+#include "util/BuildConfig.h"
 #include "res/ContentHost.h"
 #include "res/ContentPath.h"
 #include "util/Format.h"
@@ -49,6 +50,16 @@ std::string ResKitUtil::CandyPath() {
 
 std::string ResKitUtil::LoadABPath() {
     return isCandyRes ? CandyPath() : DefaultABPath();
+}
+
+std::string ResKitUtil::CandyDownPath() {
+    return CandyPath() + "_down";
+}
+
+void ResKitUtil::InitCandyName(bool isCandy) {
+    isCandyRes = isCandy;
+    if (BuildConfig::Instance()->debug)
+        engine::EngineLog::Info(Format("[HotCandy] load ab from: {0} {1}", isCandyRes, LoadABPath()));
 }
 
 std::string ResKitUtil::COPY_CACHE_ROOT_FOLDER() {

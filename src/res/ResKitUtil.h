@@ -24,6 +24,10 @@ class ResKitUtil {
     static std::string CandyPath();      // the persistent data folder + "/candy"
     static std::string LoadABPath();     // CandyPath while isCandyRes, else DefaultABPath
     static bool IsCandy() { return isCandyRes; }
+    // Where the scripts download a new content version: CandyPath + "_down", beside it.
+    static std::string CandyDownPath();
+    // Sets isCandyRes (the hot-update flow's choice); debug builds log the folder it means.
+    static void InitCandyName(bool isCandy);
     static std::string COPY_CACHE_ROOT_FOLDER();
 
     // File path of the archive `name` under LoadABPath; empty (so the load fails) when the

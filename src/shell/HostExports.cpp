@@ -2,10 +2,11 @@
 
 #include "debug/DebugExports.h"
 #include "fx/FxExports.h"
-#include "hotupdate/DownLoadExports.h"
+#include "hotupdate/HotUpdateExports.h"
 #include "lua/bind/Binding.h"
 #include "lua/exports/EngineExports.h"
 #include "res/ResExports.h"
+#include "sdk/SdkExports.h"
 #include "seed/SeedExports.h"
 #include "shell/BehaviourExports.h"
 #include "shell/ShellExports.h"
@@ -21,7 +22,8 @@ void RegisterHostExports() {
     lua::RegisterEngineExports(registry);
     RegisterUtilExports(registry);
     RegisterResExports(registry);
-    RegisterDownLoadExports(registry);
+    RegisterHotUpdateExports(registry);
+    RegisterSdkExports(registry);
     zef::seed::RegisterSeedExports(registry);
     RegisterShellExports(registry);
     RegisterBehaviourExports(registry);

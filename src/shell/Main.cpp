@@ -6,10 +6,12 @@
 #include "engine/app/Screen.h"
 #include "engine/loop/Player.h"
 #include "engine/loop/Time.h"
-#include "util/BuildConfig.h"
+#include "hotupdate/HotCandyManager.h"
 #include "res/ResManager.h"
+#include "sdk/SDKBridge.h"
 #include "shell/LuaApplication.h"
 #include "shell/LuaManager.h"
+#include "util/BuildConfig.h"
 #include "util/Log.h"
 
 namespace zef {
@@ -32,6 +34,8 @@ void Main::Start() {
     widthInPixels = static_cast<float>(engine::Screen::width());
     heightInPixels = static_cast<float>(engine::Screen::height());
     if (IsDesktopPlayer()) engine::Screen::SetResolution(640, 1136, false);
+    SDKBridge::Instance()->InitSDK();
+    HotCandyManager::CheckStartGame();
     StartLuaGame();
     if (BuildConfig::Instance()->debug) AddDebugOverlays();
 }
@@ -121,6 +125,7 @@ engine::Routine Main::NextRestartGame() {
     co_await engine::NextFrame{};
     Log::I("****** RestartGame ******");
     LuaManager::ReallyRestartGame();
+    HotCandyManager::CheckStartGame();
     StartLuaGame();
 }
 

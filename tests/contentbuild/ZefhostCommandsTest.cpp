@@ -99,12 +99,17 @@ TEST_F(ZefhostCommandsTest, BadInputsExitWithOneAndSayWhy) {
 TEST_F(ZefhostCommandsTest, HelpDocumentsEveryOption) {
     auto pack = Zefhost("pack --help");
     EXPECT_EQ(pack.exitCode, 0);
-    for (const char* word : {"source", "output", "--encrypt", "docs/content.md"}) {
+    for (const char* word :
+         {"source", "output", "--encrypt", "docs/content.md", "--update-from", "--update "}) {
         EXPECT_NE(pack.output.find(word), std::string::npos) << word << "\n" << pack.output;
     }
     auto verify = Zefhost("verify --help");
     EXPECT_EQ(verify.exitCode, 0);
-    EXPECT_NE(verify.output.find("project.manifest"), std::string::npos) << verify.output;
+    for (const char* word : {"project.manifest", "--update", "--against"})
+        EXPECT_NE(verify.output.find(word), std::string::npos) << word << "\n" << verify.output;
+    auto run = Zefhost("run --help");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.output.find("commandLineArgs"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "engine/json/JsonText.h"
 #include "engine/loop/Player.h"
 #include "engine/web/WebFacility.h"
-#include "hotupdate/DownLoadExports.h"
+#include "hotupdate/HotUpdateExports.h"
 #include "hotupdate/HttpManager.h"
 #include "lua/LuaRuntime.h"
 #include "lua/bind/Binding.h"
@@ -112,7 +112,7 @@ TEST_F(HttpManagerTest, XxteaRoundTrip) {
 TEST_F(HttpManagerTest, ScriptsPostJsonAndDownloadWithDigest) {
     static bool registered = [] {
         lua::RegisterEngineExports(lua::BindingRegistry::Instance());
-        RegisterDownLoadExports(lua::BindingRegistry::Instance());
+        RegisterHotUpdateExports(lua::BindingRegistry::Instance());
         return true;
     }();
     ASSERT_TRUE(registered);

@@ -26,6 +26,8 @@ inline void ShipBuiltinAssets(const std::filesystem::path& resources, const std:
     std::filesystem::create_directories(resources);
     std::ofstream(resources / "builtin.bytes", std::ios::binary) << EncodePackageTable(table);
     std::ofstream(resources / "resources_config.json") << R"({"version":"1.0.0","packages":["builtin"]})";
+    // Every build ships its build configuration (a normal build here).
+    std::ofstream(resources / "build_config.json") << "{}";
 }
 
 // Ships the assets and has the resource manager load the table again, as the start of the

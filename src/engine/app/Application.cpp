@@ -42,6 +42,7 @@ struct ApplicationState {
     std::string packageAddress;  // streamingAssetsPath as Android gives it
     std::string persistentDataPath = UserDataFolder() + "/zefhost";
     std::string deviceName = HostName();
+    std::vector<std::string> commandLineArgs;
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     std::vector<std::string> openedURLs;
 };
@@ -103,6 +104,14 @@ const std::string& Application::persistentDataPath() {
 void Application::SetPersistentDataPath(std::string path) {
     State().persistentDataPath = std::move(path);
 }
+const std::vector<std::string>& Application::commandLineArgs() {
+    return State().commandLineArgs;
+}
+
+void Application::SetCommandLineArgs(std::vector<std::string> args) {
+    State().commandLineArgs = std::move(args);
+}
+
 const std::string& Application::deviceName() {
     return State().deviceName;
 }

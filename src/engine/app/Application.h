@@ -53,6 +53,10 @@ class Application {
     static const std::string& deviceName();
     static void SetDeviceName(std::string name);
 
+    // The words the command line hands to the scripts (after "--"); empty by default.
+    static const std::vector<std::string>& commandLineArgs();
+    static void SetCommandLineArgs(std::vector<std::string> args);
+
     // Default: ReachableViaLocalAreaNetwork.
     static NetworkReachability internetReachability();
     static void SetInternetReachability(NetworkReachability reachability);

@@ -186,6 +186,7 @@ void RegisterAppFacts(BindingRegistry& registry) {
         .StaticProperty("streamingAssetsPath", &Application::streamingAssetsPath)
         .StaticProperty("persistentDataPath", &Application::persistentDataPath)
         .StaticProperty("deviceName", &Application::deviceName)
+        .StaticProperty("commandLineArgs", &Application::commandLineArgs)
         .StaticProperty("internetReachability", &Application::internetReachability)
         .Static("OpenURL", &Application::OpenURL)
         .Static("Quit", [](lua_State* L) { Application::Quit(ScriptExitCode(L)); })

@@ -1,11 +1,13 @@
 -- The demo game: shows the start-up and soft-restart flow of the host.
 -- It logs what the host hands it, asks for one soft restart after three seconds of play and
--- quits after ten seconds.
+-- quits ten seconds after its last load. Given an update address (`zefhost run BUILD -- --update-url URL`)
+-- it fetches a hot update from there instead (demo.update) and restarts when one arrived.
 local Engine = Host.Engine
 local Log = Host.Zef.Log
 
 -- Shipped in the encrypted text format; the host's loader decrypts it on the way.
 local greeting = require 'demo.greeting'
+local update = require 'demo.update'
 
 local loadedAt = Engine.Time.time
 local firstLoad = loadedAt < 1
@@ -18,6 +20,9 @@ end
 
 Log.I("[Demo] Application loaded at {0} s ({1}); {2}", string.format("%.2f", loadedAt),
       firstLoad and "first start" or "after restart", greeting.text)
+local ResKitUtil = Host.ResKitUtil
+local content = ResKitUtil.IsCandy and ResKitUtil.LoadResConfig(ResKitUtil.CandyPath) or ResKitUtil.LoadResConfig()
+Log.I("[Demo] content {0} from the {1} folder", content.version, ResKitUtil.IsCandy and "candy" or "shipped")
 Log.I("[Demo] platform {0}, screen {1}x{2}, data in {3}", platformName(Engine.Application.platform),
       Engine.Screen.width, Engine.Screen.height, Engine.Application.persistentDataPath)
 
@@ -48,18 +53,28 @@ Application = {}
 local frames = 0
 local restartAsked = false
 
+local updateUrl = update.AddressFromArgs(Engine.Application.commandLineArgs)
+local updating = updateUrl ~= nil
+if updating then
+    update.Fetch(updateUrl, function(downloaded, message)
+        updating = downloaded  -- a downloaded update keeps the game up until the restart
+        Log.I("[Demo] update: {0}", message)
+        if downloaded then Host.LuaManager.RestartGame() end
+    end)
+end
+
 function Application:update(dt)
     frames = frames + 1
     local now = Engine.Time.time
     if frames % 60 == 0 then
         Log.I("[Demo] frame {0}: {1} s of play", Engine.Time.frameCount, math.floor(now + 0.5))
     end
-    if firstLoad and not restartAsked and now >= 3 then
+    if firstLoad and not updateUrl and not restartAsked and now >= 3 then
         restartAsked = true
         Log.I("[Demo] asking for a soft restart")
         Host.LuaManager.RestartGame()
     end
-    if now >= 10 then
+    if now - loadedAt >= 10 and not updating then
         Log.I("[Demo] ten seconds are up, quitting")
         Engine.Application.Quit(0)
     end

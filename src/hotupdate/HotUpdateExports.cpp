@@ -1,4 +1,4 @@
-#include "hotupdate/DownLoadExports.h"
+#include "hotupdate/HotUpdateExports.h"
 
 #include <map>
 #include <string>
@@ -7,6 +7,7 @@
 #include "hotupdate/DownLoadAsset.h"
 #include "hotupdate/DownLoadManager.h"
 #include "hotupdate/FileDownloadItem.h"
+#include "hotupdate/HotCandyManager.h"
 #include "hotupdate/HttpManager.h"
 #include "hotupdate/ProjectManifest.h"
 #include "lua/bind/Binding.h"
@@ -184,13 +185,39 @@ void RegisterProjectManifest(lua::BindingRegistry& registry) {
         .Method("PrintInfo", &ProjectManifest::PrintInfo);
 }
 
+void RegisterHotCandy(lua::BindingRegistry& registry) {
+    registry.Class<CandyEventData>("", "CandyEventData")
+        .Constructor<>()
+        .Field("msg", &CandyEventData::msg)
+        .Field("g_res_version", &CandyEventData::g_res_version)
+        .Field("g_ad_count", &CandyEventData::g_ad_count)
+        .Field("g_use_seconds", &CandyEventData::g_use_seconds)
+        .Method("ToJson", &CandyEventData::ToJson);
+    using H = HotCandyManager;
+    registry.Class<HotCandyManager>("", "HotCandyManager")
+        .StaticProperty("KEY_NOW_CANDY_VERSION", [] { return std::string(H::KEY_NOW_CANDY_VERSION); })
+        .StaticProperty("isMissCandy", [] { return H::isMissCandy; })
+        .Static("CheckStartGame", &H::CheckStartGame)
+        .Describe(
+            "Chooses the content folder of this run, moving a proven download into the candy folder first")
+        .Static("TryUseCandyDownRes", &H::TryUseCandyDownRes)
+        .Describe("Moves a complete download of this content base into the candy folder and proves it",
+                  {"baseCode"})
+        .Static("GetLastUseResVersion", &H::GetLastUseResVersion)
+        .Static("UpdateUseResVersion", &H::UpdateUseResVersion)
+        .Describe("Stores the version last moved in; true when it changed", {"resVersion"})
+        .Static("IsMissCandy", &H::IsMissCandy)
+        .Static("IsFreeSizeEnough", &H::IsFreeSizeEnough);
+}
+
 }  // namespace
 
-void RegisterDownLoadExports(lua::BindingRegistry& registry) {
+void RegisterHotUpdateExports(lua::BindingRegistry& registry) {
     RegisterWebRequest(registry);
     RegisterHttpManager(registry);
     RegisterDownloads(registry);
     RegisterProjectManifest(registry);
+    RegisterHotCandy(registry);
 }
 
 }  // namespace zef

@@ -1,0 +1,37 @@
+#pragma once
+// The file changes that move a proven download into the candy folder, each one whole: a copy
+// goes to a temporary name beside its target, is synced and renamed into place, so a file of
+// the candy folder is at every moment its old bytes or its new ones, never a torn mix; a
+// removed folder loses its resource configuration first, so a half-removed download is never
+// complete. Whatever a kill leaves behind, the start-up proof of the folder decides.
+//
+// Every change first calls the step hook, which tests use to stop the process at each step in
+// turn. File system errors throw std::filesystem_error or std::runtime_error. Main thread only.
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+namespace zef {
+
+class CandyFiles {
+  public:
+    // Told what the next change is ("remove", "create folder", "write", "rename",
+    // "remove folder") and the path it touches.
+    using StepHook = std::function<void(std::string_view step, const std::filesystem::path& path)>;
+    static void SetStepHook(StepHook hook);
+
+    // Removes the file when it exists.
+    static void RemoveFile(const std::filesystem::path& file);
+    // Creates the folder and its parents when missing.
+    static void CreateFolders(const std::filesystem::path& folder);
+    // Replaces `to` with the bytes of `from`.
+    static void CopyFile(const std::filesystem::path& from, const std::filesystem::path& to);
+    // Removes the folder with everything in it, `firstFile` (inside it) before the rest.
+    static void RemoveFolder(const std::filesystem::path& folder, std::string_view firstFile);
+
+  private:
+    static void Step(std::string_view step, const std::filesystem::path& path);
+    static inline StepHook sStepHook;
+};
+
+}  // namespace zef
