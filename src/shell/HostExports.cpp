@@ -1,5 +1,7 @@
 #include "shell/HostExports.h"
 
+#include "debug/DebugExports.h"
+#include "fx/FxExports.h"
 #include "hotupdate/HotUpdateExports.h"
 #include "lua/bind/Binding.h"
 #include "lua/exports/EngineExports.h"
@@ -27,6 +29,8 @@ void RegisterHostExports() {
     zef::seed::RegisterSeedExports(registry);
     RegisterShellExports(registry);
     RegisterBehaviourExports(registry);
+    RegisterFxExports(registry);
+    RegisterDebugExports(registry);
     // Native messages run in whatever runtime the Lua manager holds when they arrive.
     SDKBridge::SetScriptRuntime([] { return LuaManager::Instance()->LuaRuntime(); });
 }

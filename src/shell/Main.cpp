@@ -1,5 +1,6 @@
 #include "shell/Main.h"
 
+#include "debug/DebugShowFPS.h"
 #include "engine/app/Application.h"
 #include "engine/app/Input.h"
 #include "engine/app/Screen.h"
@@ -11,6 +12,7 @@
 #include "sdk/SDKBridge.h"
 #include "shell/LuaApplication.h"
 #include "shell/LuaManager.h"
+#include "util/BuildConfig.h"
 #include "util/Log.h"
 
 namespace zef {
@@ -50,6 +52,12 @@ void Main::Start() {
         HotCandyManager::CheckStartGame();
     });
     StartLuaGame();
+    if (BuildConfig::Instance()->debug) AddDebugOverlays();
+}
+
+void Main::AddDebugOverlays() {
+    gameObject()->AddComponent<DebugShowFPS>();
+    if (engine::GameObject* canvas = gameObject()->world().Find("Canvas")) canvas->AddComponent<DebugNotchScreen>();
 }
 
 void Main::StartLuaGame() {

@@ -4,6 +4,7 @@
 // size changes, the back key and pause/resume to it. It also runs the soft restart: the
 // frame step takes LuaManager::willRestart and starts NextRestartGame, which rebuilds the
 // script world one frame later. Script calls are made only while an application is bound.
+// A debug build (BuildConfig's `debug`) adds the debug overlays once the scripts have loaded.
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -48,6 +49,8 @@ class Main : public engine::Component {
     void OnApplicationPause(bool paused) override;
 
   private:
+    // The frame-rate label on the own object and the notch simulation on "Canvas".
+    void AddDebugOverlays();
     // Stores the screen size; true when it changed since the last frame.
     bool ScreenSizeChanged();
     // Calls `operation` on the bound application; false when this frame's script calls must

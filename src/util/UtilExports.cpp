@@ -7,12 +7,21 @@
 #include <utility>
 #include <vector>
 
+#include "lua/LuaRef.h"
 #include "util/BuildConfig.h"
+#include "util/FileExplore.h"
 #include "util/GZip.h"
 #include "util/Log.h"
+#include "util/LuaSerialValue.h"
 #include "util/MD5.h"
 #include "util/PerfTool.h"
+#include "util/PhysicsTools.h"
+#include "util/Platform.h"
+#include "util/ReflectionTool.h"
+#include "util/ResourcesTools.h"
+#include "util/SerializeHelper.h"
 #include "util/StringTools.h"
+#include "util/TimeTool.h"
 #include "util/XXTEA.h"
 
 namespace zef {
@@ -85,6 +94,86 @@ void RegisterHashing(lua::BindingRegistry& registry) {
                     return StringTools::SplitFloat(text, separator.empty() ? ',' : separator[0]);
                 })
         .Static("Md5", [](std::optional<std::string> text) { return StringTools::Md5(text); });
+}
+
+void RegisterSerializeHelper(lua::BindingRegistry& registry) {
+    registry.Class<SerializeHelper>("", "SerializeHelper")
+        .Static("SerializeBinary",
+                [](std::string path, SerialValue obj) { return SerializeHelper::SerializeBinary(path, &obj); })
+        .Static("DeserializeBinary", [](std::string path) { return SerializeHelper::DeserializeBinary(path); })
+        .Static("SerializeXML",
+                [](std::string path, SerialValue obj) { return SerializeHelper::SerializeXML(path, &obj); })
+        .Static("DeserializeXML", [](std::string path) { return SerializeHelper::DeserializeXML(path); })
+        .Static("ToJson",
+                [](SerialValue obj, std::optional<bool> indented) {
+                    return SerializeHelper::ToJson(obj, indented.value_or(false));
+                })
+        .Static("FromJson", [](std::string json) { return SerializeHelper::FromJson(json); })
+        .Static("SaveJson", [](SerialValue obj, std::string path) { return SerializeHelper::SaveJson(obj, path); })
+        .Static("LoadJson", [](std::string path) { return SerializeHelper::LoadJson(path); });
+}
+
+void RegisterTimeTool(lua::BindingRegistry& registry) {
+    registry.Class<DateData>("Zef", "DateData")
+        .Static("New", [] { return DateData{}; })
+        .Field("year", &DateData::year)
+        .Field("month", &DateData::month)
+        .Field("day", &DateData::day)
+        .Field("hour", &DateData::hour)
+        .Field("min", &DateData::min)
+        .Field("sec", &DateData::sec)
+        .Field("yday", &DateData::yday)
+        .Field("wday", &DateData::wday);
+    registry.Class<TimeTool>("Zef", "TimeTool")
+        .Static("GetTimeStamp", &TimeTool::GetTimeStamp)
+        .Static("GetTimeMillis", &TimeTool::GetTimeMillis)
+        .Static("GetDayTime", &TimeTool::GetDayTime)
+        .Static("GetTodayTime", &TimeTool::GetTodayTime)
+        .Static("GetTodayKey", &TimeTool::GetTodayKey)
+        .Static("GetMonthKey", &TimeTool::GetMonthKey)
+        .Static("TimeStamp2Date", &TimeTool::TimeStamp2Date)
+        .Static("Test", &TimeTool::Test);
+}
+
+void RegisterFileExplore(lua::BindingRegistry& registry) {
+    registry.Class<FileExplore>("", "FileExplore")
+        .Static("SaveFile", &FileExplore::SaveFile)
+        .Static("ReadFile", &FileExplore::ReadFile)
+        .Static("isFileExist", &FileExplore::isFileExist)
+        .Static("isDirExist", &FileExplore::isDirExist)
+        .Static("deleteDir", &FileExplore::deleteDir)
+        .Static("createDir", &FileExplore::createDir)
+        .Static("getFiles", [](std::string dir, std::optional<bool> recurse) {
+            return FileExplore::getFiles(dir, recurse.value_or(false));
+        })
+        .Static("GetDirs", [](std::string dir, std::optional<bool> recurse) {
+            return FileExplore::GetDirs(dir, recurse.value_or(false));
+        });
+}
+
+// Platform flags, reflection, the collider ray test and built-in text resources.
+void RegisterHostTools(lua::BindingRegistry& registry) {
+    registry.Class<Platform>("", "Platform")
+        .StaticProperty("IsAndroid", &Platform::IsAndroid)
+        .StaticProperty("IsEditor", &Platform::IsEditor)
+        .StaticProperty("IsiOS", &Platform::IsiOS)
+        .StaticProperty("IsStandardAlone", &Platform::IsStandardAlone);
+    registry.Class<ReflectionTool>("", "ReflectionTool")
+        .Static("GetObjectFieldValue",
+                [](lua_State* L, lua::LuaRef obj, std::string field) {
+                    obj.Push(L);
+                    lua::LuaRef value = ReflectionTool::GetObjectFieldValue(L, lua_gettop(L), field);
+                    lua_pop(L, 1);
+                    return value;
+                })
+        .Static("SetObjectFieldValue", [](lua_State* L, lua::LuaRef obj, std::string field, lua::LuaRef value) {
+            obj.Push(L);
+            value.Push(L);
+            ReflectionTool::SetObjectFieldValue(L, lua_gettop(L) - 1, field, lua_gettop(L));
+            lua_pop(L, 2);
+        });
+    registry.Class<PhysicsTools>("", "PhysicsTools").Static("ColliderRay", &PhysicsTools::ColliderRay);
+    registry.Class<ResourcesTools>("", "ResourcesTools").Static("LoadText", &ResourcesTools::LoadText);
 }
 
 // The value's text as the script's tostring gives it.
@@ -196,6 +285,10 @@ void RegisterUtilExports(lua::BindingRegistry& registry) {
     RegisterXXTEA(registry);
     RegisterGZip(registry);
     RegisterHashing(registry);
+    RegisterSerializeHelper(registry);
+    RegisterTimeTool(registry);
+    RegisterFileExplore(registry);
+    RegisterHostTools(registry);
     RegisterLog(registry);
     RegisterPerfTool(registry);
     RegisterBuildConfig(registry);

@@ -1,7 +1,10 @@
 #pragma once
 // Script faces of the shared utilities: Host.Zef.XXTEA, Host.Zef.GZip, Host.Zef.MD5,
-// Host.Zef.StringTools, the framework's logging (Host.Zef.Log, Host.Zef.LogLevel) and
-// Host.Zef.PerfTool. Byte arrays travel as Lua strings, which hold any bytes.
+// Host.Zef.StringTools, the framework's logging (Host.Zef.Log, Host.Zef.LogLevel),
+// Host.Zef.PerfTool, Host.Zef.TimeTool and Host.Zef.DateData; Host.SerializeHelper (values as
+// in LuaSerialValue.h), Host.FileExplore, Host.Platform, Host.ReflectionTool,
+// Host.PhysicsTools and Host.ResourcesTools. Byte arrays travel as Lua strings, which hold any
+// bytes.
 #include <string>
 
 #include "lua/bind/Binding.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "debug/DebugShowFPS.h"
 #include "engine/app/Application.h"
 #include "engine/assets/Resources.h"
 #include "engine/log/LogSinks.h"
@@ -17,6 +18,7 @@
 #include "shell/HostExports.h"
 #include "shell/LuaManager.h"
 #include "support/TempDir.h"
+#include "util/BuildConfig.h"
 #include "util/MonoSingleton.h"
 
 namespace zef {
@@ -92,6 +94,20 @@ TEST_F(MainTest, StartLoadsTheApplicationAndDrivesEveryFrame) {
     EXPECT_EQ(Calls(), (std::vector<std::string>{"loaded", "call update", "call lateUpdate"}));
     EXPECT_EQ(player.targetFrameRate(), 60);
     EXPECT_EQ(player.vSyncCount(), 0);
+}
+
+TEST_F(MainTest, OnlyADebugBuildAddsTheOverlays) {
+    for (const bool debug : {false, true}) {
+        SCOPED_TRACE(debug);
+        content.Write("build_config.json", debug ? R"({"debug":true})" : R"({"debug":false})");
+        BuildConfig::Instance()->Dispose();
+        engine::GameObject* canvas = player.world().CreateGameObject("Canvas");
+        Main* main = StartMain();
+        EXPECT_EQ(main->gameObject()->GetComponent<DebugShowFPS>() != nullptr, debug);
+        EXPECT_EQ(canvas->GetComponent<DebugNotchScreen>() != nullptr, debug);
+        player.world().DestroyAll();
+    }
+    BuildConfig::Instance()->Dispose();
 }
 
 TEST_F(MainTest, RestartRequestedInUpdateIsSeenInTheSameFrame) {

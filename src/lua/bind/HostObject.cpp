@@ -108,6 +108,11 @@ void PushObject(lua_State* L, const ClassInfo& staticInfo, void* object, const s
     lua_remove(L, cache);
 }
 
+const ClassInfo* ClassAt(lua_State* L, int index) {
+    const HostBox* box = ToBox(L, index);
+    return box ? box->info : nullptr;
+}
+
 void* GetObject(lua_State* L, int index, const ClassInfo& target, std::shared_ptr<void>& keep,
                 bool wantOwner) {
     if (lua_isnoneornil(L, index)) return nullptr;

@@ -53,6 +53,8 @@ void PushObject(lua_State* L, const ClassInfo& info, void* object, const std::sh
 // `wantOwner`).
 void* GetObject(lua_State* L, int index, const ClassInfo& target, std::shared_ptr<void>& keep,
                 bool wantOwner = false);
+// The exported class of the host object at `index`, or null when it is not one.
+const ClassInfo* ClassAt(lua_State* L, int index);
 // The same for a method's self (index 1), with the fast check against the metatable in
 // upvalue 2 of the running closure.
 void* GetSelf(lua_State* L, const ClassInfo& target, std::shared_ptr<void>& keep);

@@ -13,6 +13,10 @@
 #include "engine/loop/Time.h"
 #include "engine/object/World.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "lua/exports/GuiExports.h"
+#include "lua/exports/PhysicsExports.h"
+#include "lua/exports/RenderExports.h"
+#include "lua/exports/TweenExports.h"
 #include "lua/templates/TemplateExports.h"
 
 namespace zef::lua {
@@ -106,6 +110,7 @@ void RegisterGeometry(BindingRegistry& registry) {
         .Field("z", &Quaternion::z)
         .Field("w", &Quaternion::w);
     registry.Class<Rect>("Engine", "Rect")
+        .Static("New", [](float x, float y, float width, float height) { return Rect{x, y, width, height}; })
         .Field("x", &Rect::x)
         .Field("y", &Rect::y)
         .Field("width", &Rect::width)
@@ -256,6 +261,10 @@ void RegisterEngineExports(BindingRegistry& registry) {
     RegisterAppFacts(registry);
     RegisterPlayerPrefs(registry);
     RegisterTemplateExports(registry);
+    RegisterRenderExports(registry);
+    RegisterTweenExports(registry);
+    RegisterPhysicsExports(registry);
+    RegisterGuiExports(registry);
 }
 
 }  // namespace zef::lua

@@ -11,7 +11,8 @@ namespace zef::lua {
 
 namespace {
 
-// What scripts read of the loaded asset kinds; the content itself stays with the host.
+// What scripts read of the loaded asset kinds; the content itself stays with the host. Meshes
+// and materials are engine/render's, with their faces in RenderExports.
 void RegisterAssetKinds(BindingRegistry& registry) {
     registry.Class<engine::Texture2D>("Engine", "Texture2D")
         .Property("name", [](const engine::Texture2D& texture) { return texture.name(); })
@@ -34,9 +35,6 @@ void RegisterAssetKinds(BindingRegistry& registry) {
         .Property("name", [](const engine::AudioClip& clip) { return clip.name(); })
         .Property("format", [](const engine::AudioClip& clip) { return clip.format(); })
         .Property("bytes", [](const engine::AudioClip& clip) { return clip.bytes(); });
-    registry.Class<engine::Mesh>("Engine", "Mesh")
-        .Property("name", [](const engine::Mesh& mesh) { return mesh.name(); })
-        .Property("vertexCount", [](const engine::Mesh& mesh) { return mesh.data().vertices.size(); });
     registry.Class<engine::SceneAsset>("Engine", "SceneAsset")
         .Property("name", [](const engine::SceneAsset& scene) { return scene.name(); })
         .Property("objectCount", [](const engine::SceneAsset& scene) { return scene.objects().size(); });

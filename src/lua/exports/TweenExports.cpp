@@ -1,0 +1,68 @@
+#include "lua/exports/TweenExports.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "engine/tween/TransformTweens.h"
+#include "engine/tween/Tweens.h"
+#include "lua/exports/EngineExports.h"
+
+namespace zef::lua {
+namespace {
+
+using namespace zef::engine;
+
+// The options scripts may give a tween when they start it.
+void Configure(Tween& tween, std::optional<int> loops, std::optional<AnimationCurve> ease,
+               std::optional<std::function<void()>> onComplete) {
+    if (loops) tween.SetLoops(*loops);
+    if (ease) tween.SetEase(std::move(*ease));
+    if (onComplete) tween.OnComplete(std::move(*onComplete));
+}
+
+}  // namespace
+
+void RegisterTweenExports(BindingRegistry& registry) {
+    registry.Class<Keyframe>("Engine", "Keyframe")
+        .Static("New",
+                [](float time, float value, std::optional<float> inTangent, std::optional<float> outTangent) {
+                    return Keyframe{time, value, inTangent.value_or(0), outTangent.value_or(0)};
+                })
+        .Field("time", &Keyframe::time)
+        .Field("value", &Keyframe::value)
+        .Field("inTangent", &Keyframe::inTangent)
+        .Field("outTangent", &Keyframe::outTangent);
+    registry.Class<AnimationCurve>("Engine", "AnimationCurve")
+        .Static("New", [](std::optional<std::vector<Keyframe>> keys) { return AnimationCurve(keys ? std::move(*keys) : std::vector<Keyframe>{}); })
+        .Static("EaseInOut", &AnimationCurve::EaseInOut)
+        .Static("Linear", &AnimationCurve::Linear)
+        .Method("Evaluate", &AnimationCurve::Evaluate)
+        .Method("AddKey", &AnimationCurve::AddKey)
+        .Property("keys", &AnimationCurve::keys)
+        .Property("length", &AnimationCurve::length);
+    registry.Class<Tweens>("Engine", "Tweens")
+        .Static("Path",
+                [](GameObject& target, std::vector<Vector3> path, float duration, std::optional<int> loops,
+                   std::optional<AnimationCurve> ease, std::optional<std::function<void()>> onComplete) {
+                    auto tween = std::make_shared<PathTween>(target, std::move(path), duration);
+                    Configure(*tween, loops, std::move(ease), std::move(onComplete));
+                    Tweens::Play(std::move(tween));
+                })
+        .Static("LocalRotate",
+                [](GameObject& target, Vector3 endEuler, float duration, std::optional<int> loops,
+                   std::optional<AnimationCurve> ease, std::optional<std::function<void()>> onComplete) {
+                    auto tween = std::make_shared<LocalRotateTween>(target, endEuler, duration);
+                    Configure(*tween, loops, std::move(ease), std::move(onComplete));
+                    Tweens::Play(std::move(tween));
+                })
+        .Static("Kill",
+                [](GameObject& target, std::optional<bool> complete) {
+                    return Tweens::Kill(&target, complete.value_or(false));
+                })
+        .Static("KillAll", [](std::optional<bool> complete) { return Tweens::KillAll(complete.value_or(false)); })
+        .Static("Count", &Tweens::Count)
+        .Static("CountOf", [](GameObject& target) { return Tweens::CountOf(&target); });
+}
+
+}  // namespace zef::lua

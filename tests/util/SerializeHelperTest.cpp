@@ -1,0 +1,119 @@
+#include "util/SerializeHelper.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "engine/log/LogSinks.h"
+#include "support/TempDir.h"
+
+namespace zef {
+namespace {
+
+using engine::CaptureSink;
+
+SerialValue Sample() {
+    return SerialValue::Table{{"name", "deal \"7\" <&>"},
+                              {"score", 1250.5},
+                              {"won", true},
+                              {1.0, SerialValue::Table{{"nested", "\x01\xff bytes"}}},
+                              {"none", SerialValue{}}};
+}
+
+TEST(SerializeHelperTest, BinaryXmlAndJsonRoundTrip) {
+    test::TempDir dir;
+    const SerialValue value = Sample();
+    const std::string binary = (dir / "save.bin").string();
+    const std::string xml = (dir / "save.xml").string();
+    ASSERT_TRUE(SerializeHelper::SerializeBinary(binary, &value));
+    ASSERT_TRUE(SerializeHelper::SerializeXML(xml, &value));
+    EXPECT_EQ(SerializeHelper::DeserializeBinary(binary), value);
+    EXPECT_EQ(SerializeHelper::DeserializeXML(xml), value);
+    std::istringstream stream(SerializeHelper::EncodeBinary(value));
+    EXPECT_EQ(SerializeHelper::DeserializeBinary(&stream), value);
+
+    const SerialValue plain = SerialValue::Table{{"a", 1.0}, {"b", SerialValue::Table{{"c", "d"}}}};
+    EXPECT_EQ(SerializeHelper::ToJson(plain), R"({"a":1,"b":{"c":"d"}})");
+    EXPECT_EQ(SerializeHelper::FromJson(SerializeHelper::ToJson(plain, true)), plain);
+    const std::string json = (dir / "save.json").string();
+    EXPECT_EQ(SerializeHelper::SaveJson(plain, json), SerializeHelper::ToJson(plain));
+    EXPECT_EQ(SerializeHelper::LoadJson(json), plain);
+}
+
+TEST(SerializeHelperTest, EachCheckWarnsWithItsOwnText) {
+    test::TempDir dir;
+    const SerialValue value = Sample();
+    const SerialValue nil;
+    const std::string missing = (dir / "missing.bin").string();
+    struct Case {
+        const char* warning;
+        bool (*call)(const std::string& missing, const SerialValue& value, const SerialValue& nil);
+    };
+    const Case cases[] = {
+        {"SerializeBinary Without Valid Path.",
+         [](const std::string&, const SerialValue& v, const SerialValue&) { return !SerializeHelper::SerializeBinary("", &v); }},
+        {"SerializeBinary obj is Null.",
+         [](const std::string& m, const SerialValue&, const SerialValue& n) { return !SerializeHelper::SerializeBinary(m, &n); }},
+        {"SerializeBinary obj is Null.",
+         [](const std::string& m, const SerialValue&, const SerialValue&) { return !SerializeHelper::SerializeXML(m, nullptr); }},
+        {"SerializeBinary Without Valid Path.",
+         [](const std::string&, const SerialValue& v, const SerialValue&) { return !SerializeHelper::SerializeXML("", &v); }},
+        {"DeserializeBinary Failed!",
+         [](const std::string&, const SerialValue&, const SerialValue&) {
+             return !SerializeHelper::DeserializeBinary(static_cast<std::istream*>(nullptr));
+         }},
+        {"DeserializeBinary Without Valid Path.",
+         [](const std::string&, const SerialValue&, const SerialValue&) { return !SerializeHelper::DeserializeBinary(std::string_view()); }},
+        {"DeserializeBinary File Not Exit.",
+         [](const std::string& m, const SerialValue&, const SerialValue&) { return !SerializeHelper::DeserializeBinary(m); }},
+        {"DeserializeBinary Without Valid Path.",
+         [](const std::string&, const SerialValue&, const SerialValue&) { return !SerializeHelper::DeserializeXML(""); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.warning);
+        CaptureSink capture;
+        EXPECT_TRUE(c.call(missing, value, nil));
+        ASSERT_EQ(capture.Count(engine::LogType::Warning), 1u);
+        EXPECT_EQ(capture.messages().front().message, c.warning);
+    }
+    EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+TEST(SerializeHelperTest, ANilValueReadBackWarnsWithThePath) {
+    test::TempDir dir;
+    const std::string path = dir.Write("nil.bin", SerializeHelper::EncodeBinary(SerialValue{})).string();
+    CaptureSink capture;
+    EXPECT_FALSE(SerializeHelper::DeserializeBinary(path));
+    EXPECT_TRUE(capture.Contains("DeserializeBinary Failed:" + path));
+}
+
+TEST(SerializeHelperTest, ErrorsOfTheFormsAndTheFileSystemAreRaised) {
+    test::TempDir dir;
+    const std::string missing = (dir / "missing.xml").string();
+    EXPECT_THROW(SerializeHelper::DeserializeXML(missing), std::runtime_error);
+    EXPECT_THROW(SerializeHelper::LoadJson(missing), std::runtime_error);
+    EXPECT_THROW(SerializeHelper::DeserializeBinary(dir.Write("bad.bin", "ZSV1\x07").string()), SerializeError);
+    EXPECT_THROW(SerializeHelper::DeserializeBinary(dir.Write("foreign.bin", "hello").string()), SerializeError);
+    EXPECT_THROW(SerializeHelper::DeserializeXML(dir.Write("bad.xml", "<value type=").string()), SerializeError);
+    EXPECT_THROW(SerializeHelper::FromJson("{nope"), SerializeError);
+    const SerialValue notJson = SerialValue::Table{{1.0, "a"}, {"b", "c"}};
+    EXPECT_THROW(SerializeHelper::ToJson(notJson), SerializeError);  // JSON objects have text keys only
+}
+
+TEST(SerializeHelperTest, AShorterValueOverALongerFileLeavesOnlyTheNewContent) {
+    test::TempDir dir;
+    const std::string path = (dir / "save.bin").string();
+    const SerialValue longer = std::string(4096, 'x');
+    const SerialValue shorter = "y";
+    ASSERT_TRUE(SerializeHelper::SerializeBinary(path, &longer));
+    ASSERT_TRUE(SerializeHelper::SerializeBinary(path, &shorter));
+    EXPECT_EQ(std::filesystem::file_size(path), SerializeHelper::EncodeBinary(shorter).size());
+    EXPECT_EQ(SerializeHelper::DeserializeBinary(path), shorter);
+    ASSERT_TRUE(SerializeHelper::SerializeXML(path, &longer));
+    ASSERT_TRUE(SerializeHelper::SerializeXML(path, &shorter));
+    EXPECT_EQ(SerializeHelper::DeserializeXML(path), shorter);
+}
+
+}  // namespace
+}  // namespace zef
