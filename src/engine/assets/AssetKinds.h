@@ -3,7 +3,6 @@
 // (SceneObjectTemplate.h). Each is plain data read from one file; the file formats that are
 // not standard ones are small JSON documents, described at each class. Main thread only.
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +12,8 @@
 #include "engine/assets/Texture2D.h"
 #include "engine/object/Geometry.h"
 #include "engine/object/Vectors.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 
 namespace zef::engine {
 
@@ -103,50 +104,7 @@ class AudioClip : public Asset {
     std::string mBytes;
 };
 
-// A triangle mesh (".mesh.json"):
-//   { "vertices": [[x, y, z], ...], "uv": [[u, v], ...], "triangles": [0, 1, 2, ...] }
-// "uv" is optional or has one entry per vertex; "triangles" holds vertex indices, three per
-// triangle.
-struct MeshData {
-    std::vector<Vector3> vertices;
-    std::vector<Vector2> uv;
-    std::vector<std::int32_t> triangles;
-};
-
-class Mesh : public Asset {
-  public:
-    Mesh(std::string name, MeshData data) : Asset(std::move(name)), mData(std::move(data)) {}
-    const MeshData& data() const { return mData; }
-
-  protected:
-    void DropContent() override { mData = {}; }
-
-  private:
-    MeshData mData;
-};
-
-// A material (".material.json"): the shader's name and named properties:
-//   { "shader": "Sprites/Default",
-//     "floats": { "_Alpha": 0.5 }, "colors": { "_Color": [r, g, b, a] },
-//     "textures": { "_MainTex": "cards/atlas" } }
-// Texture properties hold names; whoever draws loads them.
-struct MaterialData {
-    std::string shader;
-    std::map<std::string, float, std::less<>> floats;
-    std::map<std::string, Color, std::less<>> colors;
-    std::map<std::string, std::string, std::less<>> textures;
-};
-
-class Material : public Asset {
-  public:
-    Material(std::string name, MaterialData data) : Asset(std::move(name)), mData(std::move(data)) {}
-    const MaterialData& data() const { return mData; }
-
-  protected:
-    void DropContent() override { mData = {}; }
-
-  private:
-    MaterialData mData;
-};
+// Meshes (".mesh.json") and materials (".material.json") are engine/render's Mesh and
+// Material, whose file forms are described there.
 
 }  // namespace zef::engine

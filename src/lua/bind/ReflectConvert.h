@@ -68,7 +68,14 @@ struct ReflectTraits<std::string> {
     }
 };
 
+// Lists and optionals reflect only when their items do.
 template <typename T>
+concept ReflectableItem = requires(const T& value) {
+    ReflectTraits<T>::To(value);
+};
+
+template <typename T>
+requires ReflectableItem<T>
 struct ReflectTraits<std::optional<T>> {
     static ReflectValue To(const std::optional<T>& value) {
         return value ? ReflectTraits<T>::To(*value) : ReflectValue();
@@ -80,6 +87,7 @@ struct ReflectTraits<std::optional<T>> {
 };
 
 template <typename T>
+requires ReflectableItem<T>
 struct ReflectTraits<std::vector<T>> {
     static ReflectValue To(const std::vector<T>& items) {
         ReflectValue::List list;

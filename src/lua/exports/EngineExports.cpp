@@ -11,6 +11,7 @@
 #include "engine/loop/Time.h"
 #include "engine/object/World.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "lua/exports/RenderExports.h"
 #include "lua/templates/lua_templates.h"
 
 namespace zef::lua {
@@ -230,6 +231,7 @@ void RegisterEngineExports(BindingRegistry& registry) {
     RegisterAppFacts(registry);
     RegisterPlayerPrefs(registry);
     RegisterTemplateExports(registry);
+    RegisterRenderExports(registry);
 }
 
 }  // namespace zef::lua

@@ -40,11 +40,11 @@ TEST_F(AssetKindsTest, EveryKindLoadsFromItsFile) {
     EXPECT_EQ(Resources::Load<Texture2D>("cards/atlas")->pixels.size(), 3u * 2u * 4u);
     EXPECT_EQ(Resources::Load<Shader>("fx/glow")->source(), "shader source");
     EXPECT_EQ(Resources::Load<AudioClip>("sfx/deal")->format(), "ogg");
-    EXPECT_EQ(Resources::Load<Mesh>("fx/quad")->data().triangles, (std::vector<std::int32_t>{0, 1, 2}));
+    EXPECT_EQ(Resources::Load<Mesh>("fx/quad")->triangles(), (std::vector<std::int32_t>{0, 1, 2}));
     const auto material = Resources::Load<Material>("fx/glow");
-    EXPECT_EQ(material->data().shader, "fx/glow");
-    EXPECT_EQ(material->data().floats.at("_Alpha"), 0.5f);
-    EXPECT_EQ(material->data().colors.at("_Color"), (Color{1, 0, 0, 1}));
+    EXPECT_EQ(material->shader(), "fx/glow");
+    EXPECT_EQ(material->GetFloat("_Alpha"), 0.5f);
+    EXPECT_EQ(material->color(), (Color{1, 0, 0, 1}));
     const auto scene = Resources::Load<SceneAsset>("scenes/table");
     ASSERT_EQ(scene->objects().size(), 2u);
     EXPECT_FALSE(scene->objects()[1].active);
