@@ -7,6 +7,7 @@
 #include "seed/lua_seed.h"
 #include "shell/lua_behaviour.h"
 #include "shell/lua_shell.h"
+#include "ui/UiExports.h"
 #include "util/lua_util.h"
 
 namespace zef {
@@ -23,6 +24,7 @@ void RegisterHostExports() {
     SolitaireSeed::RegisterSeedExports(registry);
     RegisterShellExports(registry);
     RegisterBehaviourExports(registry);
+    RegisterUiExports(registry);
 }
 
 }  // namespace zef

@@ -15,7 +15,7 @@
 
 namespace zef::engine {
 
-class TrackEntry {
+class TrackEntry : public std::enable_shared_from_this<TrackEntry> {
   public:
     int trackIndex = 0;
     bool loop = false;

@@ -12,6 +12,7 @@
 #include "engine/object/World.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "lua/exports/RenderExports.h"
+#include "lua/exports/UiEngineExports.h"
 #include "lua/templates/lua_templates.h"
 
 namespace zef::lua {
@@ -113,6 +114,8 @@ void RegisterSceneObjects(BindingRegistry& registry) {
         .Property("activeSelf", &GameObject::activeSelf)
         .Property("activeInHierarchy", &GameObject::activeInHierarchy)
         .Property("transform", &GameObject::transform)
+        .Property("rectTransform", &GameObject::rectTransform)
+        .Method("AddRectTransform", &GameObject::AddRectTransform)
         .Property("parent", &GameObject::parent, &GameObject::SetParent)
         .Property("path", &GameObject::Path)
         .Method("SetActive", &GameObject::SetActive)
@@ -232,6 +235,7 @@ void RegisterEngineExports(BindingRegistry& registry) {
     RegisterPlayerPrefs(registry);
     RegisterTemplateExports(registry);
     RegisterRenderExports(registry);
+    RegisterUiEngineExports(registry);
 }
 
 }  // namespace zef::lua
