@@ -2,17 +2,23 @@
 // shell, until the scripts quit or the frame limit is reached.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "Commands.h"
 #include "engine/app/Application.h"
+#include "engine/app/InputScript.h"
 #include "engine/log/LogSinks.h"
 #include "engine/loop/Player.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "seed/SeedSetting.h"
 #include "shell/HostExports.h"
 #include "shell/Main.h"
@@ -31,6 +37,7 @@ struct RunOptions {
     std::string platform = "linux";
     std::string screen = "640x1136";
     std::string seedCdn;
+    std::string input;
 };
 
 RuntimePlatform ParsePlatform(const std::string& name) {
@@ -80,10 +87,23 @@ void PointFoldersAt(const RunOptions& options) {
     engine::PlayerPrefs::Open(data / "prefs.sqlite");
 }
 
-// The first scene: "MainLogic" with the root component, and the "Canvas" beside it.
+// The first scene: "MainLogic" with the root component, the screen's "Canvas" beside it, and
+// the "EventSystem" that routes pointer input to what the canvas shows.
 void BuildFirstScene(engine::World& world) {
-    world.CreateGameObject("Canvas");
+    world.CreateGameObject("Canvas")->AddComponent<engine::Canvas>();
+    world.CreateGameObject("EventSystem")->AddComponent<engine::EventSystem>();
     world.CreateGameObject("MainLogic")->AddComponent<Main>();
+}
+
+std::vector<engine::InputScriptEvent> ReadInputScript(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw std::runtime_error("cannot read the input script '" + path + "'");
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    try {
+        return engine::ParseInputScript(text);
+    } catch (const std::runtime_error& error) {
+        throw std::runtime_error("'" + path + "': " + error.what());
+    }
 }
 
 int Run(const RunOptions& options) {
@@ -92,6 +112,8 @@ int Run(const RunOptions& options) {
     auto [width, height] = ParseScreen(options.screen);
     PointFoldersAt(options);
     if (!options.seedCdn.empty()) SolitaireSeed::SeedSetting::SetDefaultUrl(options.seedCdn);
+    std::vector<engine::InputScriptEvent> inputEvents;
+    if (!options.input.empty()) inputEvents = ReadInputScript(options.input);
     RegisterHostExports();
 
     engine::Player player;
@@ -99,6 +121,7 @@ int Run(const RunOptions& options) {
     player.SetFrameLimit(options.frames);
     player.SetScreenSize(width, height);
     BuildFirstScene(player.world());
+    engine::InputScriptPlayer input(player, std::move(inputEvents));
     int exitCode = player.Run();
     engine::PlayerPrefs::Save();
     engine::PlayerPrefs::Close();
@@ -133,6 +156,9 @@ void AddRunCommand(CLI::App& app) {
                            : "--seed-cdn wants an http:// or https:// address, got '" + url + "'";
             },
             "URL"));
+    run->add_option("--input", options->input,
+                    "Play pointer events and key presses from a JSON file (format: docs/content.md)")
+        ->check(CLI::ExistingFile);
     run->callback([options] { SetExitCode(Run(*options)); });
 }
 

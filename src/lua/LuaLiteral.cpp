@@ -13,7 +13,8 @@ std::string QuoteLiteral(std::string_view text) {
             out.push_back(c);
         } else if (byte < 0x20 || byte == 0x7F) {
             // Three decimal digits, so a digit that follows cannot join the escape.
-            const char digits[] = {'\\', static_cast<char>('0' + byte / 100), static_cast<char>('0' + byte / 10 % 10),
+            const char digits[] = {'\\', static_cast<char>('0' + byte / 100),
+                                   static_cast<char>('0' + byte / 10 % 10),
                                    static_cast<char>('0' + byte % 10)};
             out.append(digits, sizeof digits);
         } else {

@@ -59,7 +59,8 @@ void SkeletonEvents::Watch(const std::shared_ptr<engine::AnimationState>& state)
     std::weak_ptr<engine::Object> self = weak_from_this();
     state->Event.Add([self](engine::TrackEntry& entry, const engine::SkeletonEvent& event) {
         auto alive = self.lock();
-        if (alive != nullptr && alive->IsAlive()) static_cast<SkeletonEvents*>(alive.get())->OnEvent(entry, event);
+        if (alive != nullptr && alive->IsAlive())
+            static_cast<SkeletonEvents*>(alive.get())->OnEvent(entry, event);
     });
 }
 

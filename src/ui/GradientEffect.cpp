@@ -30,7 +30,8 @@ void GradientEffect::ApplyGradient(std::vector<engine::UIVertex>& list, int star
     }
     const float height = top - bottom;
     auto mix = [](std::uint8_t low, std::uint8_t high, float t) {
-        return static_cast<std::uint8_t>(static_cast<float>(low) + t * (static_cast<float>(high) - static_cast<float>(low)));
+        return static_cast<std::uint8_t>(static_cast<float>(low) +
+                                         t * (static_cast<float>(high) - static_cast<float>(low)));
     };
     for (std::size_t i = first; i < last; ++i) {
         // A flat mesh has no height to spread over: it takes the bottom colour.

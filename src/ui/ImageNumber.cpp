@@ -19,7 +19,8 @@ std::size_t SequenceLength(unsigned char lead) {
 std::vector<std::string_view> Characters(std::string_view text) {
     std::vector<std::string_view> characters;
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t length = std::min(SequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
+        const std::size_t length =
+            std::min(SequenceLength(static_cast<unsigned char>(text[i])), text.size() - i);
         characters.push_back(text.substr(i, length));
         i += length;
     }
@@ -74,8 +75,8 @@ void ImageNumber::SetString(std::string text) {
     for (const Placed& glyph : placed) {
         const float x = glyph.centre - width / 2;
         if (own != nullptr) {
-            engine::RectTransform& rect =
-                glyph.object->rectTransform() ? *glyph.object->rectTransform() : glyph.object->AddRectTransform();
+            engine::RectTransform& rect = glyph.object->rectTransform() ? *glyph.object->rectTransform()
+                                                                        : glyph.object->AddRectTransform();
             rect.anchorMin = rect.anchorMax = {0.5f, 0.5f};
             rect.anchoredPosition = {x, 0};
             engine::RectLayout::ApplyAnchors(rect);
@@ -86,7 +87,8 @@ void ImageNumber::SetString(std::string text) {
     TextString = std::move(text);
 }
 
-engine::GameObject* ImageNumber::MakeGlyphObject(const std::string& name, const std::shared_ptr<engine::Sprite>& glyph) {
+engine::GameObject* ImageNumber::MakeGlyphObject(const std::string& name,
+                                                 const std::shared_ptr<engine::Sprite>& glyph) {
     engine::GameObject* object = gameObject()->world().CreateGameObject(name, gameObject());
     if (type == ImageNumberType::IMAGE) {
         object->AddRectTransform();

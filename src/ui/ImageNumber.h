@@ -33,7 +33,8 @@ class ImageNumber : public engine::Behaviour {
   private:
     // The glyph of the character at `at` (a whole UTF-8 sequence), or null.
     std::shared_ptr<engine::Sprite> GlyphOf(std::string_view character) const;
-    engine::GameObject* MakeGlyphObject(const std::string& name, const std::shared_ptr<engine::Sprite>& glyph);
+    engine::GameObject* MakeGlyphObject(const std::string& name,
+                                        const std::shared_ptr<engine::Sprite>& glyph);
     void Clear();
 
     std::vector<std::weak_ptr<engine::GameObject>> mTextObjects;

@@ -9,8 +9,12 @@ namespace {
 class LuaTouchHandler : public TouchHandler::ITouchHandler {
   public:
     explicit LuaTouchHandler(lua::LuaInterface table) : mTable(std::move(table)) {}
-    void OnPointerClick(engine::PointerEventData& eventData) override { mTable.Call("OnPointerClick", eventData); }
-    void OnPointerDown(engine::PointerEventData& eventData) override { mTable.Call("OnPointerDown", eventData); }
+    void OnPointerClick(engine::PointerEventData& eventData) override {
+        mTable.Call("OnPointerClick", eventData);
+    }
+    void OnPointerDown(engine::PointerEventData& eventData) override {
+        mTable.Call("OnPointerDown", eventData);
+    }
     void OnPointerUp(engine::PointerEventData& eventData) override { mTable.Call("OnPointerUp", eventData); }
 
   private:

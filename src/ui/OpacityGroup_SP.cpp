@@ -39,18 +39,21 @@ void OpacityGroup_SP::RefreshChildren() {
 void OpacityGroup_SP::RefreshChildren2(engine::GameObject& node) {
     if (!node.IsAlive()) return;
     if (auto* group = node.GetComponent<OpacityGroup_SP>(); group != nullptr && group != this) return;
-    if (auto* sprite = node.GetComponent<engine::SpriteRenderer>()) mSprites.push_back(WeakOf<engine::Object>(sprite));
+    if (auto* sprite = node.GetComponent<engine::SpriteRenderer>())
+        mSprites.push_back(WeakOf<engine::Object>(sprite));
     if (auto* mesh = node.GetComponent<engine::MeshRenderer>(); mesh != nullptr && HasMainColor(*mesh)) {
         mMeshes.push_back(WeakOf<engine::Object>(mesh));
     }
-    if (auto* graphic = node.GetComponent<engine::SkeletonGraphic>()) mGraphics.push_back(WeakOf<engine::Object>(graphic));
+    if (auto* graphic = node.GetComponent<engine::SkeletonGraphic>())
+        mGraphics.push_back(WeakOf<engine::Object>(graphic));
     for (const auto& child : node.children()) RefreshChildren2(*child);
 }
 
 void OpacityGroup_SP::UpdateOpacityGroup(float targetAlpha) {
     _lastAlpha = targetAlpha;
     for (const auto& weak : mSprites) {
-        if (auto* sprite = Live<engine::SpriteRenderer>(weak)) sprite->SetColor(WithAlpha(sprite->color(), targetAlpha));
+        if (auto* sprite = Live<engine::SpriteRenderer>(weak))
+            sprite->SetColor(WithAlpha(sprite->color(), targetAlpha));
     }
     for (const auto& weak : mMeshes) {
         auto* mesh = Live<engine::MeshRenderer>(weak);
@@ -62,7 +65,8 @@ void OpacityGroup_SP::UpdateOpacityGroup(float targetAlpha) {
         mesh->SetPropertyBlock(propertyBlock);
     }
     for (const auto& weak : mGraphics) {
-        if (auto* graphic = Live<engine::SkeletonGraphic>(weak)) graphic->color = WithAlpha(graphic->color, targetAlpha);
+        if (auto* graphic = Live<engine::SkeletonGraphic>(weak))
+            graphic->color = WithAlpha(graphic->color, targetAlpha);
     }
 }
 

@@ -46,7 +46,9 @@ void ProgressBar::StepProgress(float dt) {
     UpdatePregressUI();
 }
 
-void ProgressBar::Update() { StepProgress(engine::Time::deltaTime()); }
+void ProgressBar::Update() {
+    StepProgress(engine::Time::deltaTime());
+}
 
 void ProgressBar::UpdatePregressUI() {
     if (!isReady || currentValue < 0 || currentValue > 1) return;

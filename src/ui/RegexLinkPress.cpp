@@ -23,7 +23,8 @@ engine::RegexLinkLabel* RegexLinkPress::text() const {
 
 void RegexLinkPress::Awake() {
     auto* label = gameObject()->GetComponent<engine::RegexLinkLabel>();
-    if (label == nullptr) throw std::logic_error("RegexLinkPress needs a RegexLinkLabel on " + gameObject()->Path());
+    if (label == nullptr)
+        throw std::logic_error("RegexLinkPress needs a RegexLinkLabel on " + gameObject()->Path());
     mText = WeakOf(label);
     label->AddRegexLink(RegexUrl1, Linkcolor, PolicyPress("terms"));
     label->AddRegexLink(RegexUrl2, Linkcolor, PolicyPress("privacy"));

@@ -11,13 +11,15 @@ namespace {
 
 void Subscribe(engine::AnimationState* state, TrackCallback handler) {
     if (state == nullptr || !handler) return;
-    state->Complete.Add([handler = std::move(handler)](engine::TrackEntry& entry) { handler(entry.shared_from_this()); });
+    state->Complete.Add(
+        [handler = std::move(handler)](engine::TrackEntry& entry) { handler(entry.shared_from_this()); });
 }
 
 // Calls `complete` when this entry (only) completes.
 void OnEntryComplete(const std::shared_ptr<engine::TrackEntry>& entry, TrackCallback complete) {
     if (!complete) return;
-    entry->Complete.Add([complete = std::move(complete)](engine::TrackEntry& done) { complete(done.shared_from_this()); });
+    entry->Complete.Add(
+        [complete = std::move(complete)](engine::TrackEntry& done) { complete(done.shared_from_this()); });
 }
 
 }  // namespace
@@ -42,8 +44,8 @@ bool SkeletonHelper::HasAnimName(engine::SkeletonAnimation* renderer, const std:
     }
 }
 
-bool SkeletonHelper::PlaySkeletonAnim(engine::SkeletonAnimation* renderer, const std::string& name, bool isLoop,
-                                      std::function<void()> func, bool forceReplay) {
+bool SkeletonHelper::PlaySkeletonAnim(engine::SkeletonAnimation* renderer, const std::string& name,
+                                      bool isLoop, std::function<void()> func, bool forceReplay) {
     (void)forceReplay;
     if (renderer == nullptr) {
         engine::EngineLog::Error("PlaySkeletonAnim skeletonAnimation can not be null");

@@ -29,7 +29,8 @@ class SkeletonHelper {
 class SkeletonAnimationHelper {
   public:
     // Both do nothing when the object has no SkeletonGraphic.
-    static void Play(engine::GameObject* object, int track, const std::string& name, bool loop, TrackCallback complete);
+    static void Play(engine::GameObject* object, int track, const std::string& name, bool loop,
+                     TrackCallback complete);
     static void Add(engine::GameObject* object, int track, const std::string& name, bool loop, float delay,
                     TrackCallback complete);
 };

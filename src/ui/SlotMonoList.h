@@ -14,7 +14,9 @@ namespace zef {
 class PlacementRef {
   public:
     engine::Transform* get() const;
-    void set(engine::Transform* placement) { mObject = placement ? WeakOf(&placement->gameObject()) : std::weak_ptr<engine::GameObject>(); }
+    void set(engine::Transform* placement) {
+        mObject = placement ? WeakOf(&placement->gameObject()) : std::weak_ptr<engine::GameObject>();
+    }
 
   private:
     std::weak_ptr<engine::GameObject> mObject;

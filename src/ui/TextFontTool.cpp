@@ -4,7 +4,9 @@ namespace zef {
 
 using engine::TextSettings;
 
-std::shared_ptr<engine::FontAsset> TextFontTool::GetDefaultFontAsset() { return TextSettings::defaultFontAsset(); }
+std::shared_ptr<engine::FontAsset> TextFontTool::GetDefaultFontAsset() {
+    return TextSettings::defaultFontAsset();
+}
 
 std::shared_ptr<engine::TextSpriteAsset> TextFontTool::GetDefaultSpriteAsset() {
     return TextSettings::defaultSpriteAsset();

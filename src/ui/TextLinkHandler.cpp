@@ -13,7 +13,8 @@ namespace zef {
 void TextLinkHandler::OnPointerClick(engine::PointerEventData& eventData) {
     engine::GameObject* cameraObject = gameObject()->world().Find("UICamera");
     engine::Camera* camera = cameraObject ? cameraObject->GetComponent<engine::Camera>() : nullptr;
-    if (camera == nullptr) throw std::runtime_error("TextLinkHandler: no scene object UICamera with a camera");
+    if (camera == nullptr)
+        throw std::runtime_error("TextLinkHandler: no scene object UICamera with a camera");
     // Labels live on screen-space canvases, where the camera maps screen points unchanged.
     const auto* label = gameObject()->GetComponent<engine::TextLabel>();
     if (label == nullptr) return;

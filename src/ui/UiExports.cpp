@@ -62,7 +62,9 @@ void RegisterButtons(lua::BindingRegistry& registry) {
         .StaticProperty("s_lock_btn", &AniButton2::LockedButton)
         .Field("DelayTime", &AniButton2::DelayTime)
         .Field("mButtonState", &AniButton2::mButtonState);
-    registry.Class<ButtonSound>("", "ButtonSound").Base<engine::Behaviour>().Field("SoundName", &ButtonSound::SoundName);
+    registry.Class<ButtonSound>("", "ButtonSound")
+        .Base<engine::Behaviour>()
+        .Field("SoundName", &ButtonSound::SoundName);
 }
 
 void RegisterDisplays(lua::BindingRegistry& registry) {
@@ -128,17 +130,19 @@ void RegisterWidgets(lua::BindingRegistry& registry) {
         .Field("x", &UserWidget::x)
         .Field("y", &UserWidget::y)
         .Method("AdjustWidget", &UserWidget::AdjustWidget);
-    registry.Class<SlotTouchMono>("", "SlotTouchMono").Base<engine::Behaviour>().Field("slotID", &SlotTouchMono::slotID);
+    registry.Class<SlotTouchMono>("", "SlotTouchMono")
+        .Base<engine::Behaviour>()
+        .Field("slotID", &SlotTouchMono::slotID);
     registry.Class<SlotCosplayBtnTouch>("", "SlotCosplayBtnTouch")
         .Base<engine::Behaviour>()
         .Field("slotID", &SlotCosplayBtnTouch::slotID);
     auto slotData = registry.Class<SlotMonoData>("", "SlotMonoData");
     slotData.Static("New", [] { return std::make_shared<SlotMonoData>(); })
-                         .Field("slotID", &SlotMonoData::slotID)
-                         .Field("cosplayImgLocalPosition", &SlotMonoData::cosplayImgLocalPosition)
-                         .Field("cameraLocalPosition", &SlotMonoData::cameraLocalPosition)
-                         .Method("ConverLocalToWold_CosplayImg", &SlotMonoData::ConverLocalToWold_CosplayImg)
-                         .Method("ConverLocalToWold_Camera", &SlotMonoData::ConverLocalToWold_Camera);
+        .Field("slotID", &SlotMonoData::slotID)
+        .Field("cosplayImgLocalPosition", &SlotMonoData::cosplayImgLocalPosition)
+        .Field("cameraLocalPosition", &SlotMonoData::cameraLocalPosition)
+        .Method("ConverLocalToWold_CosplayImg", &SlotMonoData::ConverLocalToWold_CosplayImg)
+        .Method("ConverLocalToWold_Camera", &SlotMonoData::ConverLocalToWold_Camera);
     Placement(slotData, "slotPosTran", &SlotMonoData::slotPosTran);
     Placement(slotData, "cosplayPosImageTran", &SlotMonoData::cosplayPosImageTran);
     registry.Class<SlotMonoList>("", "SlotMonoList")
@@ -153,14 +157,14 @@ void RegisterWidgets(lua::BindingRegistry& registry) {
     Placement(zooMap, "FocusPos", &ZooMapComp::FocusPos);
     auto item = registry.Class<ZooMapItemComp>("", "ZooMapItemComp");
     item.Base<engine::Behaviour>()
-                     .Field("id", &ZooMapItemComp::id)
-                     .Field("previewScale", &ZooMapItemComp::previewScale)
-                     .Field("previewOffset", &ZooMapItemComp::previewOffset);
+        .Field("id", &ZooMapItemComp::id)
+        .Field("previewScale", &ZooMapItemComp::previewScale)
+        .Field("previewOffset", &ZooMapItemComp::previewOffset);
     Placement(item, "target", &ZooMapItemComp::target);
     auto unlock = registry.Class<UnlockZooMapItemComp>("", "UnlockZooMapItemComp");
     unlock.Base<engine::Behaviour>()
-                       .Field("id", &UnlockZooMapItemComp::id)
-                       .Field("previewScale", &UnlockZooMapItemComp::previewScale);
+        .Field("id", &UnlockZooMapItemComp::id)
+        .Field("previewScale", &UnlockZooMapItemComp::previewScale);
     Placement(unlock, "target", &UnlockZooMapItemComp::target);
     Placement(unlock, "focus", &UnlockZooMapItemComp::focus);
     registry.Class<ZooMapParkComp>("", "ZooMapParkComp")
@@ -228,7 +232,8 @@ void RegisterAnimationHelpers(lua::BindingRegistry& registry) {
                         UserAnimationHelper::addCompleteEvent(dynamic_cast<Animator*>(component));
                     }
                 })
-        .Static("addFirstFrameEvent", [](Animation* animation) { UserAnimationHelper::addFirstFrameEvent(animation); })
+        .Static("addFirstFrameEvent",
+                [](Animation* animation) { UserAnimationHelper::addFirstFrameEvent(animation); })
         .Static("Stop", [](Component* component) {
             if (auto* animation = dynamic_cast<Animation*>(component)) {
                 UserAnimationHelper::Stop(animation);
@@ -240,12 +245,11 @@ void RegisterAnimationHelpers(lua::BindingRegistry& registry) {
         .Static("AddCompleteListener", &SkeletonHelper::AddCompleteListener)
         .Static("AddGrapicsCompleteListener", &SkeletonHelper::AddGrapicsCompleteListener)
         .Static("HasAnimName", &SkeletonHelper::HasAnimName)
-        .Static("PlaySkeletonAnim",
-                [](engine::SkeletonAnimation* renderer, std::string name, bool isLoop, std::function<void()> func,
-                   std::optional<bool> forceReplay) {
-                    return SkeletonHelper::PlaySkeletonAnim(renderer, name, isLoop, std::move(func),
-                                                            forceReplay.value_or(false));
-                });
+        .Static("PlaySkeletonAnim", [](engine::SkeletonAnimation* renderer, std::string name, bool isLoop,
+                                       std::function<void()> func, std::optional<bool> forceReplay) {
+            return SkeletonHelper::PlaySkeletonAnim(renderer, name, isLoop, std::move(func),
+                                                    forceReplay.value_or(false));
+        });
     registry.Class<SkeletonAnimationHelper>("Zef", "SkeletonAnimationHelper")
         .Static("Play", &SkeletonAnimationHelper::Play)
         .Static("Add", &SkeletonAnimationHelper::Add);
@@ -259,10 +263,11 @@ void RegisterAnimationHelpers(lua::BindingRegistry& registry) {
         .Base<engine::Behaviour>()
         .Property("skeletonGraphic", &SkeletonEvents::skeletonGraphic)
         .Property("skeletonAnimation", &SkeletonEvents::skeletonAnimation)
-        .Method("OnEvent",
-                [](SkeletonEvents& self, std::shared_ptr<engine::TrackEntry> entry, engine::SkeletonEvent event) {
-                    self.OnEvent(*Required(entry.get(), "trackEntry").shared_from_this(), event);
-                })
+        .Method(
+            "OnEvent",
+            [](SkeletonEvents& self, std::shared_ptr<engine::TrackEntry> entry, engine::SkeletonEvent event) {
+                self.OnEvent(*Required(entry.get(), "trackEntry").shared_from_this(), event);
+            })
         .Method("AddEventCallback", &SkeletonEvents::AddEventCallback)
         .Method("removeEventCallback", &SkeletonEvents::removeEventCallback);
 }

@@ -31,7 +31,8 @@ void Call(const StringCallback& callback, const std::string& data) {
 // Adds an event calling `handler` with the clip's name at `time`, unless the clip has one.
 void AddOnce(engine::AnimationClip& clip, const char* handler, float time) {
     const auto& events = clip.events();
-    if (std::any_of(events.begin(), events.end(), [&](const auto& e) { return e.functionName == handler; })) return;
+    if (std::any_of(events.begin(), events.end(), [&](const auto& e) { return e.functionName == handler; }))
+        return;
     clip.AddEvent({time, handler, clip.name, 0, 0});
 }
 
@@ -53,9 +54,15 @@ void UserAnimationFrameEvent::onStart(const std::string& clipName) {
     CallFor(onStartCallbackMap, onStartCallback, clipName);
 }
 
-void UserAnimationFrameEvent::onFrameEvent(const std::string& data) { Call(onFrameEventCallback, data); }
-void UserAnimationFrameEvent::onPlayEffect(const std::string& data) { Call(onPlayEffectCallback, data); }
-void UserAnimationFrameEvent::onPlayParticle(const std::string& data) { Call(onPlayParticleCallback, data); }
+void UserAnimationFrameEvent::onFrameEvent(const std::string& data) {
+    Call(onFrameEventCallback, data);
+}
+void UserAnimationFrameEvent::onPlayEffect(const std::string& data) {
+    Call(onPlayEffectCallback, data);
+}
+void UserAnimationFrameEvent::onPlayParticle(const std::string& data) {
+    Call(onPlayParticleCallback, data);
+}
 
 UserAnimationFrameEvent& UserAnimationHelper::Receiver(engine::Component& animated) {
     engine::GameObject& object = *animated.gameObject();

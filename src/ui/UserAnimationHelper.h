@@ -40,13 +40,13 @@ class UserAnimationFrameEvent : public engine::Behaviour {
 class UserAnimationHelper {
   public:
     // Each does nothing for a missing component.
-    static void Play(engine::Animation* animation, const std::string& clipName, StringCallback completeCallback,
-                     StringCallback frameCallback);
+    static void Play(engine::Animation* animation, const std::string& clipName,
+                     StringCallback completeCallback, StringCallback frameCallback);
     static void PlayTakeStart(engine::Animation* animation, const std::string& clipName,
                               StringCallback firstFrameCallback, StringCallback completeCallback,
                               StringCallback frameCallback);
-    static void PlayAnimator(engine::Animator* animator, const std::string& clipName, StringCallback completeCallback,
-                             StringCallback frameCallback);
+    static void PlayAnimator(engine::Animator* animator, const std::string& clipName,
+                             StringCallback completeCallback, StringCallback frameCallback);
     static void addCompleteEvent(engine::Animation* animation);
     static void addCompleteEvent(engine::Animator* animator);
     static void addFirstFrameEvent(engine::Animation* animation);

@@ -33,7 +33,8 @@ void UserWidget::AdjustWidget() {
     placement.SetLocalPosition(position);
     // A screen element's place comes from its anchored position, which moves with it.
     if (engine::RectTransform* rect = gameObject()->rectTransform()) {
-        rect->anchoredPosition = rect->anchoredPosition + engine::Vector2{position.x - before.x, position.y - before.y};
+        rect->anchoredPosition =
+            rect->anchoredPosition + engine::Vector2{position.x - before.x, position.y - before.y};
     }
 }
 

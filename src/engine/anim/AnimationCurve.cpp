@@ -5,7 +5,8 @@
 namespace zef::engine {
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : mKeys(std::move(keys)) {
-    std::stable_sort(mKeys.begin(), mKeys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    std::stable_sort(mKeys.begin(), mKeys.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
 }
 
 AnimationCurve AnimationCurve::Linear(float t0, float v0, float t1, float v1) {
@@ -31,8 +32,8 @@ float AnimationCurve::Evaluate(float time) const {
     const float t = (time - a.time) / span;
     const float t2 = t * t;
     const float t3 = t2 * t;
-    return (2 * t3 - 3 * t2 + 1) * a.value + (t3 - 2 * t2 + t) * span * a.outTangent + (-2 * t3 + 3 * t2) * b.value +
-           (t3 - t2) * span * b.inTangent;
+    return (2 * t3 - 3 * t2 + 1) * a.value + (t3 - 2 * t2 + t) * span * a.outTangent +
+           (-2 * t3 + 3 * t2) * b.value + (t3 - t2) * span * b.inTangent;
 }
 
 }  // namespace zef::engine

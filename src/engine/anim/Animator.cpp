@@ -50,7 +50,9 @@ bool Animator::Play(std::string_view stateName) {
 void Animator::TakeTransition() {
     if (mController == nullptr) return;
     for (const auto& transition : mController->transitions) {
-        if ((!transition.from.empty() && transition.from != mState) || !mTriggers.contains(transition.trigger)) continue;
+        if ((!transition.from.empty() && transition.from != mState) ||
+            !mTriggers.contains(transition.trigger))
+            continue;
         mTriggers.erase(transition.trigger);
         Play(transition.to);
         return;
@@ -66,6 +68,8 @@ void Animator::Sample(float dt) {
     });
 }
 
-void Animator::Update() { Sample(Time::deltaTime()); }
+void Animator::Update() {
+    Sample(Time::deltaTime());
+}
 
 }  // namespace zef::engine

@@ -19,7 +19,9 @@ void AnimationClip::AddEvent(AnimationEvent event) {
     mEvents.insert(at, std::move(event));
 }
 
-void SetAnimationEventDispatcher(AnimationEventDispatcher dispatcher) { Dispatcher() = std::move(dispatcher); }
+void SetAnimationEventDispatcher(AnimationEventDispatcher dispatcher) {
+    Dispatcher() = std::move(dispatcher);
+}
 
 void DispatchAnimationEvent(GameObject& target, const AnimationEvent& event) {
     if (Dispatcher()) Dispatcher()(target, event);
@@ -32,7 +34,8 @@ void ClipPlayback::Start(std::shared_ptr<AnimationClip> clip) {
     ++mGeneration;
 }
 
-bool ClipPlayback::FireBetween(float from, float to, GameObject& target, const std::function<bool()>& stillValid) {
+bool ClipPlayback::FireBetween(float from, float to, GameObject& target,
+                               const std::function<bool()>& stillValid) {
     const unsigned generation = mGeneration;
     // Copied: a handler may add events to the clip while it is being played.
     const std::vector<AnimationEvent> events = mClip->events();

@@ -5,26 +5,29 @@
 
 namespace zef::engine {
 
-std::shared_ptr<TrackEntry> AnimationState::MakeEntry(int trackIndex, std::string_view animationName, bool loop) {
+std::shared_ptr<TrackEntry> AnimationState::MakeEntry(int trackIndex, std::string_view animationName,
+                                                      bool loop) {
     if (trackIndex < 0) throw std::invalid_argument("a track index must not be negative");
     const SkeletonAnimationClip* clip = mData ? mData->FindAnimation(animationName) : nullptr;
     if (clip == nullptr) throw std::invalid_argument("Animation not found: " + std::string(animationName));
     auto entry = std::shared_ptr<TrackEntry>(new TrackEntry(*clip));
     entry->trackIndex = trackIndex;
     entry->loop = loop;
-    if (mTracks.size() <= static_cast<std::size_t>(trackIndex)) mTracks.resize(static_cast<std::size_t>(trackIndex) + 1);
+    if (mTracks.size() <= static_cast<std::size_t>(trackIndex))
+        mTracks.resize(static_cast<std::size_t>(trackIndex) + 1);
     return entry;
 }
 
-std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int trackIndex, std::string_view animationName, bool loop) {
+std::shared_ptr<TrackEntry> AnimationState::SetAnimation(int trackIndex, std::string_view animationName,
+                                                         bool loop) {
     std::shared_ptr<TrackEntry> entry = MakeEntry(trackIndex, animationName, loop);
     entry->mStarted = true;
     mTracks[static_cast<std::size_t>(trackIndex)] = entry;
     return entry;
 }
 
-std::shared_ptr<TrackEntry> AnimationState::AddAnimation(int trackIndex, std::string_view animationName, bool loop,
-                                                         float delay) {
+std::shared_ptr<TrackEntry> AnimationState::AddAnimation(int trackIndex, std::string_view animationName,
+                                                         bool loop, float delay) {
     std::shared_ptr<TrackEntry> entry = MakeEntry(trackIndex, animationName, loop);
     std::shared_ptr<TrackEntry>& slot = mTracks[static_cast<std::size_t>(trackIndex)];
     if (slot == nullptr) {

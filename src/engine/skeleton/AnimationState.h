@@ -53,7 +53,8 @@ class AnimationState {
     std::shared_ptr<TrackEntry> SetAnimation(int trackIndex, std::string_view animationName, bool loop);
     // Queues after the track's last entry. A delay of 0 or less counts from the previous
     // entry's end (its duration plus the delay). Throws like SetAnimation.
-    std::shared_ptr<TrackEntry> AddAnimation(int trackIndex, std::string_view animationName, bool loop, float delay);
+    std::shared_ptr<TrackEntry> AddAnimation(int trackIndex, std::string_view animationName, bool loop,
+                                             float delay);
     // The entry playing on the track, or null.
     std::shared_ptr<TrackEntry> GetCurrent(int trackIndex) const;
     void ClearTracks() { mTracks.clear(); }
@@ -68,7 +69,8 @@ class AnimationState {
     void UpdateTrack(std::size_t index, float dt);
     // Fires the events of the entry's current lap in (from, to] and, when `lapEnds`, its
     // completion; false when the track was replaced meanwhile.
-    bool Notify(std::size_t index, const std::shared_ptr<TrackEntry>& entry, float from, float to, bool lapEnds);
+    bool Notify(std::size_t index, const std::shared_ptr<TrackEntry>& entry, float from, float to,
+                bool lapEnds);
 
     std::shared_ptr<const SkeletonData> mData;
     std::vector<std::shared_ptr<TrackEntry>> mTracks;

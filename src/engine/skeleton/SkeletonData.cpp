@@ -11,8 +11,10 @@ void SkeletonData::AddAnimation(std::string animationName, float duration) {
 }
 
 void SkeletonData::AddEvent(std::string_view animationName, float time, SkeletonEvent event) {
-    auto clip = std::find_if(mAnimations.begin(), mAnimations.end(), [&](const auto& c) { return c.name == animationName; });
-    if (clip == mAnimations.end()) throw std::invalid_argument("no animation named " + std::string(animationName));
+    auto clip = std::find_if(mAnimations.begin(), mAnimations.end(),
+                             [&](const auto& c) { return c.name == animationName; });
+    if (clip == mAnimations.end())
+        throw std::invalid_argument("no animation named " + std::string(animationName));
     const auto at = std::upper_bound(clip->events.begin(), clip->events.end(), time,
                                      [](float t, const auto& e) { return t < e.time; });
     clip->events.insert(at, {time, std::move(event)});

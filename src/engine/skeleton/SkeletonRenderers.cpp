@@ -25,8 +25,12 @@ void SkeletonPlayer::Advance(float dt) {
     if (state != nullptr) state->Update(dt * timeScale);
 }
 
-void SkeletonAnimation::Update() { Advance(Time::deltaTime()); }
+void SkeletonAnimation::Update() {
+    Advance(Time::deltaTime());
+}
 
-void SkeletonGraphic::Update() { Advance(Time::deltaTime()); }
+void SkeletonGraphic::Update() {
+    Advance(Time::deltaTime());
+}
 
 }  // namespace zef::engine

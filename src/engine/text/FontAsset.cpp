@@ -22,9 +22,16 @@ std::u32string DecodeUtf8(std::string_view text) {
     std::u32string out;
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+        const std::size_t length = lead < 0x80         ? 1
+                                   : (lead >> 5) == 6  ? 2
+                                   : (lead >> 4) == 14 ? 3
+                                   : (lead >> 3) == 30 ? 4
+                                                       : 0;
         bool valid = length > 0 && i + length <= text.size();
-        char32_t code = length == 1 ? lead : length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
+        char32_t code = length == 1   ? lead
+                        : length == 2 ? (lead & 0x1F)
+                        : length == 3 ? (lead & 0x0F)
+                                      : (lead & 0x07);
         for (std::size_t k = 1; valid && k < length; ++k) {
             const auto next = static_cast<unsigned char>(text[i + k]);
             valid = (next & 0xC0) == 0x80;
@@ -72,12 +79,20 @@ void FontAssetList::Set(int index, std::shared_ptr<FontAsset> font) {
     mFonts[static_cast<std::size_t>(index)] = std::move(font);
 }
 
-std::shared_ptr<FontAsset> TextSettings::defaultFontAsset() { return GlobalSettings().font; }
-void TextSettings::SetDefaultFontAsset(std::shared_ptr<FontAsset> font) { GlobalSettings().font = std::move(font); }
-std::shared_ptr<TextSpriteAsset> TextSettings::defaultSpriteAsset() { return GlobalSettings().sprites; }
+std::shared_ptr<FontAsset> TextSettings::defaultFontAsset() {
+    return GlobalSettings().font;
+}
+void TextSettings::SetDefaultFontAsset(std::shared_ptr<FontAsset> font) {
+    GlobalSettings().font = std::move(font);
+}
+std::shared_ptr<TextSpriteAsset> TextSettings::defaultSpriteAsset() {
+    return GlobalSettings().sprites;
+}
 void TextSettings::SetDefaultSpriteAsset(std::shared_ptr<TextSpriteAsset> sprites) {
     GlobalSettings().sprites = std::move(sprites);
 }
-const std::shared_ptr<FontAssetList>& TextSettings::fallbackFontAssets() { return GlobalSettings().fallbacks; }
+const std::shared_ptr<FontAssetList>& TextSettings::fallbackFontAssets() {
+    return GlobalSettings().fallbacks;
+}
 
 }  // namespace zef::engine

@@ -22,8 +22,8 @@ RegexLinkLabel::~RegexLinkLabel() = default;
 void RegexLinkLabel::AddRegexLink(const std::string& pattern, Color color, ClickCallback onClick) {
     int error = 0;
     PCRE2_SIZE offset = 0;
-    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), PCRE2_UTF, &error,
-                                     &offset, nullptr);
+    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), PCRE2_UTF,
+                                     &error, &offset, nullptr);
     if (code == nullptr) {
         PCRE2_UCHAR message[256];
         pcre2_get_error_message(error, message, sizeof message);
@@ -45,8 +45,8 @@ void RegexLinkLabel::Match(Region& region) {
     const std::string& subject = text();
     PCRE2_SIZE start = 0;
     while (start <= subject.size()) {
-        const int found = pcre2_match(region.code.get(), reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(),
-                                      start, 0, data.get(), nullptr);
+        const int found = pcre2_match(region.code.get(), reinterpret_cast<PCRE2_SPTR>(subject.data()),
+                                      subject.size(), start, 0, data.get(), nullptr);
         if (found < 0) break;
         const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data.get());
         const std::size_t begin = ovector[0];
@@ -90,6 +90,8 @@ bool RegexLinkLabel::ClickAt(Vector2 screenPoint) {
     return false;
 }
 
-void RegexLinkLabel::OnPointerClick(PointerEventData& eventData) { ClickAt(eventData.position); }
+void RegexLinkLabel::OnPointerClick(PointerEventData& eventData) {
+    ClickAt(eventData.position);
+}
 
 }  // namespace zef::engine

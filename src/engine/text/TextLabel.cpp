@@ -16,7 +16,8 @@ struct Tag {
 };
 
 std::string Unquote(std::string_view value) {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
         value = value.substr(1, value.size() - 2);
     }
     return std::string(value);
@@ -29,7 +30,8 @@ std::optional<Tag> ReadTag(std::string_view text, std::size_t at) {
     const bool letter = (first >= 'a' && first <= 'z') || (first >= 'A' && first <= 'Z');
     if (!letter && first != '/') return std::nullopt;
     const std::size_t close = text.find('>', at + 1);
-    if (close == std::string_view::npos || text.substr(at + 1, close - at - 1).find('<') != std::string_view::npos) {
+    if (close == std::string_view::npos ||
+        text.substr(at + 1, close - at - 1).find('<') != std::string_view::npos) {
         return std::nullopt;
     }
     const std::string_view body = text.substr(at + 1, close - at - 1);
@@ -148,10 +150,12 @@ void TextLabel::Layout() const {
 
 int TextLabel::FindIntersectingCharacter(Vector2 screenPoint) const {
     const std::vector<CharacterInfo>& laidOut = characters();
-    const Vector3 local = transform().InverseTransformPoint({screenPoint.x, screenPoint.y, transform().position().z});
+    const Vector3 local =
+        transform().InverseTransformPoint({screenPoint.x, screenPoint.y, transform().position().z});
     for (std::size_t index = 0; index < laidOut.size(); ++index) {
         const Rect& box = laidOut[index].box;
-        if (local.x >= box.x && local.x < box.x + box.width && local.y >= box.y && local.y < box.y + box.height) {
+        if (local.x >= box.x && local.x < box.x + box.width && local.y >= box.y &&
+            local.y < box.y + box.height) {
             return static_cast<int>(index);
         }
     }

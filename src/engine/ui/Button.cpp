@@ -14,6 +14,8 @@ void Button::OnPointerClick(PointerEventData& eventData) {
     Press();
 }
 
-void Button::OnSubmit(BaseEventData&) { Press(); }
+void Button::OnSubmit(BaseEventData&) {
+    Press();
+}
 
 }  // namespace zef::engine

@@ -12,7 +12,8 @@ namespace {
 // Inside the convex quad, edges included (works for rotated rectangles too).
 bool InsideQuad(const std::array<Vector2, 4>& quad, Vector2 point) {
     // A rectangle of no area catches nothing (every cross product would be 0).
-    const float area = (quad[2].x - quad[0].x) * (quad[3].y - quad[1].y) - (quad[2].y - quad[0].y) * (quad[3].x - quad[1].x);
+    const float area =
+        (quad[2].x - quad[0].x) * (quad[3].y - quad[1].y) - (quad[2].y - quad[0].y) * (quad[3].x - quad[1].x);
     if (area == 0) return false;
     bool anyPositive = false;
     bool anyNegative = false;

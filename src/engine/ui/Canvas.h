@@ -24,7 +24,7 @@ class Canvas : public Behaviour {
   public:
     struct DrawItem {
         std::weak_ptr<Graphic> graphic;
-        Graphic* raw = nullptr;  // for identity only; use `graphic` to reach it
+        Graphic* raw = nullptr;          // for identity only; use `graphic` to reach it
         std::array<Vector2, 4> corners;  // bottom-left, top-left, top-right, bottom-right
         bool raycastTarget = false;
     };

@@ -43,21 +43,37 @@ GameObject* BaseEventData::selectedObject() const {
     return mEventSystem ? mEventSystem->currentSelectedGameObject() : nullptr;
 }
 
-GameObject* PointerEventData::Live(const std::weak_ptr<GameObject>& object) { return engine::Live(object); }
-void PointerEventData::SetPointerEnter(GameObject* object) { mEnter = WeakOf(object); }
-void PointerEventData::SetPointerPress(GameObject* object) { mPress = WeakOf(object); }
-void PointerEventData::SetPointerDrag(GameObject* object) { mDrag = WeakOf(object); }
-void PointerEventData::SetPointerCurrentRaycast(GameObject* object) { mRaycast = WeakOf(object); }
+GameObject* PointerEventData::Live(const std::weak_ptr<GameObject>& object) {
+    return engine::Live(object);
+}
+void PointerEventData::SetPointerEnter(GameObject* object) {
+    mEnter = WeakOf(object);
+}
+void PointerEventData::SetPointerPress(GameObject* object) {
+    mPress = WeakOf(object);
+}
+void PointerEventData::SetPointerDrag(GameObject* object) {
+    mDrag = WeakOf(object);
+}
+void PointerEventData::SetPointerCurrentRaycast(GameObject* object) {
+    mRaycast = WeakOf(object);
+}
 
-EventSystem* EventSystem::current() { return sCurrent; }
+EventSystem* EventSystem::current() {
+    return sCurrent;
+}
 
-void EventSystem::OnEnable() { sCurrent = this; }
+void EventSystem::OnEnable() {
+    sCurrent = this;
+}
 
 void EventSystem::OnDisable() {
     if (sCurrent == this) sCurrent = nullptr;
 }
 
-GameObject* EventSystem::currentSelectedGameObject() const { return engine::Live(mSelected); }
+GameObject* EventSystem::currentSelectedGameObject() const {
+    return engine::Live(mSelected);
+}
 
 void EventSystem::SetSelectedGameObject(GameObject* selected) {
     if (mSelecting) return;
@@ -65,13 +81,11 @@ void EventSystem::SetSelectedGameObject(GameObject* selected) {
     BaseEventData data(this);
     GameObject* old = currentSelectedGameObject();
     if (old != selected) {
-        ExecuteEvents::Execute<IDeselectHandler>(old, data, [](IDeselectHandler& h, BaseEventData& d) {
-            h.OnDeselect(d);
-        });
+        ExecuteEvents::Execute<IDeselectHandler>(
+            old, data, [](IDeselectHandler& h, BaseEventData& d) { h.OnDeselect(d); });
         mSelected = WeakOf(selected);
-        ExecuteEvents::Execute<ISelectHandler>(selected, data, [](ISelectHandler& h, BaseEventData& d) {
-            h.OnSelect(d);
-        });
+        ExecuteEvents::Execute<ISelectHandler>(selected, data,
+                                               [](ISelectHandler& h, BaseEventData& d) { h.OnSelect(d); });
     }
     mSelecting = false;
 }
@@ -107,10 +121,9 @@ void EventSystem::Update() {
     if (!inputs.empty()) RebuildCanvases();
     for (const PointerInput& input : inputs) ProcessPointer(input);
     BaseEventData data(this);
-    ExecuteEvents::Execute<IUpdateSelectedHandler>(currentSelectedGameObject(), data,
-                                                   [](IUpdateSelectedHandler& h, BaseEventData& d) {
-                                                       h.OnUpdateSelected(d);
-                                                   });
+    ExecuteEvents::Execute<IUpdateSelectedHandler>(
+        currentSelectedGameObject(), data,
+        [](IUpdateSelectedHandler& h, BaseEventData& d) { h.OnUpdateSelected(d); });
 }
 
 void EventSystem::ProcessPointer(const PointerInput& input) {
@@ -143,18 +156,17 @@ void EventSystem::HandleEnterExit(GameObject* newEnter) {
     for (const auto& weak : previous) {
         GameObject* object = engine::Live(weak);
         if (object == nullptr || Holds(next, object)) continue;
-        ExecuteEvents::Execute<IPointerExitHandler>(object, mPointer, [](IPointerExitHandler& h, PointerEventData& d) {
-            h.OnPointerExit(d);
-        });
+        ExecuteEvents::Execute<IPointerExitHandler>(
+            object, mPointer, [](IPointerExitHandler& h, PointerEventData& d) { h.OnPointerExit(d); });
     }
     for (auto it = next.rbegin(); it != next.rend(); ++it) {
         GameObject* object = *it;
-        const bool wasThere = std::any_of(previous.begin(), previous.end(),
-                                          [object](const auto& weak) { return engine::Live(weak) == object; });
-        if (wasThere) continue;
-        ExecuteEvents::Execute<IPointerEnterHandler>(object, mPointer, [](IPointerEnterHandler& h, PointerEventData& d) {
-            h.OnPointerEnter(d);
+        const bool wasThere = std::any_of(previous.begin(), previous.end(), [object](const auto& weak) {
+            return engine::Live(weak) == object;
         });
+        if (wasThere) continue;
+        ExecuteEvents::Execute<IPointerEnterHandler>(
+            object, mPointer, [](IPointerEnterHandler& h, PointerEventData& d) { h.OnPointerEnter(d); });
     }
 }
 
@@ -174,7 +186,8 @@ void EventSystem::PointerDown(GameObject* hit) {
     GameObject* drag = ExecuteEvents::GetEventHandler<IDragHandler>(hit);
     mPointer.SetPointerDrag(drag);
     ExecuteEvents::Execute<IInitializePotentialDragHandler>(
-        drag, mPointer, [](IInitializePotentialDragHandler& h, PointerEventData& d) { h.OnInitializePotentialDrag(d); });
+        drag, mPointer,
+        [](IInitializePotentialDragHandler& h, PointerEventData& d) { h.OnInitializePotentialDrag(d); });
 }
 
 void EventSystem::PointerMove() {
@@ -184,13 +197,13 @@ void EventSystem::PointerMove() {
         const Vector2 moved = mPointer.position - mPointer.pressPosition;
         if (std::hypot(moved.x, moved.y) < kDragThreshold) return;
         mPointer.dragging = true;
-        ExecuteEvents::Execute<IBeginDragHandler>(drag, mPointer, [](IBeginDragHandler& h, PointerEventData& d) {
-            h.OnBeginDrag(d);
-        });
+        ExecuteEvents::Execute<IBeginDragHandler>(
+            drag, mPointer, [](IBeginDragHandler& h, PointerEventData& d) { h.OnBeginDrag(d); });
         // A drag that is not the pressed object's own ends the press without a click.
         if (mPointer.pointerPress() != drag) {
-            ExecuteEvents::Execute<IPointerUpHandler>(mPointer.pointerPress(), mPointer,
-                                                      [](IPointerUpHandler& h, PointerEventData& d) { h.OnPointerUp(d); });
+            ExecuteEvents::Execute<IPointerUpHandler>(
+                mPointer.pointerPress(), mPointer,
+                [](IPointerUpHandler& h, PointerEventData& d) { h.OnPointerUp(d); });
             mPointer.eligibleForClick = false;
             mPointer.SetPointerPress(nullptr);
         }
@@ -203,17 +216,18 @@ void EventSystem::PointerUp(GameObject* hit) {
     if (!mPressed) return;
     mPressed = false;
     GameObject* pressed = mPointer.pointerPress();
-    ExecuteEvents::Execute<IPointerUpHandler>(pressed, mPointer,
-                                              [](IPointerUpHandler& h, PointerEventData& d) { h.OnPointerUp(d); });
+    ExecuteEvents::Execute<IPointerUpHandler>(
+        pressed, mPointer, [](IPointerUpHandler& h, PointerEventData& d) { h.OnPointerUp(d); });
     GameObject* clickHandler = ExecuteEvents::GetEventHandler<IPointerClickHandler>(hit);
     if (pressed != nullptr && pressed == clickHandler && mPointer.eligibleForClick) {
         mPointer.clickCount += 1;
-        ExecuteEvents::Execute<IPointerClickHandler>(pressed, mPointer,
-                                                     [](IPointerClickHandler& h, PointerEventData& d) { h.OnPointerClick(d); });
+        ExecuteEvents::Execute<IPointerClickHandler>(
+            pressed, mPointer, [](IPointerClickHandler& h, PointerEventData& d) { h.OnPointerClick(d); });
     }
     if (mPointer.dragging) {
-        ExecuteEvents::Execute<IEndDragHandler>(mPointer.pointerDrag(), mPointer,
-                                                [](IEndDragHandler& h, PointerEventData& d) { h.OnEndDrag(d); });
+        ExecuteEvents::Execute<IEndDragHandler>(
+            mPointer.pointerDrag(), mPointer,
+            [](IEndDragHandler& h, PointerEventData& d) { h.OnEndDrag(d); });
     }
     mPointer.eligibleForClick = false;
     mPointer.dragging = false;

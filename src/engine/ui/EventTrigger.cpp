@@ -4,7 +4,9 @@
 
 namespace zef::engine {
 
-void EventTrigger::OnMove(AxisEventData& eventData) { Execute(EventTriggerType::Move, eventData); }
+void EventTrigger::OnMove(AxisEventData& eventData) {
+    Execute(EventTriggerType::Move, eventData);
+}
 
 void EventTrigger::Execute(EventTriggerType type, BaseEventData& eventData) {
     // By index and on a copy: a callback may change the list.

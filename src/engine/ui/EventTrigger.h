@@ -49,20 +49,34 @@ class EventTrigger : public Behaviour,
     };
     std::vector<Entry> triggers;
 
-    void OnPointerEnter(PointerEventData& eventData) override { Execute(EventTriggerType::PointerEnter, eventData); }
-    void OnPointerExit(PointerEventData& eventData) override { Execute(EventTriggerType::PointerExit, eventData); }
-    void OnPointerDown(PointerEventData& eventData) override { Execute(EventTriggerType::PointerDown, eventData); }
-    void OnPointerUp(PointerEventData& eventData) override { Execute(EventTriggerType::PointerUp, eventData); }
-    void OnPointerClick(PointerEventData& eventData) override { Execute(EventTriggerType::PointerClick, eventData); }
+    void OnPointerEnter(PointerEventData& eventData) override {
+        Execute(EventTriggerType::PointerEnter, eventData);
+    }
+    void OnPointerExit(PointerEventData& eventData) override {
+        Execute(EventTriggerType::PointerExit, eventData);
+    }
+    void OnPointerDown(PointerEventData& eventData) override {
+        Execute(EventTriggerType::PointerDown, eventData);
+    }
+    void OnPointerUp(PointerEventData& eventData) override {
+        Execute(EventTriggerType::PointerUp, eventData);
+    }
+    void OnPointerClick(PointerEventData& eventData) override {
+        Execute(EventTriggerType::PointerClick, eventData);
+    }
     void OnInitializePotentialDrag(PointerEventData& eventData) override {
         Execute(EventTriggerType::InitializePotentialDrag, eventData);
     }
-    void OnBeginDrag(PointerEventData& eventData) override { Execute(EventTriggerType::BeginDrag, eventData); }
+    void OnBeginDrag(PointerEventData& eventData) override {
+        Execute(EventTriggerType::BeginDrag, eventData);
+    }
     void OnDrag(PointerEventData& eventData) override { Execute(EventTriggerType::Drag, eventData); }
     void OnEndDrag(PointerEventData& eventData) override { Execute(EventTriggerType::EndDrag, eventData); }
     void OnSelect(BaseEventData& eventData) override { Execute(EventTriggerType::Select, eventData); }
     void OnDeselect(BaseEventData& eventData) override { Execute(EventTriggerType::Deselect, eventData); }
-    void OnUpdateSelected(BaseEventData& eventData) override { Execute(EventTriggerType::UpdateSelected, eventData); }
+    void OnUpdateSelected(BaseEventData& eventData) override {
+        Execute(EventTriggerType::UpdateSelected, eventData);
+    }
     void OnMove(AxisEventData& eventData) override;
     void OnSubmit(BaseEventData& eventData) override { Execute(EventTriggerType::Submit, eventData); }
 

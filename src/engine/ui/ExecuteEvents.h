@@ -28,7 +28,8 @@ bool Execute(GameObject* object, Data& data, Call call) {
     if (object == nullptr || !CanHandle<Handler>(*object)) return false;
     std::vector<std::weak_ptr<Component>> targets;
     for (const auto& component : object->components()) {
-        if (dynamic_cast<Handler*>(component.get()) && HandlerEnabled(*component)) targets.push_back(component);
+        if (dynamic_cast<Handler*>(component.get()) && HandlerEnabled(*component))
+            targets.push_back(component);
     }
     for (const auto& target : targets) {
         std::shared_ptr<Component> component = target.lock();

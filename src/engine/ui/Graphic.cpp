@@ -6,7 +6,9 @@
 
 namespace zef::engine {
 
-RectTransform* Graphic::rectTransform() const { return gameObject()->rectTransform(); }
+RectTransform* Graphic::rectTransform() const {
+    return gameObject()->rectTransform();
+}
 
 Canvas* Graphic::canvas() const {
     for (GameObject* object = gameObject(); object != nullptr; object = object->parent()) {

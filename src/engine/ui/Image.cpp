@@ -6,7 +6,9 @@
 
 namespace zef::engine {
 
-void Image::SetFillAmount(float amount) { mFillAmount = std::clamp(amount, 0.0f, 1.0f); }
+void Image::SetFillAmount(float amount) {
+    mFillAmount = std::clamp(amount, 0.0f, 1.0f);
+}
 
 void Image::SetNativeSize() {
     RectTransform* rect = rectTransform();

@@ -29,9 +29,13 @@ void SetSize(RectTransform& rect, Vector2 size) {
                       size.y - (rect.anchorMax.y - rect.anchorMin.y) * parent.y};
 }
 
-void SetWidth(RectTransform& rect, float width) { SetSize(rect, {width, Size(rect).y}); }
+void SetWidth(RectTransform& rect, float width) {
+    SetSize(rect, {width, Size(rect).y});
+}
 
-Rect LocalRect(const RectTransform& rect) { return rect.rect(ParentSize(rect)); }
+Rect LocalRect(const RectTransform& rect) {
+    return rect.rect(ParentSize(rect));
+}
 
 void ApplyAnchors(RectTransform& rect) {
     const RectTransform* parent = ParentRect(rect);
@@ -48,7 +52,8 @@ void ApplyAnchors(RectTransform& rect) {
 std::array<Vector3, 4> WorldCorners(const RectTransform& rect) {
     const Rect r = LocalRect(rect);
     return {rect.TransformPoint({r.x, r.y, 0}), rect.TransformPoint({r.x, r.y + r.height, 0}),
-            rect.TransformPoint({r.x + r.width, r.y + r.height, 0}), rect.TransformPoint({r.x + r.width, r.y, 0})};
+            rect.TransformPoint({r.x + r.width, r.y + r.height, 0}),
+            rect.TransformPoint({r.x + r.width, r.y, 0})};
 }
 
 bool Contains(const RectTransform& rect, Vector2 worldPoint) {

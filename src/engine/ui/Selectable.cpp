@@ -20,7 +20,8 @@ void Selectable::SetInteractable(bool interactable) {
     mInteractable = interactable;
     if (!interactable) {
         EventSystem* system = EventSystem::current();
-        if (system != nullptr && system->currentSelectedGameObject() == gameObject()) system->SetSelectedGameObject(nullptr);
+        if (system != nullptr && system->currentSelectedGameObject() == gameObject())
+            system->SetSelectedGameObject(nullptr);
     }
     EvaluateAndTransitionToSelectionState();
 }
@@ -76,19 +77,23 @@ void Selectable::DoStateTransition(SelectionState state, bool instant) {
         case Transition::ColorTint: {
             const Color tints[] = {colors.normalColor, colors.highlightedColor, colors.pressedColor,
                                    colors.selectedColor, colors.disabledColor};
-            if (Graphic* graphic = targetGraphic()) graphic->color = Scaled(tints[static_cast<int>(state)], colors.colorMultiplier);
+            if (Graphic* graphic = targetGraphic())
+                graphic->color = Scaled(tints[static_cast<int>(state)], colors.colorMultiplier);
             break;
         }
         case Transition::SpriteSwap: {
-            const std::shared_ptr<Sprite> sprites[] = {nullptr, spriteState.highlightedSprite, spriteState.pressedSprite,
-                                                       spriteState.selectedSprite, spriteState.disabledSprite};
-            if (auto* image = dynamic_cast<Image*>(targetGraphic())) image->overrideSprite = sprites[static_cast<int>(state)];
+            const std::shared_ptr<Sprite> sprites[] = {nullptr, spriteState.highlightedSprite,
+                                                       spriteState.pressedSprite, spriteState.selectedSprite,
+                                                       spriteState.disabledSprite};
+            if (auto* image = dynamic_cast<Image*>(targetGraphic()))
+                image->overrideSprite = sprites[static_cast<int>(state)];
             break;
         }
         case Transition::Animation: {
-            const std::string* triggers[] = {&animationTriggers.normalTrigger, &animationTriggers.highlightedTrigger,
-                                             &animationTriggers.pressedTrigger, &animationTriggers.selectedTrigger,
-                                             &animationTriggers.disabledTrigger};
+            const std::string* triggers[] = {
+                &animationTriggers.normalTrigger, &animationTriggers.highlightedTrigger,
+                &animationTriggers.pressedTrigger, &animationTriggers.selectedTrigger,
+                &animationTriggers.disabledTrigger};
             Animator* animator = gameObject()->GetComponent<Animator>();
             if (animator != nullptr && animator->isActiveAndEnabled() && animator->enabled()) {
                 for (const std::string* trigger : triggers) animator->ResetTrigger(*trigger);

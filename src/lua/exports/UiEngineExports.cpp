@@ -62,7 +62,9 @@ void RegisterGraphics(BindingRegistry& registry) {
     registry.Class<Color32>("Engine", "Color32")
         .Static("New",
                 [](int r, int g, int b, int a) {
-                    auto channel = [](int value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 255)); };
+                    auto channel = [](int value) {
+                        return static_cast<std::uint8_t>(std::clamp(value, 0, 255));
+                    };
                     return Color32{channel(r), channel(g), channel(b), channel(a)};
                 })
         .Property("r", [](const Color32& c) { return int{c.r}; })
@@ -125,16 +127,18 @@ void RegisterControls(BindingRegistry& registry) {
                                                      {"ColorTint", Selectable::Transition::ColorTint},
                                                      {"SpriteSwap", Selectable::Transition::SpriteSwap},
                                                      {"Animation", Selectable::Transition::Animation}})
-        .Enum<Selectable::SelectionState>("SelectionState", {{"Normal", Selectable::SelectionState::Normal},
-                                                             {"Highlighted", Selectable::SelectionState::Highlighted},
-                                                             {"Pressed", Selectable::SelectionState::Pressed},
-                                                             {"Selected", Selectable::SelectionState::Selected},
-                                                             {"Disabled", Selectable::SelectionState::Disabled}})
-        .Enum<Selectable::NavigationMode>("NavigationMode", {{"None", Selectable::NavigationMode::None},
-                                                             {"Horizontal", Selectable::NavigationMode::Horizontal},
-                                                             {"Vertical", Selectable::NavigationMode::Vertical},
-                                                             {"Automatic", Selectable::NavigationMode::Automatic},
-                                                             {"Explicit", Selectable::NavigationMode::Explicit}})
+        .Enum<Selectable::SelectionState>("SelectionState",
+                                          {{"Normal", Selectable::SelectionState::Normal},
+                                           {"Highlighted", Selectable::SelectionState::Highlighted},
+                                           {"Pressed", Selectable::SelectionState::Pressed},
+                                           {"Selected", Selectable::SelectionState::Selected},
+                                           {"Disabled", Selectable::SelectionState::Disabled}})
+        .Enum<Selectable::NavigationMode>("NavigationMode",
+                                          {{"None", Selectable::NavigationMode::None},
+                                           {"Horizontal", Selectable::NavigationMode::Horizontal},
+                                           {"Vertical", Selectable::NavigationMode::Vertical},
+                                           {"Automatic", Selectable::NavigationMode::Automatic},
+                                           {"Explicit", Selectable::NavigationMode::Explicit}})
         .Property("interactable", &Selectable::interactable, &Selectable::SetInteractable)
         .Field("transition", &Selectable::transition)
         .Field("navigationMode", &Selectable::navigationMode)
@@ -143,9 +147,9 @@ void RegisterControls(BindingRegistry& registry) {
         .Property("currentSelectionState", &Selectable::currentSelectionState)
         .Method("IsInteractable", &Selectable::IsInteractable)
         .Method("Select", &Selectable::Select);
-    registry.Class<Button>("Engine", "Button")
-        .Base<Selectable>()
-        .Property("onClick", [](Button& button) { return &button.onClick; });
+    registry.Class<Button>("Engine", "Button").Base<Selectable>().Property("onClick", [](Button& button) {
+        return &button.onClick;
+    });
 }
 
 void RegisterEvents(BindingRegistry& registry) {
@@ -161,9 +165,10 @@ void RegisterEvents(BindingRegistry& registry) {
         .Method("Use", &BaseEventData::Use);
     registry.Class<PointerEventData>("Engine", "PointerEventData")
         .Base<BaseEventData>()
-        .Enum<PointerEventData::InputButton>("InputButton", {{"Left", PointerEventData::InputButton::Left},
-                                                             {"Right", PointerEventData::InputButton::Right},
-                                                             {"Middle", PointerEventData::InputButton::Middle}})
+        .Enum<PointerEventData::InputButton>("InputButton",
+                                             {{"Left", PointerEventData::InputButton::Left},
+                                              {"Right", PointerEventData::InputButton::Right},
+                                              {"Middle", PointerEventData::InputButton::Middle}})
         .Field("button", &PointerEventData::button)
         .Field("position", &PointerEventData::position)
         .Field("delta", &PointerEventData::delta)
@@ -205,10 +210,10 @@ void RegisterAnimation(BindingRegistry& registry) {
         .Field("length", &AnimationClip::length)
         .Field("loop", &AnimationClip::loop)
         .Property("events", &AnimationClip::events)
-        .Method("AddEvent",
-                [](AnimationClip& clip, float time, std::string functionName, std::optional<std::string> parameter) {
-                    clip.AddEvent({time, std::move(functionName), parameter.value_or(""), 0, 0});
-                });
+        .Method("AddEvent", [](AnimationClip& clip, float time, std::string functionName,
+                               std::optional<std::string> parameter) {
+            clip.AddEvent({time, std::move(functionName), parameter.value_or(""), 0, 0});
+        });
     registry.Class<Animation>("Engine", "Animation")
         .Base<Behaviour>()
         .Field("clip", &Animation::clip)
@@ -272,19 +277,20 @@ void RegisterSkeletons(BindingRegistry& registry) {
         .Field("floatValue", &SkeletonEvent::floatValue)
         .Field("stringValue", &SkeletonEvent::stringValue);
     registry.Class<SkeletonData>("Engine", "SkeletonData")
-        .Static("New", [](std::string name) {
-            auto data = std::make_shared<SkeletonData>();
-            data->name = std::move(name);
-            return data;
-        })
+        .Static("New",
+                [](std::string name) {
+                    auto data = std::make_shared<SkeletonData>();
+                    data->name = std::move(name);
+                    return data;
+                })
         .Field("name", &SkeletonData::name)
         .Method("AddAnimation", &SkeletonData::AddAnimation)
         .Method("AddEvent",
                 [](SkeletonData& data, std::string animation, float time, std::string eventName) {
                     data.AddEvent(animation, time, SkeletonEvent{std::move(eventName), 0, 0, {}});
                 })
-        .Method("HasAnimation",
-                [](const SkeletonData& data, std::string name) { return data.FindAnimation(name) != nullptr; })
+        .Method("HasAnimation", [](const SkeletonData& data,
+                                   std::string name) { return data.FindAnimation(name) != nullptr; })
         .Method("GetDuration", [](const SkeletonData& data, std::string name) {
             const SkeletonAnimationClip* clip = data.FindAnimation(name);
             if (clip == nullptr) throw std::invalid_argument("no animation named " + name);
@@ -348,8 +354,8 @@ void RegisterText(BindingRegistry& registry) {
         .Field("characterCount", &TextLabel::LinkInfo::characterCount);
     registry.Class<TextLabel>("Engine", "TextLabel")
         .Base<Graphic>()
-        .Property(
-            "text", &TextLabel::text, [](TextLabel& label, std::string text) { label.SetText(std::move(text)); })
+        .Property("text", &TextLabel::text,
+                  [](TextLabel& label, std::string text) { label.SetText(std::move(text)); })
         .Field("font", &TextLabel::font)
         .Field("fontSize", &TextLabel::fontSize)
         .Field("richText", &TextLabel::richText)
@@ -362,7 +368,8 @@ void RegisterText(BindingRegistry& registry) {
                 throw std::out_of_range("no character at " + std::to_string(index));
             }
             const Rect box = characters[static_cast<std::size_t>(index)].box;
-            const Vector3 world = label.transform().TransformPoint({box.x + box.width / 2, box.y + box.height / 2, 0});
+            const Vector3 world =
+                label.transform().TransformPoint({box.x + box.width / 2, box.y + box.height / 2, 0});
             return Vector2{world.x, world.y};
         });
     registry.Class<RegexLinkLabel>("Engine", "RegexLinkLabel")
@@ -372,8 +379,10 @@ void RegisterText(BindingRegistry& registry) {
         .Method("Matches", &RegexLinkLabel::Matches)
         .Method("ClickAt", &RegexLinkLabel::ClickAt);
     registry.Class<TextSettings>("Engine", "TextSettings")
-        .StaticProperty("defaultFontAsset", &TextSettings::defaultFontAsset, &TextSettings::SetDefaultFontAsset)
-        .StaticProperty("defaultSpriteAsset", &TextSettings::defaultSpriteAsset, &TextSettings::SetDefaultSpriteAsset)
+        .StaticProperty("defaultFontAsset", &TextSettings::defaultFontAsset,
+                        &TextSettings::SetDefaultFontAsset)
+        .StaticProperty("defaultSpriteAsset", &TextSettings::defaultSpriteAsset,
+                        &TextSettings::SetDefaultSpriteAsset)
         .StaticProperty("fallbackFontAssets", &TextSettings::fallbackFontAssets);
 }
 
