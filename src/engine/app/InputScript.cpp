@@ -100,7 +100,7 @@ std::vector<InputScriptEvent> ParseInputScript(std::string_view json) {
     Json document;
     try {
         document = Json::parse(json);
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {  // bad syntax, or a number out of range
         throw std::runtime_error(std::string("input script: not JSON: ") + error.what());
     }
     if (!document.is_array()) throw std::runtime_error("input script: the document must be a list of events");

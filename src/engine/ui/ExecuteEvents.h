@@ -25,18 +25,22 @@ bool CanHandle(const GameObject& object) {
 // True when some component handled it.
 template <typename Handler, typename Data, typename Call>
 bool Execute(GameObject* object, Data& data, Call call) {
-    if (object == nullptr || !CanHandle<Handler>(*object)) return false;
-    std::vector<std::weak_ptr<Component>> targets;
+    if (object == nullptr || !object->IsAlive() || !object->activeInHierarchy()) return false;
+    struct Target {
+        std::weak_ptr<Component> component;
+        Handler* handler;
+    };
+    std::vector<Target> targets;
     for (const auto& component : object->components()) {
-        if (dynamic_cast<Handler*>(component.get()) && HandlerEnabled(*component))
-            targets.push_back(component);
+        if (auto* handler = dynamic_cast<Handler*>(component.get()); handler && HandlerEnabled(*component))
+            targets.push_back({component, handler});
     }
     for (const auto& target : targets) {
-        std::shared_ptr<Component> component = target.lock();
+        std::shared_ptr<Component> component = target.component.lock();
         if (component == nullptr || !HandlerEnabled(*component)) continue;
-        call(*dynamic_cast<Handler*>(component.get()), data);
+        call(*target.handler, data);
     }
-    return true;
+    return !targets.empty();
 }
 
 // The object itself or its nearest ancestor that can handle the event; null when none.

@@ -35,6 +35,7 @@ TEST(InputScriptTest, RefusesBadEventsNamingTheFault) {
     const std::vector<std::pair<const char*, const char*>> cases = {
         {"{", "not JSON"},
         {R"({"frame": 1})", "a list of events"},
+        {R"([{"frame": 1, "kind": "up", "position": [1e999, 0]}])", "not JSON"},
         {R"([3])", "event 0: not an object"},
         {R"([{"kind": "click", "position": [1, 2]}])", "\"frame\""},
         {R"([{"frame": 0, "kind": "click", "position": [1, 2]}])", "\"frame\""},
