@@ -51,7 +51,7 @@ void ProgressBar::Update() {
 }
 
 void ProgressBar::UpdatePregressUI() {
-    if (!isReady || currentValue < 0 || currentValue > 1) return;
+    if (!isReady || !(currentValue >= 0 && currentValue <= 1)) return;  // NaN is not drawn either
     engine::GameObject* bar = targetBar();
     if (bar == nullptr) return;
     if (derection == Derection::CIRCLE) {

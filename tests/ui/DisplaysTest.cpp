@@ -148,6 +148,8 @@ TEST_F(DisplaysTest, ProgressClampsAndDrawsWidthOrFill) {
     bar->maxLangth = 300;
     bar->SetProgress(0.25f);
     EXPECT_FLOAT_EQ(fill->rectTransform()->sizeDelta.x, 75);
+    bar->SetProgress(std::nanf(""));  // not a number: not drawn, the bar keeps its width
+    EXPECT_FLOAT_EQ(fill->rectTransform()->sizeDelta.x, 75);
 }
 
 TEST_F(DisplaysTest, ProgressRunsEveryFrameAndWaitsForCreation) {
@@ -255,6 +257,9 @@ TEST_F(DisplaysTest, GradientRunsFromBlackAtTheBottomToWhiteAtTheTop) {
     std::vector<engine::UIVertex> column = {{{0, 0, 0}, {}, {}}, {{0, 100, 0}, {}, {}}, {{0, 50, 0}, {}, {}}};
     panel->GetComponent<GradientEffect>()->ApplyGradient(column, 0, 3);
     EXPECT_EQ(column[2].color, (engine::Color32{127, 127, 127, 255}));
+    std::vector<engine::UIVertex> flat = {{{0, 5, 0}, {}, {}}, {{9, 5, 0}, {}, {}}};
+    panel->GetComponent<GradientEffect>()->ApplyGradient(flat, 0, 2);
+    EXPECT_EQ(flat[1].color, (engine::Color32{0, 0, 0, 255}));  // no height: the bottom colour
 
     panel->GetComponent<GradientEffect>()->SetEnabled(false);
     engine::VertexHelper untouched;

@@ -60,6 +60,10 @@ TEST_F(WidgetsTest, IsContainsSlotDropsTheFirstFourCharactersOfThePlacementName)
     EXPECT_TRUE(list->isContainsSlot("x_03"));
     EXPECT_FALSE(list->isContainsSlot("slot_04"));
     EXPECT_FALSE(list->isContainsSlot(""));
+    auto shortName = std::make_shared<SlotMonoData>();
+    shortName->slotPosTran.set(&player.world().CreateGameObject("abc")->transform());
+    list->SlotMonoDataList = {shortName};
+    EXPECT_FALSE(list->isContainsSlot("abc"));  // nothing is left of a name shorter than four
 }
 
 TEST_F(WidgetsTest, SlotPositionsComeFromThePlacementsSpace) {
