@@ -1,15 +1,17 @@
 // Frame overhead of the app shell: Main driving a script application whose update and
 // lateUpdate do nothing, against a bare loop calling the same two functions through
-// lua_pcall. The "ratio" counter is Main's time per frame over the bare loop's.
+// lua_pcall. The two run interleaved in batches, so drift in the machine hits both alike.
+// Its "ratio" counter is Main's time per frame over the bare loop's (the goal is at most 1.5).
+// BM_InterfaceCalls and BM_EmptyPlayerFrame split Main's frame into its two script calls
+// through the bound interface and the engine's frame around them, to show where it goes.
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
 
 #include <chrono>
-#include <memory>
 
 #include "engine/assets/Resources.h"
-#include "engine/log/LogSinks.h"
 #include "engine/loop/Player.h"
+#include "lua/LuaRuntime.h"
 #include "res/BuiltinPackageKit.h"
 #include "shell/HostExports.h"
 #include "shell/Main.h"
@@ -17,34 +19,50 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 constexpr const char* kIdleApplication = R"(
 Application = {}
 function Application:update(dt) end
 function Application:lateUpdate(dt) end
 )";
 constexpr double kFrame = 1.0 / 60;
+constexpr int kBatch = 64;
 
-void CallMethod(lua_State* L, const char* name) {
-    lua_getfield(L, -1, name);
-    lua_pushvalue(L, -2);
-    lua_pushnumber(L, kFrame);
-    if (lua_pcall(L, 2, 0, 0) != 0) lua_pop(L, 1);
-}
-
-// Nanoseconds per frame of the bare loop.
-double BareLoop(int frames) {
-    lua_State* L = luaL_newstate();
-    luaL_openlibs(L);
-    luaL_dostring(L, kIdleApplication);
-    lua_getglobal(L, "Application");
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < frames; ++i) {
-        CallMethod(L, "update");
-        CallMethod(L, "lateUpdate");
+// Two lua_pcall calls a frame on a plain state, the least any host can do.
+class BareLoop {
+  public:
+    BareLoop() : mState(luaL_newstate()) {
+        luaL_openlibs(mState);
+        luaL_dostring(mState, kIdleApplication);
+        lua_getglobal(mState, "Application");
     }
-    auto elapsed = std::chrono::steady_clock::now() - start;
-    lua_close(L);
-    return std::chrono::duration<double, std::nano>(elapsed).count() / frames;
+    ~BareLoop() { lua_close(mState); }
+    BareLoop(const BareLoop&) = delete;
+    BareLoop& operator=(const BareLoop&) = delete;
+
+    void Frame() {
+        CallMethod("update");
+        CallMethod("lateUpdate");
+    }
+
+  private:
+    void CallMethod(const char* name) {
+        lua_getfield(mState, -1, name);
+        lua_pushvalue(mState, -2);
+        lua_pushnumber(mState, kFrame);
+        if (lua_pcall(mState, 2, 0, 0) != 0) lua_pop(mState, 1);
+    }
+
+    lua_State* mState;
+};
+
+// Nanoseconds per frame of `frame`, over one batch.
+template <typename Frame>
+double BatchNs(Frame&& frame) {
+    const auto start = Clock::now();
+    for (int i = 0; i < kBatch; ++i) frame();
+    return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / kBatch;
 }
 
 void BM_MainFrame(benchmark::State& state) {
@@ -61,20 +79,40 @@ void BM_MainFrame(benchmark::State& state) {
         return;
     }
 
-    constexpr int kFrames = 20000;
-    const double bare = BareLoop(kFrames);
-    auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kFrames; ++i) player.Step(kFrame);
-    const double main =
-        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start).count() / kFrames;
-
-    for (auto _ : state) player.Step(kFrame);
-    state.counters["bare_ns"] = bare;
-    state.counters["main_ns"] = main;
-    state.counters["ratio"] = main / bare;
+    BareLoop bare;
+    double bareNs = 0;
+    double mainNs = 0;
+    for (auto _ : state) {
+        bareNs += BatchNs([&] { bare.Frame(); });
+        mainNs += BatchNs([&] { player.Step(kFrame); });
+    }
+    state.counters["bare_ns"] = bareNs / static_cast<double>(state.iterations());
+    state.counters["main_ns"] = mainNs / static_cast<double>(state.iterations());
+    state.counters["ratio"] = mainNs / bareNs;
     zef::engine::Resources::SetRoot({});
 }
 BENCHMARK(BM_MainFrame);
+
+// Main's two script calls alone, through the bound interface as Main makes them.
+void BM_InterfaceCalls(benchmark::State& state) {
+    zef::RegisterHostExports();
+    zef::lua::LuaRuntime runtime;
+    runtime.DoString(kIdleApplication, "idle application");
+    const auto application = runtime.BindInterface(runtime.Global().Get<zef::lua::LuaTable>("Application"));
+    constexpr float kDelta = 1.0f / 60;
+    for (auto _ : state) {
+        application.Call("update", kDelta);
+        application.Call("lateUpdate", kDelta);
+    }
+}
+BENCHMARK(BM_InterfaceCalls);
+
+// The engine's frame with nothing in the scene.
+void BM_EmptyPlayerFrame(benchmark::State& state) {
+    zef::engine::Player player;
+    for (auto _ : state) player.Step(kFrame);
+}
+BENCHMARK(BM_EmptyPlayerFrame);
 
 }  // namespace
 

@@ -1,17 +1,54 @@
 #pragma once
-// Each sub-command of the command line lives in a file of its own and adds itself here.
-// A command's callback reports its outcome through SetExitCode.
+// Each sub-command of the command line lives in a file of its own and adds itself here. The
+// action a command gives runs once the whole command line has parsed, and gives the exit
+// code; an exception out of it is a failure, which main reports in one line.
 #include <CLI/CLI.hpp>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace zef::app {
 
-void SetExitCode(int code);
-int ExitCode();
+// The exit codes of every command (README and --help list them).
+constexpr int kExitSuccess = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+// `zefhost run` only: a script's own quit code is the exit code only once the content has
+// started; these two are kept apart from the codes scripts use (0 to 123).
+constexpr int kExitStrictError = 124;  // --strict: an error or exception was logged
+constexpr int kExitStartFailed = 125;  // the content could not start
 
-void AddRunCommand(CLI::App& app);
-void AddEncryptCommand(CLI::App& app);
-void AddDealCommand(CLI::App& app);
-void AddPackCommand(CLI::App& app);
-void AddVerifyCommand(CLI::App& app);
+struct Command {
+    CLI::App* app;
+    std::function<int()> action;
+};
+
+Command AddRunCommand(CLI::App& app);
+Command AddEncryptCommand(CLI::App& app);
+Command AddDealCommand(CLI::App& app);
+Command AddPackCommand(CLI::App& app);
+Command AddVerifyCommand(CLI::App& app);
+
+// A refused command line: main prints "zefhost COMMAND: <what>" and a pointer to --help, and
+// exits with kExitUsage.
+class UsageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// Checks for option values. Each refusal quotes the value it refuses; CLI11 puts the option's
+// name in front.
+namespace check {
+// A whole decimal number of at least `minimum` (64-bit).
+CLI::Validator WholeNumber(long long minimum);
+// One of `names`.
+CLI::Validator OneOf(std::vector<std::string> names);
+// A signed 64-bit whole number.
+CLI::Validator SignedInteger();
+CLI::Validator Folder();
+CLI::Validator File();
+}  // namespace check
 
 }  // namespace zef::app

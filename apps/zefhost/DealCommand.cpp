@@ -2,8 +2,8 @@
 //   zefhost deal --seed 7 --seed -3         the numbered deals (0 means now)
 //   zefhost deal --config FILE --constant TEXT --type T --draw D --index I [--history FILE]
 //                                           the configured deal GetSeed picks for them
-// Content authors use it to check their seed configurations and constants.
-#include <charconv>
+// Content authors use it to check their seed configurations and constants. Handing out no
+// deal (the constant closes the seed system, no deal of that type and draw) is a failure.
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
@@ -25,24 +25,29 @@ namespace {
 
 using namespace SolitaireSeed;
 
+// By name or by number.
+const std::map<std::string, EGameType> kTypes = {
+    {"Normal", EGameType::Normal},       {"0", EGameType::Normal},
+    {"DayChallenge", EGameType::DayChallenge}, {"1", EGameType::DayChallenge},
+    {"ActiveNormal", EGameType::ActiveNormal}, {"2", EGameType::ActiveNormal}};
+const std::map<std::string, EDraw> kDraws = {
+    {"Draw1", EDraw::Draw1}, {"1", EDraw::Draw1}, {"Draw3", EDraw::Draw3}, {"2", EDraw::Draw3}};
+
 struct DealOptions {
-    std::vector<std::string> seeds;
+    std::vector<std::int64_t> seeds;
     std::string config;
     std::string constant;
-    EGameType type = EGameType::Normal;
-    EDraw draw = EDraw::Draw1;
+    std::string type = "Normal";
+    std::string draw = "Draw1";
     std::int32_t index = 0;
     std::string history;
 };
 
-// The whole text must be one signed 64-bit decimal integer.
-std::int64_t ParseSeed(const std::string& text) {
-    std::int64_t seed = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seed);
-    if (error != std::errc{} || end != text.data() + text.size() || text.empty()) {
-        throw std::runtime_error("deal: --seed " + text + " is not a signed 64-bit integer");
-    }
-    return seed;
+template <typename Map>
+std::vector<std::string> NamesOf(const Map& map) {
+    std::vector<std::string> names;
+    for (const auto& [name, value] : map) names.push_back(name);
+    return names;
 }
 
 std::string ReadWholeFile(const std::string& path, const char* what) {
@@ -75,45 +80,43 @@ void PrintConfiguredDeal(const DealOptions& options) {
         throw std::runtime_error("configuration " + options.config + ": " + error.what());
     }
     config.InitSeedConstant(options.constant);
+    if (!config.IsOpen())
+        throw std::runtime_error("no deal: the constant '" + options.constant + "' closes the seed system");
     const SeedModel history = LoadHistory(options.history);
-    const std::string document =
-        SeedSystem::GetSeedFrom(config, history, options.type, options.draw, options.index);
-    if (document.empty())
-        std::cerr << "zefhost deal: no configured deal (the constant closes the system or the "
-                     "configuration has no deal of that type and draw)\n";
+    const std::string document = SeedSystem::GetSeedFrom(config, history, kTypes.at(options.type),
+                                                         kDraws.at(options.draw), options.index);
+    if (document.empty()) {
+        throw std::runtime_error("no deal: " + options.config + " has no deal of type " + options.type +
+                                 " and draw " + options.draw);
+    }
     std::cout << document << "\n";
 }
 
-void Deal(const DealOptions& options) {
+int Deal(const DealOptions& options) {
     if (!options.seeds.empty()) {
-        std::vector<std::int64_t> seeds;
-        for (const std::string& text : options.seeds) seeds.push_back(ParseSeed(text));
-        for (const std::int64_t seed : seeds) std::cout << SeedSystem::RandomSeed(seed) << "\n";
-        return;
+        for (const std::int64_t seed : options.seeds) std::cout << SeedSystem::RandomSeed(seed) << "\n";
+    } else {
+        PrintConfiguredDeal(options);
     }
-    PrintConfiguredDeal(options);
+    return kExitSuccess;
 }
 
 }  // namespace
 
-void AddDealCommand(CLI::App& app) {
+Command AddDealCommand(CLI::App& app) {
     auto options = std::make_shared<DealOptions>();
     CLI::App* deal = app.add_subcommand("deal", "Print deal documents: numbered deals or a configured deal");
-    CLI::Option* seed =
-        deal->add_option("--seed", options->seeds, "Deal number (signed 64-bit; 0 means now)");
+    deal->footer("Exit codes: 0 the deals were printed, 1 no deal (the reason on standard error), 2 usage error.");
+    CLI::Option* seed = deal->add_option("--seed", options->seeds, "Deal number (signed 64-bit; 0 means now)")
+                            ->check(check::SignedInteger());
     CLI::Option* config =
         deal->add_option("--config", options->config, "Seed configuration file (JSON array)");
-    const std::map<std::string, EGameType> types = {{"Normal", EGameType::Normal},
-                                                    {"DayChallenge", EGameType::DayChallenge},
-                                                    {"ActiveNormal", EGameType::ActiveNormal}};
-    const std::map<std::string, EDraw> draws = {{"Draw1", EDraw::Draw1}, {"Draw3", EDraw::Draw3}};
     std::vector<CLI::Option*> configured = {
         deal->add_option("--constant", options->constant, "The \"seed_computer\" constant"),
-        deal->add_option("--type", options->type, "Game type: Normal (0), DayChallenge (1), ActiveNormal (2)")
-            ->transform(CLI::CheckedTransformer(types)),
-        deal->add_option("--draw", options->draw, "Draw mode: Draw1 (1), Draw3 (2)")
-            ->transform(CLI::CheckedTransformer(draws)),
-        deal->add_option("--index", options->index, "Draw index (newbie deals for 0 to 29)"),
+        deal->add_option("--type", options->type, "Game type: Normal (0), DayChallenge (1), ActiveNormal (2)")->check(check::OneOf(NamesOf(kTypes))),
+        deal->add_option("--draw", options->draw, "Draw mode: Draw1 (1), Draw3 (2)")->check(check::OneOf(NamesOf(kDraws))),
+        deal->add_option("--index", options->index, "Draw index (newbie deals for 0 to 29)")
+            ->check(check::SignedInteger()),
     };
     CLI::Option* history = deal->add_option("--history", options->history, "Play history record (JSON)");
     seed->excludes(config);
@@ -122,11 +125,10 @@ void AddDealCommand(CLI::App& app) {
         option->needs(config);
     }
     history->needs(config);
-    deal->callback([options, seed, config] {
-        if (seed->count() == 0 && config->count() == 0)
-            throw std::runtime_error("deal: give --seed or --config");
-        Deal(*options);
-    });
+    return {deal, [options, seed, config] {
+                if (seed->count() == 0 && config->count() == 0) throw UsageError("give --seed or --config");
+                return Deal(*options);
+            }};
 }
 
 }  // namespace zef::app

@@ -18,7 +18,7 @@ struct EncryptOptions {
     std::string output;
 };
 
-void Encrypt(const EncryptOptions& options) {
+int Encrypt(const EncryptOptions& options) {
     std::ifstream in(options.input, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + options.input);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -33,18 +33,19 @@ void Encrypt(const EncryptOptions& options) {
         if (!out.flush()) throw std::runtime_error("cannot write " + partial.string());
     }
     std::filesystem::rename(partial, target);
+    return kExitSuccess;
 }
 
 }  // namespace
 
-void AddEncryptCommand(CLI::App& app) {
+Command AddEncryptCommand(CLI::App& app) {
     auto options = std::make_shared<EncryptOptions>();
     CLI::App* encrypt = app.add_subcommand("encrypt", "Write a text file in the encrypted text format");
     encrypt->add_option("input", options->input, "Plain text file (a script or JSON text)")
         ->required()
-        ->check(CLI::ExistingFile);
+        ->check(check::File());
     encrypt->add_option("output", options->output, "Encrypted file to write")->required();
-    encrypt->callback([options] { Encrypt(*options); });
+    return {encrypt, [options] { return Encrypt(*options); }};
 }
 
 }  // namespace zef::app

@@ -12,7 +12,7 @@
 namespace zef::app {
 namespace {
 
-void Pack(const PackOptions& options) {
+int Pack(const PackOptions& options) {
     ProgressView view(std::cout, isatty(STDOUT_FILENO) == 1);
     PackSummary summary;
     try {
@@ -23,22 +23,24 @@ void Pack(const PackOptions& options) {
         throw;
     }
     view.Break();
+    for (const std::string& warning : summary.warnings) std::cerr << "zefhost pack: warning: " << warning << "\n";
     std::cout << "packed " << options.output.string() << ": " << summary.packages << " packages, "
               << summary.archives << " archives, " << summary.assets << " assets, " << summary.resources
               << " loose resources, " << summary.files << " files" << (options.encrypt ? ", encrypted" : "")
               << "\n";
+    return kExitSuccess;
 }
 
 }  // namespace
 
-void AddPackCommand(CLI::App& app) {
+Command AddPackCommand(CLI::App& app) {
     auto options = std::make_shared<PackOptions>();
     CLI::App* pack = app.add_subcommand(
         "pack",
         "Make a content build (Resources/, StreamingAssets/, project.manifest) from a source content tree");
     pack->add_option("source", options->source, "Source content tree (layout: docs/content.md)")
         ->required()
-        ->check(CLI::ExistingDirectory);
+        ->check(check::Folder());
     pack->add_option(
             "output", options->output,
             "Content build folder to make; an existing one is replaced only when it is empty or a build")
@@ -46,7 +48,7 @@ void AddPackCommand(CLI::App& app) {
     pack->add_flag("--encrypt", options->encrypt,
                    "Ship every .lua and .json asset and loose resource in the encrypted text format "
                    "(build_config, resources_config and the manifest stay plain)");
-    pack->callback([options] { Pack(*options); });
+    return {pack, [options] { return Pack(*options); }};
 }
 
 }  // namespace zef::app

@@ -1,8 +1,11 @@
 // `zefhost run CONTENT`: plays a content build headless, frame by frame, through the app
-// shell, until the scripts quit or the frame limit is reached.
+// shell, until the scripts quit or the frame limit is reached. A run whose content cannot
+// start ends after that frame with kExitStartFailed; with --strict, any error or exception
+// in the engine log ends it after that frame with kExitStrictError.
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -16,9 +19,11 @@
 #include "engine/app/InputScript.h"
 #include "engine/log/LogSinks.h"
 #include "engine/loop/Player.h"
+#include "engine/loop/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "lua/LuaError.h"
 #include "seed/SeedSetting.h"
 #include "shell/HostExports.h"
 #include "shell/Main.h"
@@ -29,10 +34,16 @@ namespace {
 namespace fs = std::filesystem;
 using engine::RuntimePlatform;
 
+constexpr const char* kExitCodes =
+    "Exit codes: the code the scripts quit with (0 at the frame limit), once the content has "
+    "started; 1 the run could not be set up; 2 usage error; 124 --strict saw an error or "
+    "exception; 125 the content could not start.";
+
 struct RunOptions {
     std::string content;
     std::int64_t frames = 0;
     bool realtime = false;
+    bool strict = false;
     std::string data;
     std::string platform = "linux";
     std::string screen = "640x1136";
@@ -40,29 +51,27 @@ struct RunOptions {
     std::string input;
 };
 
-RuntimePlatform ParsePlatform(const std::string& name) {
+const std::map<std::string, RuntimePlatform>& Platforms() {
     static const std::map<std::string, RuntimePlatform> platforms = {
         {"android", RuntimePlatform::Android},    {"ios", RuntimePlatform::IPhonePlayer},
         {"editor", RuntimePlatform::LinuxEditor}, {"windows", RuntimePlatform::WindowsPlayer},
         {"osx", RuntimePlatform::OSXPlayer},      {"linux", RuntimePlatform::LinuxPlayer},
     };
-    auto found = platforms.find(name);
-    if (found == platforms.end()) throw std::invalid_argument("unknown platform '" + name + "'");
-    return found->second;
+    return platforms;
 }
 
-std::pair<int, int> ParseScreen(const std::string& text) {
-    auto x = text.find('x');
+std::optional<std::pair<int, int>> ReadScreen(const std::string& text) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return std::nullopt;
     std::size_t widthEnd = 0, heightEnd = 0;
     try {
-        if (x == std::string::npos) throw std::invalid_argument(text);
-        int width = std::stoi(text.substr(0, x), &widthEnd);
-        int height = std::stoi(text.substr(x + 1), &heightEnd);
+        const int width = std::stoi(text.substr(0, x), &widthEnd);
+        const int height = std::stoi(text.substr(x + 1), &heightEnd);
         if (widthEnd == x && heightEnd == text.size() - x - 1 && width > 0 && height > 0)
-            return {width, height};
+            return std::pair{width, height};
     } catch (const std::logic_error&) {
     }
-    throw std::invalid_argument("--screen wants WIDTHxHEIGHT, got '" + text + "'");
+    return std::nullopt;
 }
 
 std::string DefaultDataFolder() {
@@ -106,10 +115,98 @@ std::vector<engine::InputScriptEvent> ReadInputScript(const std::string& path) {
     }
 }
 
+// Messages and tracebacks span lines; the closing message of a run is one line.
+std::string OneLine(const std::string& text) {
+    std::string line;
+    bool space = false;
+    for (const char c : text) {
+        if (c == '\n' || c == '\t' || c == '\r') {
+            space = !line.empty();
+            continue;
+        }
+        if (space) line += ' ';
+        space = false;
+        line += c;
+    }
+    return line;
+}
+
+// A logged line may carry a traceback; the closing message names its first line.
+std::string FirstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
+
+std::string Describe(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const lua::LuaError& error) {
+        return OneLine(error.Message());  // the traceback stays in the log
+    } catch (const std::exception& error) {
+        return OneLine(error.what());
+    } catch (...) {
+        return "unknown exception";
+    }
+}
+
+// Watches a run from the end of each frame: a failed start of the scripts ends it, and so,
+// when strict, does the first error or exception logged. Finish() then gives the exit code
+// and the closing message.
+class RunWatch : public engine::LogSubscription {
+  public:
+    RunWatch(engine::Player& player, bool strict) : mPlayer(player), mStrict(strict) {
+        mHook = player.AddFrameEndHook([this] { CheckFrame(); });
+    }
+    ~RunWatch() override { mPlayer.RemoveFrameEndHook(mHook); }
+
+    // The exit code, with the reason as the last line on standard error when the run did not
+    // play out.
+    int Finish() const {
+        if (mStartFailure) {
+            std::cerr << "zefhost run: the content could not start: " << Describe(mStartFailure) << "\n";
+        } else if (mFirstError) {
+            std::cerr << "zefhost run: --strict: frame " << mErrorFrame
+                      << " logged an error: " << FirstLine(engine::FormatLogLine(*mFirstError)) << "\n";
+        }
+        return ExitCode();
+    }
+
+  protected:
+    void OnMessage(const engine::LogMessage& message) override {
+        if (!mStrict || mFirstError || message.type == engine::LogType::Info ||
+            message.type == engine::LogType::Warning) {
+            return;
+        }
+        mFirstError = message;
+        mErrorFrame = engine::Time::frameCount();
+    }
+
+  private:
+    void CheckFrame() {
+        if (engine::GameObject* mainLogic = mPlayer.world().Find("MainLogic")) {
+            if (Main* main = mainLogic->GetComponent<Main>(); main != nullptr && main->StartFailure())
+                mStartFailure = main->StartFailure();
+        }
+        if (mStartFailure || mFirstError) mPlayer.Quit(ExitCode());
+    }
+
+    int ExitCode() const {
+        if (mStartFailure) return kExitStartFailed;
+        if (mFirstError) return kExitStrictError;
+        return mPlayer.ExitCode();
+    }
+
+    engine::Player& mPlayer;
+    const bool mStrict;
+    engine::Player::FrameHookId mHook = 0;
+    std::exception_ptr mStartFailure;
+    std::optional<engine::LogMessage> mFirstError;
+    int mErrorFrame = 0;
+};
+
 int Run(const RunOptions& options) {
     engine::StderrSink log;
-    engine::Application::SetPlatform(ParsePlatform(options.platform));
-    auto [width, height] = ParseScreen(options.screen);
+    engine::Application::SetPlatform(Platforms().at(options.platform));
+    const auto [width, height] = *ReadScreen(options.screen);
     PointFoldersAt(options);
     if (!options.seedCdn.empty()) SolitaireSeed::SeedSetting::SetDefaultUrl(options.seedCdn);
     std::vector<engine::InputScriptEvent> inputEvents;
@@ -120,46 +217,56 @@ int Run(const RunOptions& options) {
     player.SetRealtime(options.realtime);
     player.SetFrameLimit(options.frames);
     player.SetScreenSize(width, height);
+    RunWatch watch(player, options.strict);
     BuildFirstScene(player.world());
     engine::InputScriptPlayer input(player, std::move(inputEvents));
-    int exitCode = player.Run();
+    player.Run();
     engine::PlayerPrefs::Save();
     engine::PlayerPrefs::Close();
-    return exitCode;
+    return watch.Finish();
 }
 
 }  // namespace
 
-void AddRunCommand(CLI::App& app) {
+Command AddRunCommand(CLI::App& app) {
     auto options = std::make_shared<RunOptions>();
     CLI::App* run =
         app.add_subcommand("run", "Play a content build (CONTENT/Resources, CONTENT/StreamingAssets)");
-    run->add_option("content", options->content, "Content build folder")
-        ->required()
-        ->check(CLI::ExistingDirectory);
+    run->footer(kExitCodes);
+    run->add_option("content", options->content, "Content build folder")->required()->check(check::Folder());
     run->add_option("--frames", options->frames,
                     "Stop after this many frames (0: run until the scripts quit)")
-        ->check(CLI::NonNegativeNumber);
+        ->check(check::WholeNumber(0))
+        ->capture_default_str();
     run->add_flag("--realtime", options->realtime, "Pace frames in real time instead of as fast as possible");
-    run->add_option("--data", options->data,
-                    "Persistent data folder (default: the user's data folder/zefhost)");
-    run->add_option("--platform", options->platform,
-                    "Platform to present: android, ios, editor, windows, osx, linux")
-        ->check(CLI::IsMember({"android", "ios", "editor", "windows", "osx", "linux"}));
-    run->add_option("--screen", options->screen, "Screen size as WIDTHxHEIGHT");
-    run->add_option("--seed-cdn", options->seedCdn,
-                    "Base address of the seed CDN (default: the build setting ZEF_SEED_CDN_URL)")
+    run->add_flag("--strict", options->strict,
+                  "End the run after a frame that logged an error or exception (exit code 124)");
+    run->add_option("--data", options->data, "Persistent data folder")->default_str(DefaultDataFolder());
+    std::vector<std::string> platforms;
+    for (const auto& [name, platform] : Platforms()) platforms.push_back(name);
+    run->add_option("--platform", options->platform, "Platform to present")
+        ->check(check::OneOf(platforms))
+        ->capture_default_str();
+    run->add_option("--screen", options->screen, "Screen size as WIDTHxHEIGHT")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                return ReadScreen(text) ? std::string()
+                                        : "'" + text + "' is not WIDTHxHEIGHT (such as 640x1136)";
+            },
+            "WxH"))
+        ->capture_default_str();
+    run->add_option("--seed-cdn", options->seedCdn, "Base address of the seed CDN")
         ->check(CLI::Validator(
             [](const std::string& url) {
                 const bool web = url.starts_with("https://") || url.starts_with("http://");
-                return web ? std::string()
-                           : "--seed-cdn wants an http:// or https:// address, got '" + url + "'";
+                return web ? std::string() : "'" + url + "' is not an http:// or https:// address";
             },
-            "URL"));
+            "URL"))
+        ->default_str(SolitaireSeed::SeedSetting::DefaultUrl());
     run->add_option("--input", options->input,
                     "Play pointer events and key presses from a JSON file (format: docs/content.md)")
-        ->check(CLI::ExistingFile);
-    run->callback([options] { SetExitCode(Run(*options)); });
+        ->check(check::File());
+    return {run, [options] { return Run(*options); }};
 }
 
 }  // namespace zef::app

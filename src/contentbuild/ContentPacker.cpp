@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "contentbuild/BuildFiles.h"
+#include "contentbuild/NameClashes.h"
 #include "contentbuild/SourceTree.h"
 #include "engine/assets/AssetFormats.h"
 #include "res/PackageData.h"
@@ -268,6 +269,7 @@ PackSummary PackContent(const PackOptions& options, const BuildProgressCallback&
         PackSummary summary = ContentBuilder(tree, staging.path(), options.encrypt, progress).Build();
         staging.Commit();
         summary.resources = tree.resources.size();
+        summary.warnings = FindNameClashes(tree);
         return summary;
     } catch (const fs::filesystem_error& error) {
         throw ContentBuildError(std::string("cannot write the content build: ") + error.what());

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace zef {
 
@@ -37,6 +38,7 @@ struct PackSummary {
     std::size_t assets = 0;
     std::size_t resources = 0;  // loose built-in resources
     std::size_t files = 0;      // files listed in the manifest
+    std::vector<std::string> warnings;  // the build is made; these deserve the author's look
 };
 
 // Throws ContentBuildError (SourceTree.h) for a bad source tree, an output folder it must not

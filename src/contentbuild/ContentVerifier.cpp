@@ -1,5 +1,6 @@
 #include "contentbuild/ContentVerifier.h"
 
+#include "engine/app/ContainedName.h"
 #include "contentbuild/BuildFiles.h"
 #include "contentbuild/SourceTree.h"
 #include "hotupdate/ProjectManifest.h"
@@ -26,6 +27,7 @@ VerifyResult VerifyContentBuild(const fs::path& dir, const BuildProgressCallback
     const auto start = std::chrono::steady_clock::now();
     const ProjectManifest manifest = ReadManifest(dir);
     VerifyResult result;
+    result.listed = manifest.DataList.size();
     // A manifest without entries proves nothing; the check itself says so.
     result.complete = !manifest.DataList.empty() || CheckResPathCompleteByManifest(dir.string(), &manifest);
     // One entry per check, so progress can be shown between files.
@@ -35,7 +37,11 @@ VerifyResult VerifyContentBuild(const fs::path& dir, const BuildProgressCallback
         single.DataList.push_back(*file);
         result.complete = CheckResPathCompleteByManifest(dir.string(), &single);
         ++result.checked;
-        if (!result.complete) result.firstDifference = file->Name;
+        if (!result.complete) {
+            result.firstDifference = file->Name;
+            // A name that would leave the folder is a difference, never looked up.
+            result.missing = engine::IsContainedName(file->Name) && !fs::is_regular_file(dir / file->Name);
+        }
         if (progress) progress(BuildProgress{result.checked, manifest.DataList.size(), file->Name});
     }
     result.elapsed =

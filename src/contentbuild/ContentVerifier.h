@@ -14,8 +14,10 @@ namespace zef {
 
 struct VerifyResult {
     bool complete = false;
+    std::size_t listed = 0;       // files the manifest lists
     std::size_t checked = 0;      // files hashed, the differing one included
     std::string firstDifference;  // manifest name of the differing file; empty when none
+    bool missing = false;         // the differing file is not in the folder at all
     std::chrono::milliseconds elapsed{0};
 };
 

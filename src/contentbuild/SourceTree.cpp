@@ -8,6 +8,7 @@
 
 #include "contentbuild/BuildFiles.h"
 #include "engine/app/ContainedName.h"
+#include "engine/json/JsonText.h"
 #include "res/ResConfig.h"
 
 namespace zef {
@@ -45,7 +46,12 @@ void CheckFolderName(const fs::path& folder, const char* what) {
 }
 
 json ReadJsonObject(const fs::path& file) {
-    json document = json::parse(ReadSourceFile(file), nullptr, /*allow_exceptions=*/false);
+    json document;
+    try {
+        document = engine::ParseJson(ReadSourceFile(file));
+    } catch (const engine::JsonError& error) {
+        throw ContentBuildError("'" + file.string() + "' is not valid JSON: " + error.what());
+    }
     if (!document.is_object()) throw ContentBuildError("'" + file.string() + "' is not a JSON object");
     return document;
 }

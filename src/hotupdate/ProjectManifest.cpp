@@ -11,6 +11,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "engine/json/JsonText.h"
 #include "engine/log/EngineLog.h"
 #include "res/ContentPath.h"
 #include "res/ResKitUtil.h"
@@ -90,8 +91,12 @@ bool FileData::IsSame(const FileData* other) const {
 }
 
 ProjectManifest ProjectManifest::Parse(std::string_view text) {
-    json document = json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (document.is_discarded()) throw ManifestError("[HotCandy] project manifest is not valid JSON");
+    json document;
+    try {
+        document = engine::ParseJson(text);
+    } catch (const engine::JsonError& error) {
+        throw ManifestError(std::string("[HotCandy] project manifest is not valid JSON: ") + error.what());
+    }
     if (!document.is_object()) throw ManifestError("[HotCandy] project manifest is not a JSON object");
     ProjectManifest manifest;
     try {

@@ -131,7 +131,12 @@ void AssetDatas::LoadCachePackageData(const std::string& packageName) {
 }
 
 void AssetDatas::AddDecodedPackage(const std::string& packageName, std::string_view bytes) {
-    auto table = DecodePackageTable(bytes);
+    PackageSerializeData table;
+    try {
+        table = DecodePackageTable(bytes);
+    } catch (const PackageTableError& error) {
+        throw PackageTableError(Format("{0} (package {1})", error.what(), packageName));
+    }
     AddPackage(&table);
     engine::EngineLog::Info("[AssetDatas] Load PackageData From File : " + packageName);
 }

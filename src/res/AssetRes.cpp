@@ -4,11 +4,11 @@
 
 #include "engine/assets/AssetArchive.h"
 #include "engine/assets/AssetLoadOperation.h"
-#include "hotupdate/BuildConfig.h"
 #include "res/BundleRes.h"
 #include "res/EngineAsset.h"
 #include "res/PackageData.h"
 #include "res/ResManager.h"
+#include "util/BuildConfig.h"
 #include "util/Log.h"
 
 namespace zef {

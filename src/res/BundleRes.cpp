@@ -12,10 +12,10 @@
 #include "engine/assets/AssetArchive.h"
 #include "engine/web/WebFacility.h"
 #include "engine/web/WebRequestAsyncOperation.h"
-#include "hotupdate/BuildConfig.h"
 #include "res/PackageData.h"
 #include "res/ResKitUtil.h"
 #include "res/ResManager.h"
+#include "util/BuildConfig.h"
 #include "util/Log.h"
 
 namespace zef {

@@ -1,7 +1,6 @@
 #include "res/Res.h"
 
 #include <algorithm>
-#include <ranges>
 #include <utility>
 
 #include "util/Format.h"
@@ -123,8 +122,8 @@ void Res::ForEachDependRes(const std::function<void(IRes&)>& action) const {
     const std::vector<std::string>* depends = GetDependResList();
     const IResOwner* owner = IResOwner::Current();
     if (depends == nullptr || owner == nullptr) return;
-    for (const std::string& name : std::views::reverse(*depends)) {
-        if (IRes* depend = owner->FindRes(name)) action(*depend);
+    for (auto name = depends->rbegin(); name != depends->rend(); ++name) {
+        if (IRes* depend = owner->FindRes(*name)) action(*depend);
     }
 }
 
@@ -141,7 +140,7 @@ bool Res::IsDependResLoadFinish() const {
     if (depends == nullptr || depends->empty()) return true;
     const IResOwner* owner = IResOwner::Current();
     if (owner == nullptr) return false;
-    return std::ranges::all_of(std::views::reverse(*depends), [owner](const std::string& name) {
+    return std::all_of(depends->rbegin(), depends->rend(), [owner](const std::string& name) {
         const IRes* depend = owner->FindRes(name);
         return depend != nullptr && depend->State() == ResState::Ready;
     });

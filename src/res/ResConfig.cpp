@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <nlohmann/json.hpp>
 
+#include "engine/json/JsonText.h"
+
 namespace zef {
 
 namespace {
@@ -31,7 +33,12 @@ int16_t ParseVersionPart(std::string_view part, std::string_view version) {
 }  // namespace
 
 std::optional<ResConfigData> ResConfigData::Parse(std::string_view text) {
-    json object = json::parse(text, nullptr, /*allow_exceptions=*/false);
+    json object;
+    try {
+        object = engine::ParseJson(text);
+    } catch (const engine::JsonError&) {
+        return std::nullopt;
+    }
     if (!object.is_object()) return std::nullopt;
     ResConfigData data;
     try {

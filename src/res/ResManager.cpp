@@ -6,6 +6,7 @@
 #include "res/Res.h"
 #include "res/ResFactory.h"
 #include "res/ResKitUtil.h"
+#include "util/Format.h"
 #include "util/Log.h"
 
 namespace zef {
@@ -21,7 +22,11 @@ void ResManager::OnDestroy() {
 
 void ResManager::Init() {
     mConfig = ResKitUtil::isCandyRes ? ResKitUtil::LoadResConfig(ResKitUtil::LoadABPath()) : BaseResConfig();
-    if (!mConfig) throw ResConfigError("[ResManager] Init: no readable resource configuration");
+    if (!mConfig) {
+        const std::string folder = ResKitUtil::isCandyRes ? ResKitUtil::LoadABPath() : "the built-in resources";
+        throw ResConfigError(Format("[ResManager] Init: no readable resource configuration ({0}.json in {1})",
+                                    ResConfig::RES_CONFIG_NAME, folder));
+    }
     InitData();
 }
 

@@ -13,6 +13,3 @@ protobuf_generate(
 target_include_directories(${ZEF_TARGET} SYSTEM PUBLIC ${zef_res_proto_out})
 # Generated code is not ours to keep warning-free.
 set_source_files_properties(${zef_res_proto_sources} PROPERTIES COMPILE_OPTIONS "-w")
-
-# Archive loads write extra lines in debug builds, which the build configuration says.
-target_link_libraries(${ZEF_TARGET} PUBLIC zef_hotupdate)

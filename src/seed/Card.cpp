@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 
+#include "engine/json/JsonText.h"
 #include "seed/detail/Json.h"
 
 namespace SolitaireSeed {
@@ -137,8 +138,8 @@ std::string ToJsonText(const NormalPileData& data) {
 void FromJsonText(std::string_view text, NormalPileData& data) {
     Json document;
     try {
-        document = Json::parse(text);
-    } catch (const Json::parse_error& error) {
+        document = zef::engine::ParseOrderedJson(text);
+    } catch (const zef::engine::JsonError& error) {
         throw DealFormatError(std::string("deal document is not JSON: ") + error.what());
     }
     if (!document.is_object()) throw DealFormatError("deal document is not a JSON object");

@@ -72,7 +72,10 @@ std::type_index BindingObject::ValueType() const {
             ThrowNotSupported(bindingObjectType);
     }
     const BindingValue value = GetValue();
-    if (const auto* object = std::get_if<std::shared_ptr<engine::Object>>(&value)) return typeid(**object);
+    if (const auto* object = std::get_if<std::shared_ptr<engine::Object>>(&value)) {
+        const engine::Object& held = **object;  // typeid of a named reference: no evaluated side effect
+        return typeid(held);
+    }
     if (bindingObjectType == BindingObjectType::SceneObject) return typeid(engine::GameObject);
     if (bindingObjectType == BindingObjectType::Component) return typeid(engine::Component);
     return typeid(engine::Object);

@@ -35,11 +35,17 @@ void Main::Start() {
 
 void Main::StartLuaGame() {
     luaApplication.reset();
-    ResManager::Instance()->Init();
-    lua::LuaRuntime* runtime = LuaManager::Instance()->LuaRuntime();
-    runtime->DoString("require 'Application'", "chunk");
-    auto table = runtime->Global().Get<lua::LuaTable>("Application");
-    luaApplication = std::make_shared<LuaApplication>(runtime->BindInterface(table));
+    mStartFailure = nullptr;
+    try {
+        ResManager::Instance()->Init();
+        lua::LuaRuntime* runtime = LuaManager::Instance()->LuaRuntime();
+        runtime->DoString("require 'Application'", "chunk");
+        auto table = runtime->Global().Get<lua::LuaTable>("Application");
+        luaApplication = std::make_shared<LuaApplication>(runtime->BindInterface(table));
+    } catch (...) {
+        mStartFailure = std::current_exception();
+        throw;
+    }
 }
 
 void Main::Update() {

@@ -4,6 +4,7 @@
 // size changes, the back key and pause/resume to it. It also runs the soft restart: the
 // frame step takes LuaManager::willRestart and starts NextRestartGame, which rebuilds the
 // script world one frame later. Script calls are made only while an application is bound.
+#include <exception>
 #include <memory>
 
 #include "engine/object/Component.h"
@@ -31,8 +32,13 @@ class Main : public engine::Component {
     float heightInPixels = 0;
     std::shared_ptr<IApplication> luaApplication;
 
-    // Runs the chunk that loads the scripts and binds their global `Application`.
+    // Runs the chunk that loads the scripts and binds their global `Application`. What it
+    // throws goes on to the caller (the engine logs it) and is also kept as StartFailure().
     void StartLuaGame();
+    // Why the last start of the scripts (at start-up or after a soft restart) failed; null
+    // once a start succeeds. The application stays unbound after a failed start, so a
+    // command line run looks here to end instead of playing empty frames.
+    std::exception_ptr StartFailure() const { return mStartFailure; }
 
     void Awake() override;
     void Start() override;
@@ -43,6 +49,8 @@ class Main : public engine::Component {
   private:
     void CheckScreenSize();
     engine::Routine NextRestartGame();
+
+    std::exception_ptr mStartFailure;
 };
 
 }  // namespace zef

@@ -10,6 +10,7 @@
 
 #include "ContentBuildKit.h"
 #include "contentbuild/SourceTree.h"
+#include "engine/json/JsonText.h"
 #include "engine/log/LogSinks.h"
 #include "hotupdate/ProjectManifest.h"
 #include "res/PackageData.h"
@@ -183,7 +184,7 @@ TEST_F(ContentPackerTest, EncryptWritesLuaAndJsonTextsEncryptedAndKeepsTheRestPl
     EXPECT_EQ(Unzipped("ui/main.ab", "icons/star.png"), test::kPngBytes);
     EXPECT_EQ(ReadFile(out() / "Resources/build_config.json"), R"({"debug":true,"pkgType":1})");
     for (const char* plain : {"Resources/resources_config.json", "project.manifest"}) {
-        EXPECT_TRUE(nlohmann::json::accept(ReadFile(out() / plain))) << plain;
+        EXPECT_NO_THROW(engine::ParseJson(ReadFile(out() / plain))) << plain;
     }
 }
 
@@ -235,7 +236,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadTree{"no build_config", [](auto& d) { Remove(d, "src/build_config.json"); }, "cannot read"},
         BadTree{"no content.json", [](auto& d) { Remove(d, "src/content.json"); }, "content.json"},
         BadTree{"no packages", [](auto& d) { Remove(d, "src/packages"); }, "has no packages folder"},
-        BadTree{"build_config not an object", [](auto& d) { d.Write("src/build_config.json", "[1"); },
+        BadTree{"build_config not JSON", [](auto& d) { d.Write("src/build_config.json", "[1"); },
+                "is not valid JSON"},
+        BadTree{"build_config not an object", [](auto& d) { d.Write("src/build_config.json", "[1]"); },
                 "is not a JSON object"},
         BadTree{"bad version", [](auto& d) { d.Write("src/content.json", R"({"version":"1.x.3"})"); },
                 "is not three dot-separated numbers"},

@@ -39,7 +39,9 @@ TEST_F(ContentVerifierTest, StopsAtTheFirstDifferenceAndNamesIt) {
     const VerifyResult result = VerifyContentBuild(mDir / "out");
     EXPECT_FALSE(result.complete);
     EXPECT_EQ(result.firstDifference, "Resources/ui.bytes");
+    EXPECT_TRUE(result.missing);
     EXPECT_EQ(result.checked, 5u);  // the four archive files, then ui.bytes
+    EXPECT_EQ(result.listed, 10u);
     EXPECT_EQ(log.Count(engine::LogType::Warning), 1u);
     EXPECT_TRUE(log.Contains("[HotCandy] md5 验证失败! file: Resources/ui.bytes"));
 }

@@ -48,6 +48,28 @@ TEST_F(ZefhostCommandsTest, PackThenVerifyAndVerifyFailsAfterAFlippedByte) {
     EXPECT_NE(verify.output.find("[HotCandy] md5 验证失败! file: Resources/ui.bytes"), std::string::npos)
         << verify.output;
     EXPECT_NE(verify.output.find("资源不完整"), std::string::npos) << verify.output;
+    // The summary comes after the check's own lines and tells a change from a loss.
+    EXPECT_TRUE(verify.output.ends_with("checked 5 of 10 files: Resources/ui.bytes differs from the manifest\n"))
+        << verify.output;
+    fs::remove(mDir / "out/Resources/ui.bytes");
+    verify = Zefhost("verify " + Quoted(mDir / "out"));
+    EXPECT_EQ(verify.exitCode, 1);
+    EXPECT_NE(verify.output.find("[HotCandy] md5 验证失败! file: Resources/ui.bytes"), std::string::npos);
+    EXPECT_TRUE(verify.output.ends_with("checked 5 of 10 files: Resources/ui.bytes is missing\n")) << verify.output;
+}
+
+TEST_F(ZefhostCommandsTest, PackWarnsOfALooseFileAndAPackagedFileWithTheSameName) {
+    auto pack = Zefhost("pack " + Quoted(mDir / "src") + " " + Quoted(mDir / "out"));
+    ASSERT_EQ(pack.exitCode, 0) << pack.output;
+    EXPECT_EQ(pack.output.find("warning"), std::string::npos) << pack.output;
+
+    mDir.Write("src/Resources/ui/config.json", "{}");  // packaged as packages/ui/main/UI/Config.json
+    pack = Zefhost("pack " + Quoted(mDir / "src") + " " + Quoted(mDir / "out"));
+    EXPECT_EQ(pack.exitCode, 0) << pack.output;
+    EXPECT_NE(pack.output.find("zefhost pack: warning: Resources/ui/config.json and packages/ui/main/UI/Config.json "
+                               "give the same name 'ui/config.json': only one of them is ever loaded\n"),
+              std::string::npos)
+        << pack.output;
 }
 
 TEST_F(ZefhostCommandsTest, TheDemoPacksEncryptedAndVerifies) {
@@ -70,7 +92,8 @@ TEST_F(ZefhostCommandsTest, BadInputsExitWithOneAndSayWhy) {
 
     auto verify = Zefhost("verify " + Quoted(mDir / "src"));
     EXPECT_EQ(verify.exitCode, 1);
-    EXPECT_NE(verify.output.find("has no project.manifest"), std::string::npos) << verify.output;
+    EXPECT_TRUE(verify.output.ends_with("checked 0 files: '" + (mDir / "src").string() + "' has no project.manifest\n"))
+        << verify.output;
 }
 
 TEST_F(ZefhostCommandsTest, HelpDocumentsEveryOption) {

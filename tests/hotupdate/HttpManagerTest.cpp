@@ -4,6 +4,7 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 
+#include "engine/json/JsonText.h"
 #include "engine/loop/Player.h"
 #include "engine/web/WebFacility.h"
 #include "hotupdate/DownLoadExports.h"
@@ -69,7 +70,7 @@ TEST_F(HttpManagerTest, JsonPostWithReplyAndHeaders) {
     http->SendWebJsonRequest(request, [&](HttpManager::Request done) { answered = done; });
     StepUntil([&] { return answered != nullptr; });
     ASSERT_NE(answered, nullptr);
-    auto reply = nlohmann::json::parse(Body(answered));
+    auto reply = engine::ParseJson(Body(answered));
     EXPECT_EQ(reply["contentType"], "application/json; charset=utf-8");
     EXPECT_EQ(reply["body"], R"({"level":3})");
     EXPECT_EQ(http->GetResponseHeader(answered, "content-type"), "application/json");

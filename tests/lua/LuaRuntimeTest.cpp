@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -244,6 +246,43 @@ TEST_F(LuaRuntimeTest, DestroyFromInsideACallClosesWhenTheCallReturns) {
     EXPECT_FALSE(runtime.IsAlive());
     EXPECT_FALSE(run.IsAlive());
     EXPECT_THROW(run.Call<int>(), LuaError);
+}
+
+// A restart inside a script call can drop every host reference to the runtime while the call
+// still runs: the runtime object and the interface being called both go. The call finishes on
+// both paths, the per-frame one (numbers, no results) and the general one.
+TEST(LuaRuntimeDeletion, DroppingEveryReferenceInsideACallFinishesTheCall) {
+    struct Owner {
+        std::unique_ptr<LuaRuntime> runtime = std::make_unique<LuaRuntime>();
+        std::optional<LuaInterface> app;
+    };
+    for (const bool perFramePath : {true, false}) {
+        SCOPED_TRACE(perFramePath ? "per-frame path" : "general path");
+        Owner owner;
+        lua_State* L = owner.runtime->State();
+        lua_pushlightuserdata(L, &owner);
+        lua_pushcclosure(
+            L,
+            [](lua_State* state) {
+                auto* dropped = static_cast<Owner*>(lua_touserdata(state, lua_upvalueindex(1)));
+                dropped->runtime.reset();
+                dropped->app.reset();
+                return 0;
+            },
+            1);
+        lua_setglobal(L, "dropRuntime");
+        owner.runtime->DoString(
+            "App = {} function App:update(dt) dropRuntime() local t = {} for i = 1, 100 do t[i] = dt end "
+            "end");
+        owner.app.emplace(owner.runtime->BindInterface(owner.runtime->Global().Get<LuaTable>("App")));
+        if (perFramePath) {
+            owner.app->Call("update", 0.5);
+        } else {
+            owner.app->Call("update", std::string("not a number"));
+        }
+        EXPECT_EQ(owner.runtime, nullptr);
+        EXPECT_FALSE(owner.app.has_value());
+    }
 }
 
 TEST_F(LuaRuntimeTest, MaintenanceReleasesDroppedReferences) {

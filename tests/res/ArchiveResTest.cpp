@@ -12,13 +12,13 @@
 #include "engine/assets/AssetKinds.h"
 #include "engine/assets/SceneObjectTemplate.h"
 #include "engine/loop/Player.h"
-#include "hotupdate/BuildConfig.h"
 #include "res/AssetRes.h"
 #include "res/BundleRes.h"
 #include "res/PackageData.h"
 #include "res/ResLoader.h"
 #include "res/ResManager.h"
 #include "support/ChildProcess.h"
+#include "util/BuildConfig.h"
 #include "util/MD5.h"
 
 namespace zef {

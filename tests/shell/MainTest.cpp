@@ -9,6 +9,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/log/LogSinks.h"
 #include "engine/loop/Player.h"
+#include "lua/LuaError.h"
 #include "res/BuiltinPackageKit.h"
 #include "shell/App.h"
 #include "shell/HostExports.h"
@@ -153,6 +154,22 @@ TEST_F(MainTest, PauseAndResumeReachTheApplicationOnlyWhenBound) {
     player.SetPaused(false);
     EXPECT_EQ(Count("call onEnterBackground"), 1u);
     EXPECT_EQ(Count("call onEnterForeground"), 1u);
+}
+
+TEST_F(MainTest, AFailedStartIsKeptUntilARestartStartsTheScripts) {
+    content.Write("Application.lua.txt", "error('broken on purpose')");
+    Main* main = StartMain();
+    ASSERT_NE(main->StartFailure(), nullptr);
+    EXPECT_THROW(std::rethrow_exception(main->StartFailure()), lua::LuaError);
+    player.Step(1.0 / 60);
+    EXPECT_NE(main->StartFailure(), nullptr);
+
+    content.Write("Application.lua.txt", kRecordingApplication);
+    LuaManager::RestartGame();
+    player.Step(1.0 / 60);  // the frame step takes the request
+    player.Step(1.0 / 60);  // the restart routine rebuilds and starts the scripts
+    EXPECT_EQ(main->StartFailure(), nullptr);
+    EXPECT_NE(main->luaApplication, nullptr);
 }
 
 TEST_F(MainTest, MissingFunctionIsAnErrorOfThatFrameOnly) {

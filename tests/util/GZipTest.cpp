@@ -69,10 +69,12 @@ TEST_F(GZipTool, WeReadRealGzipStreamsIncludingJoinedMembers) {
 
 TEST(GZip, DamagedStreamsAreClearErrors) {
     const Bytes good = GZip::Compress(Noise(5000));
+    // Flipped through at(): GCC 12 at -O3 cannot see that the stream is long enough for
+    // plain indexing and warns of an overflow.
     Bytes badCrc = good;
-    badCrc[badCrc.size() - 6] ^= 0x01;
+    badCrc.at(badCrc.size() - 6) ^= 0x01;
     Bytes badBody = good;
-    badBody[good.size() / 2] ^= 0xFF;
+    badBody.at(good.size() / 2) ^= 0xFF;
     Bytes trailing = good;
     trailing.push_back('x');
     trailing.push_back('y');

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/app/Input.h"
+#include "engine/json/JsonText.h"
 #include "engine/log/EngineLog.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
@@ -99,8 +100,8 @@ std::optional<Vector2> Aim(const InputScriptEvent& event, World& world) {
 std::vector<InputScriptEvent> ParseInputScript(std::string_view json) {
     Json document;
     try {
-        document = Json::parse(json);
-    } catch (const Json::exception& error) {  // bad syntax, or a number out of range
+        document = ParseJson(json);
+    } catch (const JsonError& error) {
         throw std::runtime_error(std::string("input script: not JSON: ") + error.what());
     }
     if (!document.is_array()) throw std::runtime_error("input script: the document must be a list of events");

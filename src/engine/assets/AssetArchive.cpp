@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/assets/AssetFormats.h"
@@ -13,6 +14,8 @@ namespace {
 // Entries claiming more than this are refused before any memory is taken, so a damaged or
 // hostile header cannot ask for gigabytes.
 constexpr zip_uint64_t kMaxEntrySize = zip_uint64_t{1} << 30;
+// Entries are read this much at a time.
+constexpr std::size_t kReadChunk = std::size_t{64} << 10;
 
 std::string ZipErrorText(int code) {
     zip_error_t error;
@@ -61,17 +64,23 @@ struct AssetArchive::Zip {
         if (stat.size > kMaxEntrySize) throw std::runtime_error(where() + "too large");
         zip_file_t* file = zip_fopen_index(handle, index, 0);
         if (!file) throw std::runtime_error(where() + zip_strerror(handle));
-        std::string bytes(stat.size, '\0');
-        const zip_int64_t read = zip_fread(file, bytes.data(), stat.size);
-        // Reading to the end is what makes libzip check the CRC.
-        char extra;
-        const zip_int64_t beyond = read < 0 ? 0 : zip_fread(file, &extra, 1);
-        std::string error = read < 0 || beyond < 0 ? zip_file_strerror(file) : "";
+        // The header's size is only a claim: the buffer grows with the bytes that really come,
+        // so a small damaged archive cannot make us reserve a gigabyte. Reading to the end is
+        // what makes libzip check the CRC.
+        std::string bytes;
+        zip_int64_t read = 0;
+        while (bytes.size() <= stat.size) {
+            const std::size_t at = bytes.size();
+            bytes.resize(at + kReadChunk);
+            read = zip_fread(file, bytes.data() + at, kReadChunk);
+            bytes.resize(at + static_cast<std::size_t>(std::max<zip_int64_t>(read, 0)));
+            if (read <= 0) break;
+        }
+        std::string error = read < 0 ? zip_file_strerror(file) : "";
         zip_fclose(file);
         if (!error.empty()) throw std::runtime_error(where() + "damaged (" + error + ")");
-        if (static_cast<zip_uint64_t>(read) != stat.size || beyond != 0) {
+        if (bytes.size() != stat.size)
             throw std::runtime_error(where() + "damaged (size differs from its header)");
-        }
         return bytes;
     }
 };

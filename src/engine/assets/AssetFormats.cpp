@@ -12,6 +12,7 @@
 #include "engine/app/ContainedName.h"
 #include "engine/assets/AssetKinds.h"
 #include "engine/assets/SceneObjectTemplate.h"
+#include "engine/json/JsonText.h"
 
 namespace zef::engine::assetformats {
 
@@ -44,8 +45,8 @@ std::string Member(const std::string& where, std::string_view key) {
 
 Json ParseJson(const std::string& bytes) {
     try {
-        return Json::parse(bytes);
-    } catch (const Json::parse_error& error) {
+        return ParseOrderedJson(bytes);
+    } catch (const JsonError& error) {
         Fail("", std::string("not valid JSON (") + error.what() + ")");
     }
 }

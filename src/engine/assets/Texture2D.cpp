@@ -2,15 +2,23 @@
 
 #include <png.h>
 
+#include <cstdint>
 #include <stdexcept>
 
 namespace zef::engine {
 
 namespace {
 
-// Pictures wider or taller than this are refused before any pixel memory is taken, so a
-// hostile header cannot ask for gigabytes.
+// Pictures wider or taller than this, or with more pixels than the budget (4096 x 4096, 64 MiB
+// of RGBA), are refused before any pixel memory is taken, so a tiny hostile header cannot ask
+// for a gigabyte.
 constexpr png_uint_32 kMaxSide = 16384;
+constexpr std::uint64_t kMaxPixels = std::uint64_t{4096} * 4096;
+
+bool SizeWithinBudget(const png_image& image) {
+    return image.width > 0 && image.height > 0 && image.width <= kMaxSide && image.height <= kMaxSide &&
+           std::uint64_t{image.width} * image.height <= kMaxPixels;
+}
 
 png_image ReadHeader(std::span<const std::uint8_t> bytes) {
     png_image image{};
@@ -27,7 +35,7 @@ png_image ReadHeader(std::span<const std::uint8_t> bytes) {
 
 Texture2D Texture2D::DecodePng(std::span<const std::uint8_t> bytes) {
     png_image image = ReadHeader(bytes);
-    if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
+    if (!SizeWithinBudget(image)) {
         png_image_free(&image);
         throw std::runtime_error("PNG picture size out of range: " + std::to_string(image.width) + "x" +
                                  std::to_string(image.height));

@@ -46,6 +46,7 @@ void Player::Step(double dt) {
     mWorld.RunLateUpdate();
     mWorld.RunOnGUI();
     mWorld.RunEndOfFrame();
+    mFrameEndHooks.Raise([](const auto& hook) { CallLoggingExceptions(hook); });
 }
 
 void Player::AdvanceTime(double dt) {

@@ -12,7 +12,8 @@
 //   4. fixed steps: FixedUpdate, once per fixedDeltaTime of accumulated scaled time;
 //   5. Start of components made during the fixed steps;
 //   6. Update;  7. routines whose wait is over;  8. LateUpdate;  9. OnGUI;
-//  10. the destructions deferred by World::Destroy.
+//  10. the destructions deferred by World::Destroy;
+//  11. frame-end hooks (a run's watchers look at the finished frame here).
 // An exception out of any one callback is logged and the frame goes on with the next one.
 #include <cstdint>
 #include <functional>
@@ -65,6 +66,9 @@ class Player {
     // Hooks run in the order added, at the start of every frame before any component.
     FrameHookId AddFrameHook(std::function<void()> hook) { return mFrameHooks.Add(std::move(hook)); }
     void RemoveFrameHook(FrameHookId id) { mFrameHooks.Remove(id); }
+    // Hooks run in the order added, at the end of every frame after the deferred destructions.
+    FrameHookId AddFrameEndHook(std::function<void()> hook) { return mFrameEndHooks.Add(std::move(hook)); }
+    void RemoveFrameEndHook(FrameHookId id) { mFrameEndHooks.Remove(id); }
 
     // A change calls OnApplicationPause(paused) on every enabled component; frames go on.
     void SetPaused(bool paused);
@@ -92,6 +96,7 @@ class Player {
     InputState mInput;
     ScreenState mScreen;
     Multicast<> mFrameHooks;
+    Multicast<> mFrameEndHooks;
     double mFixedAccumulator = 0;
     bool mInFrame = false;
     bool mRealtime = false;

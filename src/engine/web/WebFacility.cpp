@@ -49,13 +49,6 @@ std::string DescribeCurlError(CURLcode code, const char* detail) {
     return text;
 }
 
-std::string_view TrimLine(std::string_view text) {
-    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-    return text;
-}
-
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() &&
            std::ranges::equal(text.substr(0, prefix.size()), prefix, [](char a, char b) {
@@ -240,14 +233,9 @@ struct WebFacility::Transfer {
 
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self) {
         auto& transfer = *static_cast<Transfer*>(self);
-        std::string_view line = TrimLine({data, size * count});
-        if (line.starts_with("HTTP/")) {
-            // A new answer (after a redirect or a 100 Continue) replaces the previous one.
-            transfer.statusLine = line;
-            transfer.request->mResponseHeaders.clear();
-        } else if (std::size_t colon = line.find(':'); colon != std::string_view::npos) {
-            transfer.request->AddResponseHeader(TrimLine(line.substr(0, colon)),
-                                                TrimLine(line.substr(colon + 1)));
+        if (auto statusLine =
+                ReadResponseHeaderLine({data, size * count}, transfer.request->mResponseHeaders)) {
+            transfer.statusLine = *statusLine;
         }
         return size * count;
     }

@@ -29,6 +29,23 @@ bool IsHeaderValue(std::string_view text) {
     return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
 }
 
+std::string_view TrimLine(std::string_view text) {
+    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+void AddHeader(HeaderList& headers, std::string_view name, std::string_view value) {
+    for (auto& [key, existing] : headers) {
+        if (EqualsIgnoringCase(key, name)) {
+            existing.append(", ").append(value);
+            return;
+        }
+    }
+    headers.emplace_back(name, value);
+}
+
 const std::string* FindHeader(const HeaderList& headers, std::string_view name) {
     for (const auto& [key, value] : headers) {
         if (EqualsIgnoringCase(key, name)) return &value;
@@ -143,14 +160,20 @@ float WebRequest::downloadProgress() const {
     return std::min(1.0f, static_cast<float>(mDownloadedBytes) / static_cast<float>(mExpectedBytes));
 }
 
-void WebRequest::AddResponseHeader(std::string_view name, std::string_view value) {
-    for (auto& [key, existing] : mResponseHeaders) {
-        if (EqualsIgnoringCase(key, name)) {
-            existing.append(", ").append(value);
-            return;
-        }
+std::optional<std::string_view> ReadResponseHeaderLine(std::string_view line, HeaderList& headers) {
+    line = TrimLine(line);
+    if (line.starts_with("HTTP/")) {
+        headers.clear();
+        return line;
     }
-    mResponseHeaders.emplace_back(name, value);
+    if (std::size_t colon = line.find(':'); colon != std::string_view::npos) {
+        AddHeader(headers, TrimLine(line.substr(0, colon)), TrimLine(line.substr(colon + 1)));
+    }
+    return std::nullopt;
+}
+
+void WebRequest::AddResponseHeader(std::string_view name, std::string_view value) {
+    AddHeader(mResponseHeaders, name, value);
 }
 
 std::string WebRequest::GetResponseHeader(std::string_view name) const {

@@ -5,6 +5,7 @@
 // facility holds it too. Main thread only.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,6 +24,12 @@ enum class WebRequestResult { InProgress, Success, ConnectionError, ProtocolErro
 std::string_view WebRequestResultName(WebRequestResult result);
 
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
+
+// Reads one line of an answer's header block, as the network library hands it over, into
+// `headers`. A status line ("HTTP/...") begins a new answer (after a redirect or a 100
+// Continue): it clears `headers` and is given back, trimmed. A "Name: value" line is added, a
+// name repeated in any case merging into the earlier entry with ", ". Other lines are ignored.
+std::optional<std::string_view> ReadResponseHeaderLine(std::string_view line, HeaderList& headers);
 
 // A raw request body: the bytes as given, sent with `contentType` unless the request sets a
 // "Content-Type" header of its own.

@@ -8,15 +8,15 @@
 //
 //     void RegisterSeedExports(zef::lua::BindingRegistry& registry) {
 //         registry.Class<SeedSystem>("SolitaireSeed", "SeedSystem")
-//             .Static("GetSeed", &SeedSystem::GetSeed)                //
-//             Host.SolitaireSeed.SeedSystem.GetSeed(0, 1, 0) .StaticProperty("Instance", [] { return
-//             SeedSystem::Instance(); }) .Method("PlaySeed", &SeedSystem::PlaySeed)              //
-//             system:PlaySeed(seed) .Method("Describe", [](const SeedSystem& s, int n) { return
-//             s.Describe(n); }) .Property("version", &SeedSystem::version, &SeedSystem::SetVersion)  //
-//             system.version .Field("retries", &SeedSystem::retries)                 // a public data member
+//             .Static("GetSeed", &SeedSystem::GetSeed)  // SeedSystem.GetSeed(0, 1, 0)
+//             .StaticProperty("Instance", [] { return SeedSystem::Instance(); })
+//             .Method("PlaySeed", &SeedSystem::PlaySeed)  // system:PlaySeed(seed)
+//             .Method("Describe", [](const SeedSystem& s, int n) { return s.Describe(n); })
+//             .Property("version", &SeedSystem::version, &SeedSystem::SetVersion)
+//             .Field("retries", &SeedSystem::retries)  // a public data member
 //             .Enum<DrawMode>("DrawMode", {{"One", DrawMode::One}, {"Three", DrawMode::Three}})
 //             .Static("Fetch", [](std::string url, std::function<void(bool, std::string)> done) {
-//                 SeedSystem::Fetch(url, std::move(done));            // done: a Lua function
+//                 SeedSystem::Fetch(url, std::move(done));  // done: a Lua function
 //             });
 //         registry.Class<SeedSource>("SolitaireSeed", "SeedSource").Base<SeedBase>();
 //     }

@@ -1,7 +1,6 @@
 #include "lua/detail/StateHandle.h"
 
 #include <exception>
-#include <optional>
 #include <utility>
 
 #include "engine/log/EngineLog.h"
@@ -142,7 +141,6 @@ int StateHandle::Trampoline(lua_State* L) {
 
 void StateHandle::RunProtected(const char* where, void* callable, BodyFn call) {
     if (!IsLive()) throw LuaError(std::string("the Lua runtime is destroyed: cannot run ") + where);
-    const std::shared_ptr<StateHandle> keepAlive = shared_from_this();
     lua_State* L = mState;
     const StackGuard guard(L, where);
     const int base = lua_gettop(L);
@@ -160,14 +158,13 @@ void StateHandle::RunProtected(const char* where, void* callable, BodyFn call) {
 bool StateHandle::CallOwnMethod(const char* where, int tableRef, std::string_view name,
                                 std::span<const lua_Number> args) {
     if (!IsLive()) throw LuaError(std::string("the Lua runtime is destroyed: cannot run ") + where);
-    const int nameRef = NameRef(name);
-    const std::shared_ptr<StateHandle> keepAlive = shared_from_this();
-    lua_State* L = mState;
-    const StackGuard guard(L, where);
-    const int base = lua_gettop(L);
     // The stack keeps LUA_MINSTACK free slots, so these pushes never grow (allocate) it.
     static_assert(LUA_MINSTACK >= 8);
     if (args.size() > 4) return false;
+    const int nameRef = NameRef(name);
+    lua_State* L = mState;
+    const StackGuard guard(L, where);
+    const int base = lua_gettop(L);
     lua_rawgeti(L, LUA_REGISTRYINDEX, mHandlerRef);
     lua_rawgeti(L, LUA_REGISTRYINDEX, tableRef);
     if (!lua_istable(L, base + 2)) {
@@ -180,7 +177,7 @@ bool StateHandle::CallOwnMethod(const char* where, int tableRef, std::string_vie
         lua_settop(L, base);
         return false;
     }
-    lua_insert(L, base + 2);  // handler, function, table
+    lua_pushvalue(L, base + 2);  // handler, table, function, table: no shifting of slots
     for (lua_Number arg : args) lua_pushnumber(L, arg);
     mLastErrorMessage.clear();
     ++mCallDepth;
@@ -208,24 +205,36 @@ int StateHandle::NameRef(std::string_view name) {
 }
 
 void StateHandle::FinishCall(int base, int status, const StackGuard& guard) {
-    lua_State* L = mState;
-    std::optional<LuaError> error;
-    if (status == LUA_ERRMEM) {
-        error.emplace("not enough memory");
-    } else if (status != 0) {
-        std::string text = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "(no error message)";
-        const std::string& message = mLastErrorMessage;
-        if (!message.empty() && text.size() > message.size() && text.starts_with(message) &&
-            text[message.size()] == '\n') {
-            error.emplace(message, text.substr(message.size() + 1));
-        } else {
-            error.emplace(std::move(text));
-        }
+    if (status == 0) {
+        EndCall(base, guard);
+        return;
     }
-    lua_settop(L, base);
+    LuaError error = CallError(status);
+    EndCall(base, guard);
+    throw error;
+}
+
+LuaError StateHandle::CallError(int status) const {
+    if (status == LUA_ERRMEM) return LuaError("not enough memory");
+    lua_State* L = mState;
+    std::string text = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "(no error message)";
+    const std::string& message = mLastErrorMessage;
+    if (!message.empty() && text.size() > message.size() && text.starts_with(message) &&
+        text[message.size()] == '\n') {
+        return LuaError(message, text.substr(message.size() + 1));
+    }
+    return LuaError(std::move(text));
+}
+
+void StateHandle::EndCall(int base, const StackGuard& guard) {
+    lua_settop(mState, base);
     guard.Check();
-    if (mClosePending && mCallDepth == 0) CloseNow();
-    if (error) throw *error;
+    if (mClosePending && mCallDepth == 0) {
+        // This may drop the last owner: it goes when this function returns, and no caller
+        // touches the handle after its call has ended.
+        const std::shared_ptr<StateHandle> lastOwner = std::move(mKeptUntilClosed);
+        CloseNow();
+    }
 }
 
 int StateHandle::Ref(lua_State* L) {
@@ -269,7 +278,9 @@ void StateHandle::Close(bool fullCollection) {
     }
     mCollectOnClose = mCollectOnClose || fullCollection;
     if (mCallDepth > 0) {
+        // The runtime that owns this handle may go before the call returns.
         mClosePending = true;
+        mKeptUntilClosed = shared_from_this();
         return;
     }
     CloseNow();

@@ -1,13 +1,14 @@
 #pragma once
 // The shared core of one Lua runtime: the state, its memory cap, and the references the host
 // holds into it. `LuaRuntime` owns one; every `LuaRef` (tables, functions, interfaces,
-// callbacks) and every call in progress keeps it alive through a shared pointer, so a
-// reference or a call outliving the runtime object still finds a valid core.
+// callbacks) keeps it alive through a shared pointer, so a reference outliving the runtime
+// object still finds a valid core.
 //
 // Cutting (Destroy / Dispose) turns every reference dead at once: they stop calling into Lua.
 // The state is closed then, or, when the cut happens inside a call into Lua (a script that
-// tears down its own runtime), as soon as the outermost call returns.
-// Main thread only.
+// tears down its own runtime), as soon as the outermost call returns; until then the handle
+// holds itself, so a call in progress outlives the runtime object without holding anything
+// (the runtime's destructor cuts first). Main thread only.
 #include <lua.hpp>
 
 #include <cstddef>
@@ -22,8 +23,9 @@
 #include <vector>
 
 namespace zef::lua {
+class LuaError;
 class StackGuard;
-}
+}  // namespace zef::lua
 
 namespace zef::lua::detail {
 
@@ -100,12 +102,18 @@ class StateHandle : public std::enable_shared_from_this<StateHandle> {
     // After a call made with the handler at base + 1: restores the stack, checks its balance,
     // closes the state when a cut waited for the call, and raises what the call raised.
     void FinishCall(int base, int status, const StackGuard& guard);
+    // What a failed call raised, as LuaError (kept apart so the common path stays small).
+    LuaError CallError(int status) const;
+    void EndCall(int base, const StackGuard& guard);
     void CloseNow();
 
     lua_State* mState = nullptr;
     Memory mMemory;
     bool mCut = false;
     bool mClosePending = false;
+    // Holds the handle while a close waits for the outermost call, so calls in progress
+    // never need to hold it themselves.
+    std::shared_ptr<StateHandle> mKeptUntilClosed;
     bool mCollectOnClose = false;
     int mCallDepth = 0;
     int mHandlerRef = LUA_NOREF;

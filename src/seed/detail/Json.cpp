@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "engine/json/JsonText.h"
+
 #include "seed/SeedTools.h"
 
 namespace SolitaireSeed::detail {
@@ -24,8 +26,8 @@ std::string Compact(const Json& value) {
 
 Json ParseJson(std::string_view text, std::string_view what) {
     try {
-        return Json::parse(text);
-    } catch (const Json::parse_error& error) {
+        return zef::engine::ParseOrderedJson(text);
+    } catch (const zef::engine::JsonError& error) {
         throw SerializeError(std::string(what) + " is not valid JSON: " + error.what());
     }
 }

@@ -87,7 +87,7 @@ TEST_F(AssetKindsTest, BrokenFilesThrowNamingFileAndPlace) {
     dir.Write("atlas.png", PngBytes());
     const struct {
         const char* file;
-        const char* content;
+        std::string content;
         const char* message;
     } broken[] = {
         {"a.template.json", "{", "a.template.json: not valid JSON"},
@@ -103,6 +103,7 @@ TEST_F(AssetKindsTest, BrokenFilesThrowNamingFileAndPlace) {
          "sprites[0].rect: lies outside the 3x2 texture"},
         {"g.sprite.json", R"({"texture":"nothing"})", "no texture named \"nothing\""},
         {"h.png", "not a picture", "h.png: not a PNG picture"},
+        {"j.png", DataFile("header_16384x16384.png"), "j.png: PNG picture size out of range: 16384x16384"},
         {"i.atlas.json", R"({"texture":"atlas","sprites":[{"name":"x"},{"name":"x"}]})", "a second sprite"},
     };
     for (const auto& c : broken) {

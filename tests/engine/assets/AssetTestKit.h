@@ -1,5 +1,6 @@
 #pragma once
-// Helpers of the asset tests: archives made by the real zip tool, and a small PNG.
+// Helpers of the asset tests: archives made by the real zip tool, and the data files (a small PNG,
+// a PNG header beyond the pixel budget).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,9 +12,12 @@
 
 namespace zef::engine::test {
 
+inline std::string DataFile(const std::string& name) {
+    return zef::test::ReadFile(std::filesystem::path(ZEF_SOURCE_DIR) / "tests/engine/assets/data" / name);
+}
+
 inline std::string PngBytes() {
-    return zef::test::ReadFile(std::filesystem::path(ZEF_SOURCE_DIR) /
-                               "tests/engine/assets/data/rgba_3x2.png");
+    return DataFile("rgba_3x2.png");
 }
 
 // Writes `files` (stored name -> bytes) into a fresh folder under `dir` and zips them with

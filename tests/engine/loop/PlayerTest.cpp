@@ -111,7 +111,7 @@ TEST_F(PlayerTest, BackKeyGoesDownInOneFrameOnlyWhileHeld) {
     EXPECT_EQ(ups, (std::vector<int>{0, 0, 0, 0, 1, 0}));
 }
 
-TEST_F(PlayerTest, FrameHooksRunFirstAndMayRemoveThemselves) {
+TEST_F(PlayerTest, FrameHooksRunFirstEndHooksLastAndMayRemoveThemselves) {
     world.CreateGameObject("a")->AddComponent<Recorder>(journal, "a");
     journal.clear();
     Player::FrameHookId once = 0;
@@ -120,10 +120,13 @@ TEST_F(PlayerTest, FrameHooksRunFirstAndMayRemoveThemselves) {
         player.RemoveFrameHook(once);
     });
     player.AddFrameHook([] { throw std::runtime_error("hook failed"); });
+    player.AddFrameEndHook([&] { journal.push_back("end"); });
     CaptureSink log;
     player.Step(0.01);
     player.Step(0.01);
     EXPECT_EQ(journal.front(), "hook");
+    EXPECT_EQ(journal.back(), "end");
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "end"), 2);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "hook"), 1);
     EXPECT_EQ(log.Count(LogType::Exception), 2u);
 }

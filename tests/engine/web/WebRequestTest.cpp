@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "WebTestSupport.h"
+#include "engine/json/JsonText.h"
 #include "engine/log/LogSinks.h"
 #include "engine/loop/Player.h"
 #include "engine/object/Component.h"
@@ -96,7 +97,7 @@ TEST_F(WebTest, RequestAndResponseHeaders) {
     request->SetRequestHeader("x-custom", "second");
     request->SetRequestHeader("X-Empty", "");
     RunToEnd(facility, request);
-    auto echoed = nlohmann::json::parse(Body(*request).text());
+    auto echoed = engine::ParseJson(Body(*request).text());
     EXPECT_EQ(echoed["x-custom"], "second");
     EXPECT_EQ(echoed["X-Empty"], "");
     EXPECT_EQ(request->GetResponseHeader("x-test"), "yes");
@@ -122,7 +123,7 @@ TEST_F(WebTest, BodiesAreSentWithTheirMethodAndContentType) {
         request->SetDownloadHandler(std::make_shared<DownloadHandlerBuffer>());
         RunToEnd(facility, request);
         ASSERT_EQ(request->result(), WebRequestResult::Success) << request->error();
-        auto echoed = nlohmann::json::parse(Body(*request).text());
+        auto echoed = engine::ParseJson(Body(*request).text());
         EXPECT_EQ(echoed["method"], c.method);
         EXPECT_EQ(echoed["contentType"], c.expectedType);
         EXPECT_EQ(echoed["body"], R"({"score":12,"name":"é"})");

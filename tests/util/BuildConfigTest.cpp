@@ -1,4 +1,4 @@
-#include "hotupdate/BuildConfig.h"
+#include "util/BuildConfig.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
-#include "hotupdate/BuildConfig.h"
+#include "util/BuildConfig.h"
 
 #include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Resources.h"
+#include "engine/json/JsonText.h"
 #include "engine/log/EngineLog.h"
 #include "util/Format.h"
 
@@ -82,8 +83,8 @@ BuildConfigData BuildConfigData::Parse(std::string_view text) {
     BuildConfigData data;
     Json json;
     try {
-        json = Json::parse(text);
-    } catch (const Json::parse_error& error) {
+        json = engine::ParseOrderedJson(text);
+    } catch (const engine::JsonError& error) {
         LogError(Format("\"build_config\" is not valid JSON ({0}); using the defaults", error.what()));
         return data;
     }

@@ -1,0 +1,225 @@
+// The real zefhost binary (ZEFHOST, set by ctest): exit codes and the closing line on
+// standard error, for command lines and for content that is broken in the ways authors
+// break it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "res/BuiltinPackageKit.h"
+#include "support/TempDir.h"
+
+namespace zef {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string out;
+    std::vector<std::string> errLines;
+    std::string LastErrLine() const { return errLines.empty() ? "" : errLines.back(); }
+};
+
+std::string Quoted(const fs::path& path) {
+    return "'" + path.string() + "'";
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+constexpr const char* kQuitsWithSeven = R"(
+Application = {}
+function Application:update(dt) Host.Engine.Application.Quit(7) end
+function Application:lateUpdate(dt) end
+)";
+
+// Fails in update on frame 5 only, and would quit cleanly on frame 8.
+constexpr const char* kFailsOnFrameFive = R"(
+Application = {}
+local frames = 0
+function Application:update(dt)
+    frames = frames + 1
+    Host.Engine.Log.Info("frame " .. frames)
+    if frames == 5 then error("boom on frame five") end
+    if frames == 8 then Host.Engine.Application.Quit(0) end
+end
+function Application:lateUpdate(dt) end
+)";
+
+constexpr const char* kWarnsAndQuits = R"(
+Application = {}
+function Application:update(dt)
+    Host.Engine.Log.Warning("a warning is not an error")
+    pcall(error, "a caught error is not logged")
+    Host.Engine.Application.Quit(0)
+end
+function Application:lateUpdate(dt) end
+)";
+
+class ZefhostExitCodesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* binary = std::getenv("ZEFHOST");
+        if (binary == nullptr) GTEST_SKIP() << "ZEFHOST names the zefhost binary under ctest";
+        mZefhost = binary;
+    }
+
+    // A content build whose built-in resources hold one script, Application.lua.
+    fs::path Content(const std::string& application) const {
+        const fs::path resources = mDir / "content/Resources";
+        testing::ShipBuiltinAssets(resources, {"Application.lua"});
+        mDir.Write("content/Resources/Application.lua", application);
+        return mDir / "content";
+    }
+
+    Outcome Zefhost(const std::string& arguments) const {
+        const fs::path err = mDir / "stderr.txt";
+        const std::string command = Quoted(mZefhost) + " " + arguments + " 2>" + Quoted(err);
+        Outcome outcome;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (pipe == nullptr) return outcome;
+        char buffer[4096];
+        for (std::size_t count; (count = fread(buffer, 1, sizeof buffer, pipe)) > 0;) outcome.out.append(buffer, count);
+        const int status = pclose(pipe);
+        outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        outcome.errLines = Lines(test::ReadFile(err));
+        return outcome;
+    }
+
+    Outcome Run(const fs::path& content, const std::string& options = "") const {
+        return Zefhost("run " + Quoted(content) + " --data " + Quoted(mDir / "data") + " " + options);
+    }
+
+    std::string mZefhost;
+    test::TempDir mDir;
+};
+
+TEST_F(ZefhostExitCodesTest, ContentThatCannotStartEndsTheRunWith125AndSaysWhy) {
+    struct Case {
+        const char* what;
+        std::string application;
+        void (*breakIt)(const fs::path& resources);
+        std::string lastLine;
+    };
+    const std::string cannotStart = "zefhost run: the content could not start: ";
+    const std::vector<Case> cases = {
+        {"typo in Application.lua", "Application = {}\nlocal x = = 1\n", nullptr,
+         cannotStart + "error loading module 'Application': Application:2: unexpected symbol near '='"},
+        {"no Application table", "local nothing = 1\n", nullptr,
+         cannotStart + "field 'Application': table expected, got nil"},
+        {"no resource configuration", kQuitsWithSeven,
+         [](const fs::path& resources) { fs::remove(resources / "resources_config.json"); },
+         cannotStart +
+             "[ResManager] Init: no readable resource configuration (resources_config.json in the built-in resources)"},
+        {"truncated package table", kQuitsWithSeven,
+         [](const fs::path& resources) { fs::resize_file(resources / "builtin.bytes", 12); },
+         cannotStart + "[AssetDatas] package table is not a valid encoding (package builtin)"},
+    };
+    for (const Case& test : cases) {
+        const fs::path content = Content(test.application);
+        if (test.breakIt != nullptr) test.breakIt(content / "Resources");
+        // No frame limit: a failed start must end the run by itself.
+        for (const char* options : {"", "--strict"}) {
+            const Outcome outcome = Run(content, options);
+            EXPECT_EQ(outcome.exitCode, 125) << test.what << " " << options;
+            EXPECT_EQ(outcome.LastErrLine(), test.lastLine) << test.what << " " << options;
+        }
+    }
+}
+
+TEST_F(ZefhostExitCodesTest, StrictEndsTheRunAfterTheFrameThatLoggedAnError) {
+    const fs::path content = Content(kFailsOnFrameFive);
+    const Outcome strict = Run(content, "--strict");
+    EXPECT_EQ(strict.exitCode, 124);
+    EXPECT_EQ(strict.LastErrLine(),
+              "zefhost run: --strict: frame 5 logged an error: Exception: Application:7: boom on frame five");
+    const auto lines = strict.errLines;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "frame 5"), lines.end());
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "frame 6"), lines.end());
+
+    // Without --strict the error is logged and the run goes on to the scripts' own quit.
+    const Outcome lenient = Run(content);
+    EXPECT_EQ(lenient.exitCode, 0);
+    EXPECT_EQ(lenient.LastErrLine(), "frame 8");
+
+    EXPECT_EQ(Run(Content(kWarnsAndQuits), "--strict").exitCode, 0);
+    EXPECT_EQ(Run(Content(kQuitsWithSeven), "--strict").exitCode, 7);
+}
+
+TEST_F(ZefhostExitCodesTest, RefusedCommandLinesExitWithTwoInOneQuotedLine) {
+    const fs::path content = Content(kQuitsWithSeven);
+    const std::string run = "run " + Quoted(content) + " ";
+    struct Case {
+        std::string arguments;
+        int exitCode;
+        std::string errLine;
+    };
+    const std::vector<Case> cases = {
+        {"", 2, "zefhost: no command given; see 'zefhost --help'"},
+        {"bogus", 2, "zefhost: unknown command 'bogus'; see 'zefhost --help'"},
+        {"run", 2, "zefhost run: content is required; see 'zefhost run --help'"},
+        {run + "--bogus", 2, "zefhost run: unknown option '--bogus'; see 'zefhost run --help'"},
+        {run + "surplus", 2, "zefhost run: unexpected argument 'surplus'; see 'zefhost run --help'"},
+        {run + "--frames -1", 2,
+         "zefhost run: --frames: '-1' is not a whole number of 0 or more; see 'zefhost run --help'"},
+        {run + "--seed-cdn ftp://x", 2,
+         "zefhost run: --seed-cdn: 'ftp://x' is not an http:// or https:// address; see 'zefhost run --help'"},
+        {run + "--screen 640", 2,
+         "zefhost run: --screen: '640' is not WIDTHxHEIGHT (such as 640x1136); see 'zefhost run --help'"},
+        {"run " + Quoted(mDir / "absent"), 2,
+         "zefhost run: content: '" + (mDir / "absent").string() + "' is not a folder; see 'zefhost run --help'"},
+        {"run " + Quoted(mDir.path()), 1,
+         "zefhost run: '" + mDir.path().string() + "' is not a content build: it has no Resources folder"},
+        {"deal --seed ''", 2,
+         "zefhost deal: --seed: '' is not a signed 64-bit whole number; see 'zefhost deal --help'"},
+        {"deal", 2, "zefhost deal: give --seed or --config; see 'zefhost deal --help'"},
+        {"help nothing", 2,
+         "zefhost help: command: 'nothing' is not one of run, pack, verify, deal, encrypt; see 'zefhost help --help'"},
+    };
+    for (const Case& test : cases) {
+        const Outcome outcome = Zefhost(test.arguments);
+        EXPECT_EQ(outcome.exitCode, test.exitCode) << test.arguments;
+        EXPECT_EQ(outcome.errLines, std::vector<std::string>{test.errLine}) << test.arguments;
+    }
+}
+
+TEST_F(ZefhostExitCodesTest, VersionHelpAndDefaults) {
+    const Outcome version = Zefhost("--version");
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.out.starts_with("zefhost ")) << version.out;
+    const Outcome help = Zefhost("help run");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(Zefhost("run --help").out, help.out);
+    for (const char* text : {"=linux", "=640x1136", "--data TEXT=", "--seed-cdn TEXT:URL=http", "124", "125"}) {
+        EXPECT_NE(help.out.find(text), std::string::npos) << text << "\n" << help.out;
+    }
+}
+
+TEST_F(ZefhostExitCodesTest, ADealThatIsNotHandedOutIsAFailure) {
+    const fs::path config = mDir.Write("config.json", "[]");
+    const std::string pick = "deal --config " + Quoted(config) + " --type Normal --draw Draw1 --index 40 ";
+    const Outcome closed = Zefhost(pick + "--constant ''");
+    EXPECT_EQ(closed.exitCode, 1);
+    EXPECT_EQ(closed.LastErrLine(), "zefhost deal: no deal: the constant '' closes the seed system");
+    EXPECT_EQ(closed.out, "");
+    const Outcome none = Zefhost(pick + "--constant '1|3-0;100;0;0'");
+    EXPECT_EQ(none.exitCode, 1);
+    EXPECT_EQ(none.LastErrLine(),
+              "zefhost deal: no deal: " + config.string() + " has no deal of type Normal and draw Draw1");
+}
+
+}  // namespace
+}  // namespace zef

@@ -1,0 +1,56 @@
+#include "engine/json/JsonText.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace zef::engine {
+namespace {
+
+std::string Nested(std::size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
+TEST(JsonTextTest, RefusesEveryKindOfBadTextWithJsonError) {
+    const struct {
+        const char* name;
+        std::string text;
+        const char* message;
+    } bad[] = {
+        {"overflowing number", "9e999", "number overflow"},
+        {"overflowing member", R"({"a":[1,-94e394]})", "number overflow"},
+        {"overflow with trailing letters", "4e704eNpN", "number overflow"},
+        {"too deep", Nested(kMaxJsonDepth + 1), "nested deeper than 256 levels"},
+        {"too deep in objects", std::string(300, '{'), "nested deeper"},
+        {"invalid UTF-8", "[\"\xff\"]", "UTF-8"},
+        {"truncated", R"({"a":[1,2)", "unexpected end of input"},
+        {"empty", "", "unexpected end of input"},
+        {"trailing text", "{} x", "syntax error"},
+        {"not JSON", "hello", "syntax error"},
+    };
+    for (const auto& c : bad) {
+        try {
+            ParseJson(c.text);
+            ADD_FAILURE() << c.name << " parsed";
+        } catch (const JsonError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
+                << c.name << ": " << error.what();
+        }
+        EXPECT_THROW(ParseOrderedJson(c.text), JsonError) << c.name;
+    }
+}
+
+TEST(JsonTextTest, ReadsDocumentsAtTheLimitAndBracketsInsideStrings) {
+    EXPECT_EQ(ParseJson(Nested(kMaxJsonDepth)).size(), 1u);
+    const auto strings = ParseJson(R"(["[[[[", "\"{{{", "\\"])");
+    EXPECT_EQ(strings[1], "\"{{{");
+    EXPECT_EQ(ParseJson("\"" + std::string(kMaxJsonDepth + 1, '[') + "\"").get<std::string>().size(),
+              kMaxJsonDepth + 1);
+    EXPECT_EQ(ParseJson(R"({"big":1e308,"small":-5e-324})")["big"], 1e308);
+    const auto ordered = ParseOrderedJson(R"({"z":1,"a":2})");
+    EXPECT_EQ(ordered.begin().key(), "z");
+}
+
+}  // namespace
+}  // namespace zef::engine
