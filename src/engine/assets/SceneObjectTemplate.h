@@ -18,7 +18,8 @@
 //     "children": [ { ...the same shape... } ]
 //   }
 // Field values are null, booleans, integers, numbers, texts or lists of these; fields keep
-// the file's order. A scene (".scene.json") is { "objects": [ ...objects of this shape... ] }.
+// the file's order. Colours and vectors are lists of numbers ([r, g, b, a] from 0 to 1, or
+// 0 to 255 for byte colours; [x, y] or [x, y, z]); enumerations are their numbers. A scene (".scene.json") is { "objects": [ ...objects of this shape... ] }.
 #include <cstdint>
 #include <optional>
 #include <string>
