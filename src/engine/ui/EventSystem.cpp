@@ -100,7 +100,8 @@ void EventSystem::RebuildCanvases() {
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (Canvas* canvas : roots) {
-        canvas->RebuildIfStale();
+        // Always anew: what the frame changed since an earlier layout must be hit.
+        canvas->Rebuild();
         mCanvases.push_back(WeakOf(canvas));
     }
 }

@@ -38,7 +38,7 @@ class EventSystem : public Behaviour {
     // The topmost raycast target under the screen point over every root canvas (the higher
     // sortingOrder first), or null. Uses the layout of the last rebuild.
     GameObject* RaycastTopmost(Vector2 screenPoint) const;
-    // Lays out the canvases now (a frame does it before routing input).
+    // Lays out the canvases anew (a frame with pointer input does it before routing it).
     void RebuildCanvases();
     void ProcessPointer(const PointerInput& input);
     void Move(MoveDirection direction);

@@ -122,6 +122,22 @@ TEST_F(EventSystemTest, AMovePastTheThresholdDrags) {
                                                  "Inner:up", "Inner:click", "Inner:endDrag"}));
 }
 
+TEST_F(EventSystemTest, InputIsRoutedOverTheLayoutOfItsOwnMoment) {
+    // Something lays the screen out early in the frame (an input script aiming at a target),
+    // then an element appears before the event system runs: the press still finds it.
+    GameObject* late = nullptr;
+    player.AddFrameHook([&] {
+        System().RebuildCanvases();
+        if (late == nullptr) {
+            late = AddImage("Late", player.world().Find("Canvas"), {20, 20});
+            late->rectTransform()->anchoredPosition = {-80, -80};
+            late->AddComponent<Journal>(journal);
+        }
+    });
+    Send(PointerInput::Kind::Down, {20, 20});
+    EXPECT_EQ(journal, (std::vector<std::string>{"Late:enter", "Late:down"}));
+}
+
 TEST_F(EventSystemTest, AHandlerThatDestroysItsObjectEndsTheRoutingSafely) {
     struct SelfDestroying : Behaviour, IPointerDownHandler {
         void OnPointerDown(PointerEventData&) override {
