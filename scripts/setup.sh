@@ -22,7 +22,7 @@ BUILD_PACKAGES=(
 TEST_PACKAGES=(
   ccache git clang libclang-rt-14-dev luajit
   libgtest-dev libgmock-dev libbenchmark-dev
-  zip unzip gzip curl nginx-light sqlite3 openssl python3
+  zip unzip gzip curl nginx-light sqlite3 openssl python3 lua-check
 )
 # The fuzzing campaign (scripts/fuzz.sh): a clang whose libFuzzer builds the coroutine code
 # with coverage (clang 14 cannot), and the symbolizer that names the lines of a finding.

@@ -30,6 +30,7 @@ Command AddEncryptCommand(CLI::App& app);
 Command AddDealCommand(CLI::App& app);
 Command AddPackCommand(CLI::App& app);
 Command AddVerifyCommand(CLI::App& app);
+Command AddApiCommand(CLI::App& app);
 
 // A refused command line: main prints "zefhost COMMAND: <what>" and a pointer to --help, and
 // exits with kExitUsage.

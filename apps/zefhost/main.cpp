@@ -64,7 +64,7 @@ int Main(int argc, char** argv) {
     app.footer(kExitCodes);
     app.require_subcommand(0, 1);
     std::vector<Command> commands = {AddRunCommand(app), AddPackCommand(app), AddVerifyCommand(app),
-                                     AddDealCommand(app), AddEncryptCommand(app)};
+                                     AddDealCommand(app), AddEncryptCommand(app), AddApiCommand(app)};
     AddHelpCommand(app, commands);
     // Leftovers are reported here, quoted, rather than in CLI11's own words.
     app.allow_extras();

@@ -81,29 +81,56 @@ ContentSettings ReadSettings(const fs::path& file) {
     return settings;
 }
 
+// A link to a file stands for that file under the link's own name. A link to a folder could
+// lead out of the tree or back into it (a loop), and a broken link stands for nothing, so
+// both are refused by name.
+void CheckLink(const fs::path& entry) {
+    if (!fs::is_symlink(fs::symlink_status(entry))) return;
+    std::error_code error;
+    const fs::file_status target = fs::status(entry, error);
+    if (error || !fs::exists(target)) {
+        throw ContentBuildError("'" + entry.string() + "' is a broken link or a link loop");
+    }
+    if (fs::is_directory(target)) {
+        throw ContentBuildError("'" + entry.string() +
+                                "' is a link to a folder; only links to files can be packed");
+    }
+}
+
 // Regular files under `folder`, by their "/"-separated path relative to it; hidden entries
-// are skipped and anything that is neither a file nor a folder is refused.
+// are skipped and anything that is neither a file nor a folder is refused. Names come from
+// the place in the tree alone, never from where a link points.
 std::vector<std::pair<std::string, fs::path>> ListFiles(const fs::path& folder) {
+    CheckLink(folder);
     std::vector<std::pair<std::string, fs::path>> files;
     for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
         if (IsHidden(it->path())) {
             if (it->is_directory()) it.disable_recursion_pending();
             continue;
         }
+        CheckLink(it->path());
         if (it->is_directory()) continue;
         if (!it->is_regular_file()) {
             throw ContentBuildError("'" + it->path().string() + "' is neither a file nor a folder");
         }
-        files.emplace_back(fs::relative(it->path(), folder).generic_string(), it->path());
+        const std::string name = it->path().lexically_relative(folder).generic_string();
+        if (name.empty() || !engine::IsContainedName(name)) {
+            throw ContentBuildError("'" + it->path().string() + "' has no name inside '" + folder.string() +
+                                    "'");
+        }
+        files.emplace_back(name, it->path());
     }
     std::sort(files.begin(), files.end());
     return files;
 }
 
 std::vector<fs::path> ListEntries(const fs::path& folder) {
+    CheckLink(folder);
     std::vector<fs::path> entries;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        if (!IsHidden(entry.path())) entries.push_back(entry.path());
+        if (IsHidden(entry.path())) continue;
+        CheckLink(entry.path());
+        entries.push_back(entry.path());
     }
     std::sort(entries.begin(), entries.end());
     return entries;

@@ -1,12 +1,15 @@
 #include "hotupdate/DownLoadExports.h"
 
 #include <map>
+#include <string>
 
 #include "engine/web/WebFacility.h"
+#include "util/BuildConfig.h"
 #include "hotupdate/DownLoadAsset.h"
 #include "hotupdate/DownLoadManager.h"
 #include "hotupdate/FileDownloadItem.h"
 #include "hotupdate/HttpManager.h"
+#include "hotupdate/ProjectManifest.h"
 #include "lua/bind/Binding.h"
 
 namespace zef {
@@ -53,13 +56,13 @@ void RegisterWebRequest(lua::BindingRegistry& registry) {
         .Property("timeout", &WebRequest::timeout, &WebRequest::SetTimeout)
         .Property(
             "uploadHandler", [](const WebRequest& r) { return r.uploadHandler(); },
-            [](WebRequest& r, std::shared_ptr<engine::UploadHandlerRaw> upload) {
-                r.SetUploadHandler(std::move(upload));
+            [](WebRequest& r, std::optional<std::shared_ptr<engine::UploadHandlerRaw>> upload) {
+                r.SetUploadHandler(upload.value_or(nullptr));
             })
         .Property(
             "downloadHandler", [](const WebRequest& r) { return r.downloadHandler(); },
-            [](WebRequest& r, std::shared_ptr<engine::DownloadHandler> handler) {
-                r.SetDownloadHandler(std::move(handler));
+            [](WebRequest& r, std::optional<std::shared_ptr<engine::DownloadHandler>> handler) {
+                r.SetDownloadHandler(handler.value_or(nullptr));
             })
         .Method("SetRequestHeader", [](WebRequest& r, std::string name,
                                        std::string value) { r.SetRequestHeader(name, std::move(value)); })
@@ -162,12 +165,48 @@ void RegisterDownloads(lua::BindingRegistry& registry) {
                 [](std::string path, std::string bytes) { DownLoadAsset::CreateFile(path, bytes); });
 }
 
+void RegisterBuildConfig(lua::BindingRegistry& registry) {
+    registry.Enum<PackageType>("", "PackageType",
+                               {{"Normal", PackageType::Normal}, {"HotPkg", PackageType::HotPkg}});
+    registry.Class<BuildConfig>("", "BuildConfig")
+        .StaticProperty("Instance", &BuildConfig::GetInstance)
+        .Static("GetInstance", &BuildConfig::GetInstance)
+        .Property("debug", [](const BuildConfig& config) { return config.debug; })
+        .Property("pkgType", [](const BuildConfig& config) { return config.pkgType; })
+        .Property("versionName", [](const BuildConfig& config) { return config.versionName; })
+        .Property("versionCode", [](const BuildConfig& config) { return config.versionCode; })
+        .Property("packageName", [](const BuildConfig& config) { return config.packageName; })
+        .Method("IsHotPkg", &BuildConfig::IsHotPkg);
+}
+
+void RegisterProjectManifest(lua::BindingRegistry& registry) {
+    registry.Class<FileData>("", "FileData")
+        .Constructor<>()
+        .Field("Name", &FileData::Name)
+        .Field("Md5", &FileData::Md5)
+        .Field("Size", &FileData::Size)
+        .Method("IsSame", &FileData::IsSame);
+    registry.Class<ProjectManifest>("", "ProjectManifest")
+        .Constructor<>()
+        .StaticProperty("FILE_NAME", [] { return std::string(ProjectManifest::FILE_NAME); })
+        .Static("Parse", [](std::string text) { return ProjectManifest::Parse(text); })
+        .Field("DataList", &ProjectManifest::DataList)
+        .Method("GetDataDict",
+                [](const ProjectManifest& manifest) {
+                    const auto byName = manifest.GetDataDict();
+                    return std::map<std::string, FileData>(byName.begin(), byName.end());
+                })
+        .Method("PrintInfo", &ProjectManifest::PrintInfo);
+}
+
 }  // namespace
 
 void RegisterDownLoadExports(lua::BindingRegistry& registry) {
     RegisterWebRequest(registry);
     RegisterHttpManager(registry);
     RegisterDownloads(registry);
+    RegisterBuildConfig(registry);
+    RegisterProjectManifest(registry);
 }
 
 }  // namespace zef

@@ -1,6 +1,9 @@
 #include "hotupdate/DownLoadManager.h"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
 
 #include "engine/log/EngineLog.h"
 #include "engine/object/World.h"
@@ -30,6 +33,12 @@ bool WriteBody(const std::string& path, const std::string& body) {
         EngineLog::Error(error.what());
         return false;
     }
+}
+
+std::string ReadWholeFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 bool IsNetworkOrHttpError(const engine::WebRequest& request) {
@@ -68,6 +77,20 @@ std::optional<std::string> DownLoadManager::SaveAndProve(const FileDownloadItem&
         EngineLog::Warning(Format("[DownloadFile] fail url: {0} Msg = CreateFile fail", item.url));
         return "unknown";
     }
+    return Prove(item);
+}
+
+std::optional<std::string> DownLoadManager::KeepAndProve(const FileDownloadItem& item) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(item.savePath, error)) {
+        EngineLog::Warning(Format(
+            "[DownloadFile] fail url: {0} Msg = not modified, but there is no file to keep", item.url));
+        return "unknown";
+    }
+    return Prove(item);
+}
+
+std::optional<std::string> DownLoadManager::Prove(const FileDownloadItem& item) {
     if (item.checkMd5.empty()) return std::nullopt;
     std::string digest = MD5::BuildFileMd5(item.savePath).value_or("");
     if (digest == item.checkMd5) return std::nullopt;
@@ -90,13 +113,18 @@ engine::Routine DownLoadManager::Download(std::shared_ptr<FileDownloadItem> item
     // A body cut short still carries the status of its headers; only a whole one is saved.
     if ((code == 200 || code == 304) && request->result() == WebRequestResult::Success) {
         try {
-            const std::string& body = handler->data();
-            std::optional<std::string> failure = SaveAndProve(*item, body);
+            // libcurl hands on no body with a 304, and an empty file must not replace the
+            // one the answer says is still current.
+            const bool keep = code == 304 && handler->data().empty();
+            std::optional<std::string> failure =
+                keep ? KeepAndProve(*item) : SaveAndProve(*item, handler->data());
             if (failure) {
                 reason = *failure;
             } else {
                 item->downStatus = EnumDownloadStatus::Success;
-                if (callback) callback(true, readText ? std::optional<std::string>(body) : std::nullopt);
+                std::optional<std::string> text;
+                if (readText) text = keep ? ReadWholeFile(item->savePath) : handler->data();
+                if (callback) callback(true, std::move(text));
             }
         } catch (const std::exception& error) {
             EngineLog::Warning(

@@ -37,6 +37,10 @@ class DownLoadManager : public MonoSingleton<DownLoadManager> {
     static engine::Routine Download(std::shared_ptr<FileDownloadItem> item, bool readText, Callback callback);
     // Writes and proves the body; gives the reason of a failure, or nothing on success.
     static std::optional<std::string> SaveAndProve(const FileDownloadItem& item, const std::string& body);
+    // A "not modified" answer without a body: the file already at savePath stands, proven
+    // when a digest is given; without one there it is a failure.
+    static std::optional<std::string> KeepAndProve(const FileDownloadItem& item);
+    static std::optional<std::string> Prove(const FileDownloadItem& item);
 
     static inline std::weak_ptr<DownLoadManager> sLive;
 };

@@ -37,7 +37,7 @@ void HttpManager::SendWebJsonRequest(Request request, RequestCallback callback) 
     SendWebRequest(std::move(request), std::move(callback));
 }
 
-std::string HttpManager::GetResponseHeader(const Request& request, const std::string& name) {
+std::string HttpManager::GetResponseHeader(const engine::WebRequest* request, const std::string& name) {
     return request ? request->GetResponseHeader(name) : std::string();
 }
 

@@ -30,8 +30,8 @@ class HttpManager : public MonoSingleton<HttpManager> {
     void SendWebRequest(Request request, RequestCallback callback);
     // Sets "Content-Type: application/json; charset=utf-8", then sends as above.
     void SendWebJsonRequest(Request request, RequestCallback callback);
-    // The empty text when there is no request or no such header.
-    std::string GetResponseHeader(const Request& request, const std::string& name);
+    // The empty text when there is no request (null) or no such header.
+    std::string GetResponseHeader(const engine::WebRequest* request, const std::string& name);
 
     void ClearCookieCache();
     void ClearCookieCacheByUrl(const std::string& url);

@@ -30,7 +30,7 @@ class LuaRuntime {
     // The host's module loader: called by `require` with the module name exactly as the script
     // wrote it (dots stay dots); gives the chunk's text, or nothing to let the other searchers
     // try. It may throw: the `require` then fails with the exception's message.
-    using Loader = std::function<std::optional<std::string>(std::string& filepath)>;
+    using Loader = std::function<std::optional<std::string>(const std::string& filepath)>;
 
     // Throws LuaError when the state cannot be made.
     LuaRuntime() : LuaRuntime(Options{}) {}

@@ -113,31 +113,31 @@ void AssetDatas::LoadResourcesPackageData(const std::string& packageName) {
         engine::EngineLog::Info("[AssetDatas] DeserializeBinary Failed!");
         return;
     }
-    AddDecodedPackage(packageName, *bytes);
+    AddDecodedPackage(packageName, ContentHost::BuiltinFileOf(packageName).value_or(packageName), *bytes);
 }
 
 void AssetDatas::LoadCachePackageData(const std::string& packageName) {
     std::ifstream file;
-    if (engine::IsContainedName(packageName))
-        file.open(Format("{0}/{1}/{2}.bytes", ResKitUtil::CandyPath(), packageName, packageName),
-                  std::ios::binary);
+    const std::string path = Format("{0}/{1}/{2}.bytes", ResKitUtil::CandyPath(), packageName, packageName);
+    if (engine::IsContainedName(packageName)) file.open(path, std::ios::binary);
     if (!file.is_open()) {
         engine::EngineLog::Info("[AssetDatas] DeserializeBinary Failed!");
         return;
     }
     std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     file.close();
-    AddDecodedPackage(packageName, bytes);
+    AddDecodedPackage(packageName, path, bytes);
 }
 
-void AssetDatas::AddDecodedPackage(const std::string& packageName, std::string_view bytes) {
+void AssetDatas::AddDecodedPackage(const std::string& packageName, const std::string& file,
+                                   std::string_view bytes) {
     PackageSerializeData table;
     try {
         table = DecodePackageTable(bytes);
+        AddPackage(&table);
     } catch (const PackageTableError& error) {
-        throw PackageTableError(Format("{0} (package {1})", error.what(), packageName));
+        throw PackageTableError(Format("{0} (package {1}, file {2})", error.what(), packageName, file));
     }
-    AddPackage(&table);
     engine::EngineLog::Info("[AssetDatas] Load PackageData From File : " + packageName);
 }
 

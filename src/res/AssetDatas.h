@@ -54,7 +54,8 @@ class AssetDatas {
 
   private:
     void AddAssetUnit(const AssetUnitPtr& assetUnit);
-    void AddDecodedPackage(const std::string& packageName, std::string_view bytes);
+    // Errors name the package and the file it came from.
+    void AddDecodedPackage(const std::string& packageName, const std::string& file, std::string_view bytes);
 
     NameIndex mFullNameMap;
     NameIndex mNickNameMap;

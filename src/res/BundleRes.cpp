@@ -1,7 +1,6 @@
 #include "res/BundleRes.h"
 
 #include <chrono>
-#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -17,6 +16,7 @@
 #include "res/ResManager.h"
 #include "util/BuildConfig.h"
 #include "util/Log.h"
+#include "util/MD5.h"
 
 namespace zef {
 
@@ -41,27 +41,25 @@ std::string ArchivePath(const std::string& name) {
     return path;
 }
 
-// The name the archive cache keeps this file's versions under (the last part of its path),
-// or nothing when it cannot name a cached archive.
-std::optional<std::string> CacheNameOf(const std::string& path) {
-    std::string name = std::filesystem::path(path).filename().string();
-    if (name.empty() || name == "." || name == "..") return std::nullopt;
-    return name;
+// Every version of an archive is cached under its nick name, whichever file a load reads,
+// so asking for one version clears the others. The version is the archive file's digest, so
+// only bytes with that digest are cached. Nothing when the name cannot name a cached archive
+// or there is no version: the request then goes past the cache.
+std::optional<engine::ArchiveCacheKey> CacheKeyOf(const std::string& nickName, const std::string& md5) {
+    const engine::Hash128 version = engine::Hash128::Parse(md5);
+    if (!version.isValid() || !engine::ArchiveCache::IsArchiveName(nickName)) return std::nullopt;
+    engine::ArchiveCache::ClearOtherCachedVersions(nickName, version);
+    return engine::ArchiveCacheKey{nickName, version, [digest = version.ToString()](std::string_view bytes) {
+                                       return MD5::Digest(bytes) == digest;
+                                   }};
 }
 
 // One archive request, sent and awaited; `archive` gets what it opened. A failed request is
 // logged at info level, because the caller still has another way to the archive.
-engine::Routine RequestArchive(std::string url, std::optional<engine::Hash128> version,
+engine::Routine RequestArchive(std::string url, std::optional<engine::ArchiveCacheKey> key,
                                std::shared_ptr<engine::AssetArchive>& archive) {
-    std::shared_ptr<engine::WebRequest> request;
-    try {
-        request =
-            version ? engine::ArchiveWebRequest::Get(url, *version, 0) : engine::ArchiveWebRequest::Get(url);
-    } catch (const std::exception& error) {
-        // An address the cache cannot name: the load goes on as after a failed request.
-        Log::I(error.what());
-        co_return;
-    }
+    std::shared_ptr<engine::WebRequest> request =
+        key ? engine::ArchiveWebRequest::Get(url, std::move(*key), 0) : engine::ArchiveWebRequest::Get(url);
     co_await request->SendWebRequest();
     if (request->result() == engine::WebRequestResult::Success) {
         archive = engine::ArchiveWebRequest::GetContent(*request);
@@ -141,12 +139,9 @@ bool BundleRes::LoadSync() {
 
 std::shared_ptr<engine::AssetArchive> BundleRes::FetchSync(const std::string& path,
                                                            const std::string& url) const {
-    const engine::Hash128 version = engine::Hash128::Parse(mMd5);
-    const std::optional<std::string> cacheName = CacheNameOf(path);
-    // Older versions of this archive are of no use once this one is asked for.
-    if (version.isValid() && cacheName) engine::ArchiveCache::ClearOtherCachedVersions(*cacheName, version);
+    std::optional<engine::ArchiveCacheKey> key = CacheKeyOf(mAssetName, mMd5);
     const std::shared_ptr<engine::WebRequest> request =
-        cacheName ? engine::ArchiveWebRequest::Get(url, version, 0) : engine::ArchiveWebRequest::Get(url);
+        key ? engine::ArchiveWebRequest::Get(url, std::move(*key), 0) : engine::ArchiveWebRequest::Get(url);
     request->SendWebRequest();
 
     // Waiting in place means moving the web facility on ourselves: no frame runs meanwhile.
@@ -179,7 +174,7 @@ engine::Routine BundleRes::DoLoadAsync(std::function<void()> finishCallback) {
     const Clock::time_point started = Clock::now();
     const std::string url = ArchiveUrl(ResKitUtil::BundleName2Url(HashedName()));
     std::shared_ptr<engine::AssetArchive> archive;
-    co_await RequestArchive(url, engine::Hash128::Parse(mMd5), archive);
+    co_await RequestArchive(url, CacheKeyOf(mAssetName, mMd5), archive);
     if (archive == nullptr) co_await RequestArchive(url, std::nullopt, archive);
     if (DebugLines()) Log::W("加载 LoadAsync:{0} 总用时是:{1}毫秒", mFullName, MillisecondsSince(started));
     if (archive == nullptr) {

@@ -22,4 +22,10 @@ std::optional<std::string> ContentHost::LoadBuiltinText(const std::string& name)
     return bytes;
 }
 
+std::optional<std::string> ContentHost::BuiltinFileOf(const std::string& name) {
+    auto file = engine::Resources::Locate(name);
+    if (!file) return std::nullopt;
+    return file->string();
+}
+
 }  // namespace zef

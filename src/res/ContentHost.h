@@ -14,6 +14,8 @@ class ContentHost {
     // Bytes of the built-in text asset `name` (given without extension), unloaded again
     // at once; nothing when there is none.
     static std::optional<std::string> LoadBuiltinText(const std::string& name);
+    // The file that text asset comes from, for messages.
+    static std::optional<std::string> BuiltinFileOf(const std::string& name);
 };
 
 }  // namespace zef

@@ -47,6 +47,8 @@ class ResAsset {
 
     explicit operator bool() const { return mObject != nullptr; }
     const ResAssetType& Type() const { return mType; }
+    // The object as stored, typed as Type() says.
+    const std::shared_ptr<void>& Object() const { return mObject; }
     // The object when it was stored as exactly a T, else null.
     template <typename T>
     std::shared_ptr<T> As() const {

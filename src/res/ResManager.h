@@ -67,6 +67,8 @@ class ResManager : public MonoSingleton<ResManager>, public IResOwner {
     void PrintResInfo() const;
 
     AssetDatas& ResDatas() { return mResDatas; }
+    // Scripts may put a whole index of their own in place.
+    void SetResDatas(const AssetDatas& resDatas) { mResDatas = resDatas; }
     const AssetDatas& ResDatas() const override { return mResDatas; }
     // Nothing before Init.
     const std::optional<zef::ResConfig>& ResConfig() const { return mConfig; }

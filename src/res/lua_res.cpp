@@ -1,23 +1,191 @@
 #include "res/lua_res.h"
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/assets/AssetArchive.h"
 #include "engine/assets/Resources.h"
+#include "hotupdate/ProjectManifest.h"
+#include "lua/LuaRef.h"
+#include "res/AssetDatas.h"
 #include "res/AssetRes.h"
 #include "res/BundleRes.h"
 #include "res/NetImageRes.h"
+#include "res/ObjectAssetTypeCode.h"
+#include "res/PackageData.h"
 #include "res/ResFactory.h"
 #include "res/ResLoader.h"
 #include "res/ResManager.h"
+#include "res/ResKitUtil.h"
 #include "res/ResourcesRes.h"
+
+namespace zef::lua::bind {
+
+// A loaded object of any kind reaches scripts as the exported class of its kind; nil when
+// nothing is loaded.
+template <>
+struct Converter<ResAsset> {
+    static void Push(lua_State* L, const ResAsset& asset) {
+        const ClassInfo* info = asset ? FindClass(*asset.Type()) : nullptr;
+        if (info == nullptr) {
+            lua_pushnil(L);
+            return;
+        }
+        PushObject(L, *info, asset.Object().get(), asset.Object());
+    }
+};
+
+}  // namespace zef::lua::bind
 
 namespace zef {
 
 namespace {
+
+// A host object argument (a userdata) rather than a name or a list.
+bool IsObjectArgument(lua_State* L, int index) {
+    return lua_type(L, index) == LUA_TUSERDATA;
+}
+
+// The script function at `index` as a load listener; the function itself is its identity, so
+// passing the same function again takes it back. Absent for nil.
+ResListener ScriptListener(lua_State* L, int index) {
+    if (lua_isnoneornil(L, index)) return {};
+    if (!lua_isfunction(L, index)) luaL_typerror(L, index, "function");
+    const lua::LuaCallback<void(bool, std::shared_ptr<IRes>)> callback(lua::LuaFunction::At(L, index));
+    return {nullptr, lua_topointer(L, index),
+            [callback](bool result, IRes& res) { callback(result, res.shared_from_this()); }};
+}
+
+void RegisterResConfig(lua::BindingRegistry& registry) {
+    registry.Class<ResConfigData>("", "ResConfigData")
+        .Constructor<>()
+        .Field("version", &ResConfigData::version)
+        .Field("platform", &ResConfigData::platform)
+        .Field("gid", &ResConfigData::gid)
+        .Field("complete", &ResConfigData::complete)
+        .Field("packages", &ResConfigData::packages)
+        .Field("cloudPackages", &ResConfigData::cloudPackages);
+    registry.Class<ResConfig>("", "ResConfig")
+        .Static("New",
+                [](std::optional<ResConfigData> data) { return std::make_shared<ResConfig>(data.value_or(ResConfigData{})); })
+        .StaticProperty("RES_CONFIG_NAME", [] { return std::string(ResConfig::RES_CONFIG_NAME); })
+        .Static("ConvertResVersion", &ResConfig::ConvertResVersion)
+        .Field("version", &ResConfig::version)
+        .Field("gid", &ResConfig::gid)
+        .Field("complete", &ResConfig::complete)
+        .Field("baseCode", &ResConfig::baseCode)
+        .Field("versionCode", &ResConfig::versionCode)
+        .Field("patchCode", &ResConfig::patchCode)
+        .Field("packages", &ResConfig::packages)
+        .Field("cloudPackages", &ResConfig::cloudPackages);
+    registry.Class<ResKitUtil>("", "ResKitUtil")
+        .StaticProperty(
+            "DEFAULT_GROUP", [] { return ResKitUtil::DEFAULT_GROUP; },
+            [](std::string group) { ResKitUtil::DEFAULT_GROUP = std::move(group); })
+        .StaticProperty(
+            "RESOURCES_GROUP", [] { return ResKitUtil::RESOURCES_GROUP; },
+            [](std::string group) { ResKitUtil::RESOURCES_GROUP = std::move(group); })
+        .StaticProperty("HOT_CANDY", [] { return std::string(ResKitUtil::HOT_CANDY); })
+        .StaticProperty(
+            "isCandyRes", [] { return ResKitUtil::isCandyRes; },
+            [](bool isCandy) { ResKitUtil::isCandyRes = isCandy; })
+        .StaticProperty("DefaultABPath", &ResKitUtil::DefaultABPath)
+        .StaticProperty("CandyPath", &ResKitUtil::CandyPath)
+        .StaticProperty("LoadABPath", &ResKitUtil::LoadABPath)
+        .StaticProperty("IsCandy", &ResKitUtil::IsCandy)
+        .StaticProperty("COPY_CACHE_ROOT_FOLDER", &ResKitUtil::COPY_CACHE_ROOT_FOLDER)
+        .Static("BundleName2Url", &ResKitUtil::BundleName2Url)
+        .Static("BundleUrl2Name", &ResKitUtil::BundleUrl2Name)
+        .Static("GetPackageName", &ResKitUtil::GetPackageName)
+        .Static("LoadTextFromPath",
+                [](std::string fileName, std::optional<std::string> fromPath) {
+                    return ResKitUtil::LoadTextFromPath(fileName, fromPath.value_or(""));
+                })
+        .Static("LoadResConfigData",
+                [](std::optional<std::string> path) { return ResKitUtil::LoadResConfigData(path.value_or("")); })
+        .Static("LoadResConfig",
+                [](std::optional<std::string> path) { return ResKitUtil::LoadResConfig(path.value_or("")); })
+        .Static("LoadProjectManifest",
+                [](std::optional<std::string> path) { return LoadProjectManifest(path.value_or("")); })
+        .Static("CheckResPathCompleteByManifest", &CheckResPathCompleteByManifest)
+        .Static("CheckResPathComplete", &CheckResPathComplete);
+}
+
+void RegisterPackageTables(lua::BindingRegistry& registry) {
+    registry.Class<AssetUnit>("", "AssetUnit")
+        .Static("New",
+                [](std::optional<std::string> assetName, std::optional<std::string> nickName,
+                   std::optional<std::int16_t> assetType, std::optional<std::vector<std::string>> depends,
+                   std::optional<std::string> md5) {
+                    return std::make_shared<AssetUnit>(std::move(assetName), std::move(nickName),
+                                                       assetType.value_or(0), depends.value_or(std::vector<std::string>{}),
+                                                       std::move(md5));
+                })
+        .Field("AssetType", &AssetUnit::AssetType)
+        .Field("AssetName", &AssetUnit::AssetName)
+        .Field("NickName", &AssetUnit::NickName)
+        .Field("Depends", &AssetUnit::Depends)
+        .Field("Md5", &AssetUnit::Md5);
+    registry.Class<PackageSerializeData>("", "PackageSerializeData")
+        .Constructor<>()
+        .Field("PackageName", &PackageSerializeData::PackageName)
+        .Field("AssetDataArray", &PackageSerializeData::AssetDataArray);
+    registry.Class<PackageData>("", "PackageData")
+        .Constructor<std::string>()
+        .Field("PackageName", &PackageData::PackageName)
+        .Field("AssetUnitArray", &PackageData::AssetUnitArray)
+        // One name for both forms: an entry, or the five values of a new one.
+        .Method("AddAssetUnit",
+                [](PackageData& package, lua_State* L) {
+                    if (IsObjectArgument(L, 2)) {
+                        package.AddAssetUnit(lua::bind::Converter<AssetUnitPtr>::Get(L, 2));
+                        return;
+                    }
+                    using lua::bind::Converter;
+                    package.AddAssetUnit(Converter<std::string>::Get(L, 2), Converter<std::string>::Get(L, 3),
+                                         Converter<std::int16_t>::Get(L, 4),
+                                         Converter<std::optional<std::vector<std::string>>>::Get(L, 5).value_or(
+                                             std::vector<std::string>{}),
+                                         Converter<std::optional<std::string>>::Get(L, 6).value_or(""));
+                })
+        .Method("GetSerializeData", &PackageData::GetSerializeData);
+    registry.Class<AssetDatas>("", "AssetDatas")
+        .Constructor<>()
+        .Method("GetAssetData", &AssetDatas::GetAssetData)
+        .Method("GetFullNameAssetData", &AssetDatas::GetFullNameAssetData)
+        .Method("IsAssetData", &AssetDatas::IsAssetData)
+        .Method("AddPackage", &AssetDatas::AddPackage)
+        .Method("GetPackageData", &AssetDatas::GetPackageData)
+        .Method("GetPackageNames", &AssetDatas::GetPackageNames)
+        .Method("Clear", &AssetDatas::Clear)
+        .Method("RefreshPackageData", &AssetDatas::RefreshPackageData)
+        .Method("LoadResourcesPackageData", &AssetDatas::LoadResourcesPackageData)
+        .Method("LoadCachePackageData", &AssetDatas::LoadCachePackageData)
+        .Method("SaveAllPackageData", &AssetDatas::SaveAllPackageData)
+        // By package name, as scripts look packages up.
+        .Property("PackageDatas", [](const AssetDatas& index) {
+            std::map<std::string, std::shared_ptr<PackageData>> byName;
+            for (const auto& package : index.PackageDatas()) byName.emplace(package->PackageName, package);
+            return byName;
+        });
+    registry.Class<ObjectAssetTypeCode>("", "ObjectAssetTypeCode")
+        .StaticProperty("SceneObject", [] { return ObjectAssetTypeCode::SceneObject; })
+        .StaticProperty("AudioClip", [] { return ObjectAssetTypeCode::AudioClip; })
+        .StaticProperty("Sprite", [] { return ObjectAssetTypeCode::Sprite; })
+        .StaticProperty("Scene", [] { return ObjectAssetTypeCode::Scene; })
+        .StaticProperty("SpriteAtlas", [] { return ObjectAssetTypeCode::SpriteAtlas; })
+        .StaticProperty("Mesh", [] { return ObjectAssetTypeCode::Mesh; })
+        .StaticProperty("Texture2D", [] { return ObjectAssetTypeCode::Texture2D; })
+        .StaticProperty("TextAsset", [] { return ObjectAssetTypeCode::TextAsset; })
+        .StaticProperty("Bundle", [] { return ObjectAssetTypeCode::Bundle; })
+        .Static("ToCode", &ObjectAssetTypeCode::ToCode)
+        .Static("ToType", &ObjectAssetTypeCode::ToType);
+}
 
 void RegisterResObjects(lua::BindingRegistry& registry) {
     registry.Enum<ResState>(
@@ -29,6 +197,15 @@ void RegisterResObjects(lua::BindingRegistry& registry) {
         .Property("State", [](const IRes& res) { return res.State(); })
         .Property("Progress", [](const IRes& res) { return res.Progress(); })
         .Property("RefCount", [](const IRes& res) { return res.RefCount(); })
+        .Property("Asset", &IRes::Asset)
+        .Property("AssetType", &IRes::AssetType, &IRes::SetAssetType)
+        // The owner is not recorded, so scripts need not pass one.
+        .Method("Retain", [](IRes& res) { res.Retain(nullptr); })
+        .Method("Release", [](IRes& res) { res.Release(nullptr); })
+        .Method("RegisteResListener",
+                [](IRes& res, lua_State* L) { res.RegisteResListener(ScriptListener(L, 2)); })
+        .Method("UnRegisteResListener",
+                [](IRes& res, lua_State* L) { res.UnRegisteResListener(ScriptListener(L, 2)); })
         .Method("LoadSync", [](IRes& res) { return res.LoadSync(); })
         .Method("LoadAsync", [](IRes& res) { res.LoadAsync(); })
         .Method("ReleaseRes", [](IRes& res) { return res.ReleaseRes(); })
@@ -43,9 +220,10 @@ void RegisterResObjects(lua::BindingRegistry& registry) {
             const auto* base = dynamic_cast<const Res*>(&res);
             return base ? base->ToString() : res.FullName();
         });
-    registry.Class<BundleRes>("", "BundleRes").Base<IRes>().Property("md5", [](const BundleRes& res) {
-        return res.md5();
-    });
+    registry.Class<BundleRes>("", "BundleRes")
+        .Base<IRes>()
+        .Property("md5", &BundleRes::md5)
+        .Property("Bundle", &BundleRes::Bundle);
     registry.Class<AssetRes>("", "AssetRes").Base<IRes>().Property("BundleName", [](const AssetRes& res) {
         return res.BundleName();
     });
@@ -62,9 +240,20 @@ void RegisterResObjects(lua::BindingRegistry& registry) {
         .StaticProperty("SavePath", [] { return NetImageRes::SavePath(); })
         .Property("url", [](const NetImageRes& res) { return res.url(); })
         .Property("md5Name", [](const NetImageRes& res) { return res.md5Name(); });
-    registry.Class<ResFactory>("", "ResFactory").Static("Create", [](std::string fullName) {
-        return ResFactory::Create(fullName, std::nullopt);
+    // One name for both forms: a full name, or a package table entry.
+    registry.Class<ResFactory>("", "ResFactory").Static("Create", [](lua_State* L) {
+        using lua::bind::Converter;
+        const ResAssetType assetType = Converter<ResAssetType>::Get(L, 2);
+        if (IsObjectArgument(L, 1)) return ResFactory::Create(*Converter<AssetUnitPtr>::Get(L, 1), assetType);
+        return ResFactory::Create(Converter<std::string>::Get(L, 1), assetType);
     });
+    registry.Class<ResType>("", "ResType")
+        .StaticProperty("Bundle", [] { return ResType::Bundle; })
+        .StaticProperty("ABAsset", [] { return ResType::ABAsset; })
+        .StaticProperty("ABScene", [] { return ResType::ABScene; })
+        .StaticProperty("Internal", [] { return ResType::Internal; })
+        .StaticProperty("NetImageRes", [] { return ResType::NetImageRes; })
+        .StaticProperty("LocalImageRes", [] { return ResType::LocalImageRes; });
 }
 
 void RegisterResManager(lua::BindingRegistry& registry) {
@@ -77,9 +266,27 @@ void RegisterResManager(lua::BindingRegistry& registry) {
         .Method("IsAsset", [](const ResManager& manager, std::string name) { return manager.IsAsset(name); })
         .Method("IsPackage", [](ResManager& manager, std::string name) { return manager.IsPackage(name); })
         .Method("GetRes",
-                [](ResManager& manager, std::string name, std::optional<bool> createNew) {
-                    return manager.GetRes(name, std::nullopt, createNew.value_or(false));
+                [](ResManager& manager, std::string name, ResAssetType assetType, std::optional<bool> createNew) {
+                    return manager.GetRes(name, assetType, createNew.value_or(false));
                 })
+        // With a type, nothing unless the object is of that type.
+        .Method("GetAsset",
+                [](const ResManager& manager, std::string name, ResAssetType assetType) {
+                    const IRes* res = manager.FindRes(name);
+                    if (res == nullptr || (assetType && res->Asset().Type() != assetType)) return ResAsset{};
+                    return res->Asset();
+                })
+        // Every resource is its own load task; nil is ignored.
+        .Method("PushIEnumeratorTask",
+                [](ResManager& manager, std::optional<std::shared_ptr<IRes>> task) {
+                    if (task) manager.PushIEnumeratorTask(std::dynamic_pointer_cast<IEnumeratorTask>(*task));
+                })
+        .Property("ResDatas", [](ResManager& manager) -> AssetDatas& { return manager.ResDatas(); })
+        .Property(
+            "mResDatas", [](ResManager& manager) -> AssetDatas& { return manager.ResDatas(); },
+            &ResManager::SetResDatas)
+        .Property("ResConfig", &ResManager::ResConfig)
+        .Property("BaseResConfig", &ResManager::BaseResConfig)
         .Method("ClearOnUpdate", [](ResManager& manager) { manager.ClearOnUpdate(); })
         .Method("RemoveUnusedRes", [](ResManager& manager) { manager.RemoveUnusedRes(); })
         .Method("ClearAllIEnumeratorTask", [](ResManager& manager) { manager.ClearAllIEnumeratorTask(); })
@@ -115,7 +322,18 @@ void RegisterResLoader(lua::BindingRegistry& registry) {
                 })
         .Property("Progress", [](const ResLoader& loader) { return loader.Progress(); })
         .Method("IsAsset", [](const ResLoader& loader, std::string name) { return loader.IsAsset(name); })
-        .Method("ReleaseRes", [](ResLoader& loader, std::string name) { loader.ReleaseRes(name); })
+        .Method("LoadObject", &ResLoader::LoadObject)
+        // One name for both forms: a full name, or a list of them (nil: an absent list).
+        .Method("ReleaseRes",
+                [](ResLoader& loader, lua_State* L) {
+                    using lua::bind::Converter;
+                    if (lua_isnoneornil(L, 2)) return;
+                    if (lua_istable(L, 2)) {
+                        loader.ReleaseRes(Converter<std::vector<std::string>>::Get(L, 2));
+                    } else {
+                        loader.ReleaseRes(Converter<std::string>::Get(L, 2));
+                    }
+                })
         .Method("ReleaseAllRes", [](ResLoader& loader) { loader.ReleaseAllRes(); })
         .Method("Dispose", [](ResLoader& loader) { loader.Dispose(); })
         .Method("Dump", [](const ResLoader& loader) { loader.Dump(); });
@@ -124,6 +342,8 @@ void RegisterResLoader(lua::BindingRegistry& registry) {
 }  // namespace
 
 void RegisterResExports(lua::BindingRegistry& registry) {
+    RegisterResConfig(registry);
+    RegisterPackageTables(registry);
     RegisterResObjects(registry);
     RegisterResManager(registry);
     RegisterResLoader(registry);

@@ -9,19 +9,16 @@
 #include <sstream>
 #include <system_error>
 
-#include <openssl/evp.h>
-
 #include "engine/app/WallClock.h"
-#include "engine/log/EngineLog.h"
+#include "util/FileDescriptor.h"
+#include "util/MD5.h"
 
 namespace SolitaireSeed {
 namespace {
 
 namespace fs = std::filesystem;
-using zef::engine::EngineLog;
+using zef::FileDescriptor;
 using zef::engine::WallClock;
-
-constexpr std::string_view kLogPrefix = "[SolitaireSeed] ";
 
 // Days since 1970-01-01 on the local calendar at `when`.
 std::int64_t LocalDay(std::chrono::system_clock::time_point when) {
@@ -32,26 +29,6 @@ std::int64_t LocalDay(std::chrono::system_clock::time_point when) {
 [[noreturn]] void ThrowFileError(const std::string& what, const fs::path& path) {
     throw std::system_error(errno, std::generic_category(), what + " " + path.string());
 }
-
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : mFd(fd) {}
-    ~FileDescriptor() {
-        if (mFd >= 0) ::close(mFd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return mFd; }
-    // Closing reports write-back errors, so it is checked where the data matters.
-    int Close() {
-        const int result = ::close(mFd);
-        mFd = -1;
-        return result;
-    }
-
-  private:
-    int mFd;
-};
 
 void WriteAll(int fd, std::string_view text, const fs::path& path) {
     while (!text.empty()) {
@@ -85,55 +62,7 @@ std::optional<std::string> ReadBytes(const fs::path& path) {
     return std::move(bytes).str();
 }
 
-std::string ToHex(const unsigned char* bytes, unsigned int size) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(size * 2);
-    for (unsigned int i = 0; i < size; ++i) {
-        hex += kDigits[bytes[i] >> 4];
-        hex += kDigits[bytes[i] & 15];
-    }
-    return hex;
-}
-
-std::string Md5Hex(const void* data, std::size_t size) {
-    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-    unsigned int digestSize = 0;
-    if (EVP_Digest(data, size, digest.data(), &digestSize, EVP_md5(), nullptr) != 1) {
-        throw std::runtime_error("MD5 digest failed");
-    }
-    return ToHex(digest.data(), digestSize);
-}
-
 }  // namespace
-
-std::string_view EnumName(LogLevel level) {
-    static constexpr std::array<std::string_view, 6> names = {"None",    "Exception", "Error",
-                                                              "Warning", "Normal",    "Max"};
-    const auto index = static_cast<std::size_t>(level);
-    return index < names.size() ? names[index] : std::string_view{};
-}
-
-void Log::Write(LogLevel needed, std::string_view message) {
-    if (!Allows(needed)) return;
-    std::string line(kLogPrefix);
-    line += message;
-    switch (needed) {
-        case LogLevel::Warning:
-            EngineLog::Warning(line);
-            break;
-        case LogLevel::Error:
-            EngineLog::Error(line);
-            break;
-        default:
-            EngineLog::Info(line);
-            break;
-    }
-}
-
-void Log::Exception(const std::exception& error) {
-    if (Allows(LogLevel::Exception)) EngineLog::Exception(error);
-}
 
 std::int64_t TimeTool::GetCurrentLocalTimestamp() {
     return std::chrono::floor<std::chrono::seconds>(WallClock::Now().time_since_epoch()).count();
@@ -191,21 +120,19 @@ void FileTool::DeleteFile(const fs::path& path) {
 }
 
 std::optional<std::string> MD5Tool::BuildFileMd5(const fs::path& path) {
-    const std::optional<std::string> content = ReadBytes(path);
-    if (!content) {
-        Log::Error("MD5 of {0} failed: the file cannot be read", path.string());
-        return std::nullopt;
-    }
-    return Md5Hex(content->data(), content->size());
+    std::string error;
+    std::optional<std::string> digest = zef::MD5::FileDigest(path, error);
+    if (!digest) Log::Error("MD5 of {0} failed: the file cannot be read ({1})", path.string(), error);
+    return digest;
 }
 
 std::optional<std::string> MD5Tool::BuildBytesMd5(std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) return std::nullopt;
-    return Md5Hex(bytes.data(), bytes.size());
+    return zef::MD5::Digest(bytes);
 }
 
 std::string MD5Tool::GetStringMd5(std::string_view text) {
-    return Md5Hex(text.data(), text.size());
+    return zef::MD5::Digest(text);
 }
 
 }  // namespace SolitaireSeed

@@ -1,8 +1,8 @@
 #pragma once
-// The deal-seed library's own small tools: its logging facade (Log, LogLevel), clock
-// (TimeTool), files (FileTool), digests (MD5Tool) and record JSON (SerializeTool). They are
-// distinct from the framework's tools of the same kind so the library stays self-contained.
-// All static, main thread only.
+// The deal-seed library's own small tools: its logging facade (Log), clock (TimeTool), files
+// (FileTool), digests (MD5Tool) and record JSON (SerializeTool). The library keeps its own
+// names and its own log level and prefix, over the host's one logging core and digest
+// (util/Log.h, util/MD5.h). All static, main thread only.
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -13,11 +13,11 @@
 #include <string_view>
 
 #include "util/Format.h"
+#include "util/Log.h"
 
 namespace SolitaireSeed {
 
-enum class LogLevel : std::int32_t { None = 0, Exception = 1, Error = 2, Warning = 3, Normal = 4, Max = 5 };
-std::string_view EnumName(LogLevel level);
+using zef::LogLevel;
 
 // Writes to the engine log with the prefix "[SolitaireSeed] " (exceptions go unchanged to the
 // engine's exception log), keeping only what `Level` lets through: information needs Normal,
@@ -30,7 +30,7 @@ class Log {
     static void Info(std::string_view message) { Write(LogLevel::Normal, message); }
     static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
     static void Error(std::string_view message) { Write(LogLevel::Error, message); }
-    static void Exception(const std::exception& error);
+    static void Exception(const std::exception& error) { zef::LogCore::Exception(Level, error); }
 
     template <typename First, typename... Rest>
     static void Info(std::string_view format, const First& first, const Rest&... rest) {
@@ -46,8 +46,11 @@ class Log {
     }
 
   private:
-    static bool Allows(LogLevel needed) { return Level >= needed; }
-    static void Write(LogLevel needed, std::string_view message);
+    static constexpr std::string_view kPrefix = "[SolitaireSeed] ";
+    static bool Allows(LogLevel needed) { return zef::LogCore::Allows(Level, needed); }
+    static void Write(LogLevel needed, std::string_view message) {
+        zef::LogCore::Write(Level, needed, kPrefix, message);
+    }
 };
 
 // Reads the engine's wall clock (which tests can fix, zone included).

@@ -13,6 +13,7 @@
 #include "seed/SeedSystem.h"
 #include "seed/SeedTools.h"
 #include "seed/WebDataRequest.h"
+#include "util/lua_util.h"
 
 namespace SolitaireSeed {
 namespace {
@@ -174,13 +175,7 @@ void RegisterFacade(BindingRegistry& registry) {
 }
 
 void RegisterTools(BindingRegistry& registry) {
-    registry.Enum<LogLevel>(kNamespace, "LogLevel",
-                            {{"None", LogLevel::None},
-                             {"Exception", LogLevel::Exception},
-                             {"Error", LogLevel::Error},
-                             {"Warning", LogLevel::Warning},
-                             {"Normal", LogLevel::Normal},
-                             {"Max", LogLevel::Max}});
+    zef::RegisterLogLevel(registry, kNamespace);
     registry.Class<Log>(kNamespace, "Log")
         .StaticProperty(
             "Level", [] { return Log::Level; }, [](LogLevel level) { Log::Level = level; })

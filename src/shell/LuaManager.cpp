@@ -22,10 +22,10 @@ void LuaManager::OnSingletonInit() {
 
 void LuaManager::CreateRuntime() {
     mLuaRuntime = std::make_unique<lua::LuaRuntime>();
-    mLuaRuntime->SetLoader([this](std::string& filepath) { return LoadLua(filepath); });
+    mLuaRuntime->SetLoader([this](const std::string& filepath) { return LoadLua(filepath); });
 }
 
-std::optional<std::string> LuaManager::LoadLua(std::string& filepath) {
+std::optional<std::string> LuaManager::LoadLua(const std::string& filepath) {
     const auto asset = mResLoader->LoadSync<engine::TextAsset>(filepath + ".lua");
     if (asset == nullptr) return std::nullopt;
     if (XXTEA::IsZefResEncrypt(asset->text())) return XXTEA::ZefResDecrypt(asset->text());

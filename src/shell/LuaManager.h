@@ -30,7 +30,7 @@ class LuaManager : public MonoSingleton<LuaManager> {
 
     // The module loader: the text asset named `filepath` + ".lua", decrypted when it is in the
     // encrypted text format; nothing when there is no such asset. `filepath` is not changed.
-    std::optional<std::string> LoadLua(std::string& filepath);
+    std::optional<std::string> LoadLua(const std::string& filepath);
 
     static void RestartGame() { willRestart = true; }
     // Tears the script world down in its fixed order and makes a new runtime.

@@ -179,15 +179,18 @@ void RegisterBindingObjects(lua::BindingRegistry& registry) {
         .Property("BindingObjectType", &BindingObject::GetBindingObjectType)
         .Method("GetValue",
                 [](const BindingObject& self, lua_State* L) { return ToLuaValue(L, self.GetValue()); })
+        .Describe("The value, as the Lua value of its BindingObjectType")
         .Method("SetValue", [](BindingObject& self, lua_State* L) {
             self.SetValue(ReadValue(L, 2, self.GetBindingObjectType()));
-        });
+        })
+        .Describe("Sets the value; it must fit the BindingObjectType", {"value"});
     registry.Class<BindingObjectArray>("", "BindingObjectArray")
         .Property("Count", &BindingObjectArray::Count)
         .Method("Item", [](const BindingObjectArray& self, std::size_t index) { return self[index]; })
         .Method("Get", [](const BindingObjectArray& self, lua_State* L, std::string_view name) {
             return ToLuaValue(L, self.Get(name).value_or(std::monostate{}));
-        });
+        })
+        .Describe("The value of the entry with that name, nil when there is none", {"name"});
 }
 
 void RegisterComponents(lua::BindingRegistry& registry) {

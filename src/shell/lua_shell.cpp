@@ -2,12 +2,16 @@
 
 #include <lua.hpp>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "shell/App.h"
+#include "lua/LuaRuntime.h"
 #include "shell/LuaManager.h"
 #include "util/Log.h"
 #include "util/PerfTool.h"
+#include "util/lua_util.h"
 
 namespace zef {
 
@@ -55,13 +59,7 @@ std::pair<std::string, std::vector<FormatArg>> MessageAndArguments(lua_State* L)
 }
 
 void RegisterLog(lua::BindingRegistry& registry) {
-    registry.Enum<LogLevel>("Zef", "LogLevel",
-                            {{"None", LogLevel::None},
-                             {"Exception", LogLevel::Exception},
-                             {"Error", LogLevel::Error},
-                             {"Warning", LogLevel::Warning},
-                             {"Normal", LogLevel::Normal},
-                             {"Max", LogLevel::Max}});
+    RegisterLogLevel(registry, "Zef");
     registry.Class<Log>("Zef", "Log")
         .StaticProperty(
             "Level", [] { return Log::Level(); }, [](LogLevel level) { Log::SetLevel(level); })
@@ -70,15 +68,18 @@ void RegisterLog(lua::BindingRegistry& registry) {
                     auto [message, args] = MessageAndArguments(L);
                     Log::I(message, args);
                 })
+        .Describe("Logs at info level, with {0}, {1}, ... replaced by the further arguments", {"format", "..."})
         .Static("W",
                 [](lua_State* L) {
                     auto [message, args] = MessageAndArguments(L);
                     Log::W(message, args);
                 })
+        .Describe("Logs a warning, with {0}, {1}, ... replaced by the further arguments", {"format", "..."})
         .Static("E", [](lua_State* L) {
             auto [message, args] = MessageAndArguments(L);
             Log::E(message, args);
-        });
+        })
+        .Describe("Logs an error, with {0}, {1}, ... replaced by the further arguments", {"format", "..."});
 }
 
 void RegisterPerfTool(lua::BindingRegistry& registry) {
@@ -95,6 +96,17 @@ void RegisterPerfTool(lua::BindingRegistry& registry) {
         .StaticProperty("Avg10FrameTime", &PerfTool::Avg10FrameTime);
 }
 
+// Handed over without ownership: a script only reaches the runtime it runs in.
+void RegisterLuaRuntime(lua::BindingRegistry& registry) {
+    registry.Class<lua::LuaRuntime>("", "LuaRuntime")
+        .Method("DoString",
+                [](lua::LuaRuntime& runtime, std::string text, std::optional<std::string> chunkName) {
+                    runtime.DoString(text, chunkName.value_or("chunk"));
+                })
+        .Method("CollectGarbage", &lua::LuaRuntime::CollectGarbage)
+        .Property("MemoryUsed", [](const lua::LuaRuntime& runtime) { return static_cast<double>(runtime.MemoryUsed()); });
+}
+
 void RegisterLuaManager(lua::BindingRegistry& registry) {
     registry.Class<LuaManager>("", "LuaManager")
         .Base<engine::Component>()
@@ -106,6 +118,7 @@ void RegisterLuaManager(lua::BindingRegistry& registry) {
         .StaticProperty(
             "PUBLIC_KEY", [] { return LuaManager::PUBLIC_KEY; },
             [](std::string key) { LuaManager::PUBLIC_KEY = std::move(key); })
+        .Property("LuaRuntime", &LuaManager::LuaRuntime)
         .Static("RestartGame", &LuaManager::RestartGame)
         .Static("ReallyRestartGame", &LuaManager::ReallyRestartGame);
     registry.Class<App>("", "App").Static("Restart", &App::Restart);
@@ -116,6 +129,7 @@ void RegisterLuaManager(lua::BindingRegistry& registry) {
 void RegisterShellExports(lua::BindingRegistry& registry) {
     RegisterLog(registry);
     RegisterPerfTool(registry);
+    RegisterLuaRuntime(registry);
     RegisterLuaManager(registry);
 }
 

@@ -1,26 +1,42 @@
 #include "util/Log.h"
 
+#include <array>
+
 #include "engine/log/EngineLog.h"
 
 namespace zef {
 
-void Log::Write(LogLevel needed, std::string_view msg) {
-    if (!Enabled(needed)) return;
+std::string_view EnumName(LogLevel level) {
+    static constexpr std::array<std::string_view, 6> names = {"None",    "Exception", "Error",
+                                                              "Warning", "Normal",    "Max"};
+    const auto index = static_cast<std::size_t>(level);
+    return index < names.size() ? names[index] : std::string_view{};
+}
+
+void LogCore::Write(LogLevel current, LogLevel needed, std::string_view prefix, std::string_view message) {
+    if (!Allows(current, needed)) return;
+    std::string line(prefix);
+    line += message;
     switch (needed) {
         case LogLevel::Normal:
-            engine::EngineLog::Info(msg);
+        case LogLevel::Max:
+            engine::EngineLog::Info(line);
             break;
         case LogLevel::Warning:
-            engine::EngineLog::Warning(msg);
+            engine::EngineLog::Warning(line);
             break;
         default:
-            engine::EngineLog::Error(msg);
+            engine::EngineLog::Error(line);
             break;
     }
 }
 
+void LogCore::Exception(LogLevel current, const std::exception& exception) {
+    if (Allows(current, LogLevel::Exception)) engine::EngineLog::Exception(exception);
+}
+
 void Log::E(const std::exception& exception) {
-    if (Enabled(LogLevel::Exception)) engine::EngineLog::Exception(exception);
+    LogCore::Exception(mLogLevel, exception);
 }
 
 void Log::I(std::string_view format, const std::vector<FormatArg>& args) {

@@ -1,6 +1,8 @@
 #pragma once
-// The framework's logging facade: filters by one global level and hands the lines to the
-// engine log. Scripts reach I, W, E and Level through the bridge.
+// The host's one logging core and the framework's logging facade over it. The core filters
+// by a level and hands the lines to the engine log; the framework's `Log` (one global level,
+// no prefix) and the deal library's `Log` (its own level, the prefix "[SolitaireSeed] ") are
+// faces over it. Scripts reach I, W, E and Level through the bridge.
 #include <exception>
 #include <string>
 #include <string_view>
@@ -11,6 +13,20 @@
 namespace zef {
 
 enum class LogLevel : int { None = 0, Exception = 1, Error = 2, Warning = 3, Normal = 4, Max = 5 };
+std::string_view EnumName(LogLevel level);
+
+class LogCore {
+  public:
+    // Whether a line that needs `needed` passes `current`: information needs Normal, warnings
+    // Warning, errors Error, exceptions Exception; None passes nothing.
+    static bool Allows(LogLevel current, LogLevel needed) {
+        return static_cast<int>(current) >= static_cast<int>(needed);
+    }
+    // `prefix` + `message` to the engine log at the level `needed` names (Normal: info).
+    static void Write(LogLevel current, LogLevel needed, std::string_view prefix, std::string_view message);
+    // The exception to the engine's exception log, unchanged.
+    static void Exception(LogLevel current, const std::exception& exception);
+};
 
 class Log {
   public:
@@ -47,8 +63,8 @@ class Log {
     static void LogException(const std::exception& exception) { E(exception); }
 
   private:
-    static bool Enabled(LogLevel needed) { return static_cast<int>(mLogLevel) >= static_cast<int>(needed); }
-    static void Write(LogLevel needed, std::string_view msg);
+    static bool Enabled(LogLevel needed) { return LogCore::Allows(mLogLevel, needed); }
+    static void Write(LogLevel needed, std::string_view msg) { LogCore::Write(mLogLevel, needed, {}, msg); }
 
     static inline LogLevel mLogLevel = LogLevel::Normal;
 };

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "engine/log/EngineLog.h"
+#include "util/FileDescriptor.h"
 #include "util/Format.h"
 
 namespace zef {
@@ -53,22 +54,9 @@ class Hasher {
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> mContext;
 };
 
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : mFd(fd) {}
-    ~FileDescriptor() {
-        if (mFd >= 0) ::close(mFd);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return mFd; }
+}  // namespace
 
-  private:
-    int mFd;
-};
-
-// The digest of a file, or the system's reason why it could not be read.
-std::optional<std::string> HashFile(const std::filesystem::path& path, std::string& error) {
+std::optional<std::string> MD5::FileDigest(const std::filesystem::path& path, std::string& error) {
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.get() < 0) {
         error = std::strerror(errno);
@@ -88,11 +76,9 @@ std::optional<std::string> HashFile(const std::filesystem::path& path, std::stri
     }
 }
 
-}  // namespace
-
 std::optional<std::string> MD5::BuildFileMd5(const std::filesystem::path& fliePath) {
     std::string error;
-    auto digest = HashFile(fliePath, error);
+    auto digest = FileDigest(fliePath, error);
     if (!digest) engine::EngineLog::Warning(Format("[MD5] BuildFileMd5 {0}: {1}", fliePath.string(), error));
     return digest;
 }

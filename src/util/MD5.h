@@ -15,6 +15,9 @@ class MD5 {
     // The digest of the whole file, read as a stream. A missing or unreadable file logs one
     // warning with the reason and gives nothing.
     static std::optional<std::string> BuildFileMd5(const std::filesystem::path& fliePath);
+    // The same without logging: nothing, with the system's reason in `error`, when the file
+    // cannot be read.
+    static std::optional<std::string> FileDigest(const std::filesystem::path& path, std::string& error);
     // Nothing for an absent input; otherwise the digest of the text's bytes.
     static std::optional<std::string> GetStringMd5(std::optional<std::string_view> input);
     // The digest of any bytes in the text form above.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "util/GZip.h"
+#include "util/Log.h"
 #include "util/MD5.h"
 #include "util/StringTools.h"
 #include "util/XXTEA.h"
@@ -25,8 +26,14 @@ void RegisterXXTEA(lua::BindingRegistry& registry) {
     registry.Class<XXTEA>("Zef", "XXTEA")
         .Static("Encrypt",
                 [](std::string data, std::string key) { return AsText(XXTEA::Encrypt(data, key)); })
+        .StaticProperty(
+            "RES_PRE", [] { return XXTEA::RES_PRE; }, [](std::string prefix) { XXTEA::RES_PRE = std::move(prefix); })
         .Static("Decrypt",
                 [](std::string data, std::string key) { return AsText(XXTEA::Decrypt(data, key)); })
+        .Static("DecryptToString",
+                [](std::string data, std::string key) { return XXTEA::DecryptToString(data, key); })
+        .Static("DecryptBase64String",
+                [](std::string data, std::string key) { return AsText(XXTEA::DecryptBase64String(data, key)); })
         .Static("EncryptToBase64String",
                 [](std::string data, std::string key) { return XXTEA::EncryptToBase64String(data, key); })
         .Static(
@@ -38,15 +45,19 @@ void RegisterXXTEA(lua::BindingRegistry& registry) {
                 [](std::string data, std::string key) { return XXTEA::LuaDecryptString(data, key); })
         .Static("IsZefResEncrypt", [](std::string text) { return XXTEA::IsZefResEncrypt(text); })
         .Static("ZefResEncrypt", [](std::string text) { return XXTEA::ZefResEncrypt(text); })
-        .Static("ZefResDecrypt", [](std::string text) { return XXTEA::ZefResDecrypt(text); });
+        .Static("ZefResDecrypt", [](std::string text) { return XXTEA::ZefResDecrypt(text); })
+        .Static("GetResKey", &XXTEA::GetResKey);
 }
 
 void RegisterGZip(lua::BindingRegistry& registry) {
     registry.Class<GZip>("Zef", "GZip")
         .Static("Compress", [](std::string data) { return AsText(GZip::Compress(data)); })
         .Static("Decompress", [](std::string data) { return AsText(GZip::Decompress(data)); })
-        .Static("CompressString", [](std::string text) { return GZip::CompressString(text); })
-        .Static("DecompressString", [](std::string text) { return GZip::DecompressString(text); });
+        // nil stands for the empty text.
+        .Static("CompressString",
+                [](std::optional<std::string> text) { return GZip::CompressString(text.value_or("")); })
+        .Static("DecompressString",
+                [](std::optional<std::string> text) { return GZip::DecompressString(text.value_or("")); });
 }
 
 void RegisterHashing(lua::BindingRegistry& registry) {
@@ -71,6 +82,16 @@ void RegisterHashing(lua::BindingRegistry& registry) {
 }
 
 }  // namespace
+
+void RegisterLogLevel(lua::BindingRegistry& registry, const std::string& nameSpace) {
+    registry.Enum<LogLevel>(nameSpace, "LogLevel",
+                            {{"None", LogLevel::None},
+                             {"Exception", LogLevel::Exception},
+                             {"Error", LogLevel::Error},
+                             {"Warning", LogLevel::Warning},
+                             {"Normal", LogLevel::Normal},
+                             {"Max", LogLevel::Max}});
+}
 
 void RegisterUtilExports(lua::BindingRegistry& registry) {
     RegisterXXTEA(registry);

@@ -112,7 +112,7 @@ TEST_F(ZefhostExitCodesTest, ContentThatCannotStartEndsTheRunWith125AndSaysWhy) 
         const char* what;
         std::string application;
         void (*breakIt)(const fs::path& resources);
-        std::string lastLine;
+        std::string lastLine;  // RESOURCES stands for the content's Resources folder
     };
     const std::string cannotStart = "zefhost run: the content could not start: ";
     const std::vector<Case> cases = {
@@ -126,16 +126,19 @@ TEST_F(ZefhostExitCodesTest, ContentThatCannotStartEndsTheRunWith125AndSaysWhy) 
              "[ResManager] Init: no readable resource configuration (resources_config.json in the built-in resources)"},
         {"truncated package table", kQuitsWithSeven,
          [](const fs::path& resources) { fs::resize_file(resources / "builtin.bytes", 12); },
-         cannotStart + "[AssetDatas] package table is not a valid encoding (package builtin)"},
+         cannotStart + "[AssetDatas] package table is not a valid encoding (package builtin, file RESOURCES/builtin.bytes)"},
     };
     for (const Case& test : cases) {
         const fs::path content = Content(test.application);
         if (test.breakIt != nullptr) test.breakIt(content / "Resources");
+        std::string lastLine = test.lastLine;
+        if (const auto at = lastLine.find("RESOURCES"); at != std::string::npos)
+            lastLine.replace(at, 9, (content / "Resources").string());
         // No frame limit: a failed start must end the run by itself.
         for (const char* options : {"", "--strict"}) {
             const Outcome outcome = Run(content, options);
             EXPECT_EQ(outcome.exitCode, 125) << test.what << " " << options;
-            EXPECT_EQ(outcome.LastErrLine(), test.lastLine) << test.what << " " << options;
+            EXPECT_EQ(outcome.LastErrLine(), lastLine) << test.what << " " << options;
         }
     }
 }
@@ -187,7 +190,7 @@ TEST_F(ZefhostExitCodesTest, RefusedCommandLinesExitWithTwoInOneQuotedLine) {
          "zefhost deal: --seed: '' is not a signed 64-bit whole number; see 'zefhost deal --help'"},
         {"deal", 2, "zefhost deal: give --seed or --config; see 'zefhost deal --help'"},
         {"help nothing", 2,
-         "zefhost help: command: 'nothing' is not one of run, pack, verify, deal, encrypt; see 'zefhost help --help'"},
+         "zefhost help: command: 'nothing' is not one of run, pack, verify, deal, encrypt, api; see 'zefhost help --help'"},
     };
     for (const Case& test : cases) {
         const Outcome outcome = Zefhost(test.arguments);

@@ -283,7 +283,44 @@ INSTANTIATE_TEST_SUITE_P(
                 "has a name the build writes itself"},
         BadTree{"dangling link",
                 [](auto& d) { fs::create_symlink(d / "nowhere", d / "src/Resources/gone.lua"); },
-                "neither a file nor a folder"}));
+                "gone.lua' is a broken link or a link loop"},
+        BadTree{"link loop",
+                [](auto& d) {
+                    fs::create_symlink(d / "src/Resources/b.lua", d / "src/Resources/a.lua");
+                    fs::create_symlink(d / "src/Resources/a.lua", d / "src/Resources/b.lua");
+                },
+                "a.lua' is a broken link or a link loop"},
+        BadTree{"folder link in resources",
+                [](auto& d) { fs::create_directory_symlink(d / "src/packages", d / "src/Resources/more"); },
+                "more' is a link to a folder"},
+        BadTree{"link to an enclosing folder",
+                [](auto& d) {
+                    fs::create_directory_symlink(d / "src/packages/ui", d / "src/packages/ui/main/up");
+                },
+                "up' is a link to a folder"},
+        BadTree{"package folder link",
+                [](auto& d) { fs::create_directory_symlink(d / "src/packages/ui", d / "src/packages/copy"); },
+                "copy' is a link to a folder"}));
+
+// A link to a file is packed under its own place in the tree, whatever it points at, and
+// nothing is written outside the output (an encrypted pack once overwrote the target).
+TEST_F(ContentPackerTest, FileLinksArePackedUnderTheirOwnNames) {
+    test::TempDir outside;
+    const fs::path secret = outside.Write("dir/secret.lua", "return 'outside'\n");
+    fs::create_symlink(secret, mDir / "src/Resources/v.lua");
+    fs::create_symlink(secret, mDir / "src/packages/ui/main/linked.lua");
+    Pack(/*encrypt=*/true);
+
+    EXPECT_EQ(XXTEA::ZefResDecrypt(ReadFile(out() / "Resources/v.lua")), "return 'outside'\n");
+    EXPECT_EQ(XXTEA::ZefResDecrypt(Unzipped("ui/main.ab", "linked.lua")), "return 'outside'\n");
+    EXPECT_EQ(ReadFile(secret), "return 'outside'\n");
+    EXPECT_EQ(FilesUnder(outside.path()), std::set<std::string>{"dir/secret.lua"});
+    const auto table = DecodePackageTable(ReadFile(out() / "Resources/ui.bytes"));
+    std::set<std::string> names;
+    for (const auto& unit : table.AssetDataArray) names.insert(unit->AssetName.value_or(""));
+    EXPECT_TRUE(names.contains("ui/main/linked.lua"));
+    for (const auto& name : names) EXPECT_EQ(name.find(".."), std::string::npos) << name;
+}
 
 TEST_F(ContentPackerTest, AnUnreadableSourceFileIsAnError) {
     if (geteuid() == 0) GTEST_SKIP() << "root reads every file";

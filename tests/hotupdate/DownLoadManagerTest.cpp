@@ -103,10 +103,34 @@ TEST_F(DownLoadTest, OutcomesOfDownloadFile) {
     EXPECT_TRUE(log.Contains("responseCode=404, msg = network error"));
 }
 
-TEST_F(DownLoadTest, NotModifiedCountsAsSuccess) {
-    Outcome outcome = Download(Url("/status/304"), (folder / "same.txt").string(), "");
-    EXPECT_TRUE(outcome.ok);
-    EXPECT_TRUE(std::filesystem::exists(folder / "same.txt"));
+// A 304 comes without a body (libcurl never hands one on): the file already there stands.
+TEST_F(DownLoadTest, NotModifiedKeepsTheFileThereAndProvesIt) {
+    const std::string kept = "the current file";
+    struct Case {
+        bool fileThere;
+        std::string md5;
+        bool ok;
+        std::optional<std::string> message;
+    };
+    for (const Case& c : {
+             Case{true, "", true, kept},
+             Case{true, MD5::Digest(kept), true, kept},
+             Case{true, std::string(32, '0'), false, "md5 error"},
+             Case{false, "", false, "unknown"},
+         }) {
+        SCOPED_TRACE(std::string(c.fileThere ? "file there" : "no file") + " md5=" + c.md5);
+        auto path = folder / "same.txt";
+        std::filesystem::remove(path);
+        if (c.fileThere) folder.Write("same.txt", kept);
+        Outcome outcome = Download(Url("/status/304"), path.string(), c.md5, true);
+        EXPECT_EQ(outcome.ok, c.ok);
+        EXPECT_EQ(outcome.message, c.message);
+        EXPECT_EQ(std::filesystem::exists(path), c.fileThere);
+        if (c.fileThere) {
+            EXPECT_EQ(ReadFile(path), kept);
+        }
+    }
+    EXPECT_TRUE(log.Contains("not modified, but there is no file to keep"));
 }
 
 TEST_F(DownLoadTest, TextVariantMakesFoldersAndGivesTheBody) {

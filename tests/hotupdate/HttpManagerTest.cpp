@@ -73,7 +73,7 @@ TEST_F(HttpManagerTest, JsonPostWithReplyAndHeaders) {
     auto reply = engine::ParseJson(Body(answered));
     EXPECT_EQ(reply["contentType"], "application/json; charset=utf-8");
     EXPECT_EQ(reply["body"], R"({"level":3})");
-    EXPECT_EQ(http->GetResponseHeader(answered, "content-type"), "application/json");
+    EXPECT_EQ(http->GetResponseHeader(answered.get(), "content-type"), "application/json");
     EXPECT_EQ(http->GetResponseHeader(nullptr, "Content-Type"), "");
 }
 

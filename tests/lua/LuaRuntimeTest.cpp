@@ -43,7 +43,7 @@ class LoaderTest : public LuaRuntimeTest {
     std::vector<std::string> asked;
 
     void SetUp() override {
-        runtime.SetLoader([this](std::string& filepath) -> std::optional<std::string> {
+        runtime.SetLoader([this](const std::string& filepath) -> std::optional<std::string> {
             asked.push_back(filepath);
             const auto found = modules.find(filepath);
             if (found == modules.end()) return std::nullopt;
@@ -83,14 +83,14 @@ TEST_F(LoaderTest, RetryAfterAFailedRequireLoadsAgain) {
 
 TEST_F(LoaderTest, ErrorsOfTheLoaderAndOfTheModuleText) {
     runtime.SetLoader(
-        [](std::string&) -> std::optional<std::string> { throw std::runtime_error("bad base64"); });
+        [](const std::string&) -> std::optional<std::string> { throw std::runtime_error("bad base64"); });
     EXPECT_THAT(ErrorOf("require('x')").Message(), HasSubstr("bad base64"));
 
-    runtime.SetLoader([](std::string&) -> std::optional<std::string> { return std::string("local = 1"); });
+    runtime.SetLoader([](const std::string&) -> std::optional<std::string> { return std::string("local = 1"); });
     EXPECT_THAT(ErrorOf("require('broken')").Message(), HasSubstr("error loading module 'broken'"));
 
     runtime.SetLoader(
-        [](std::string&) -> std::optional<std::string> { return std::string("\x1bLJ\x02", 4); });
+        [](const std::string&) -> std::optional<std::string> { return std::string("\x1bLJ\x02", 4); });
     EXPECT_THAT(ErrorOf("require('bytecode')").Message(), HasSubstr("attempt to load chunk with wrong mode"));
 }
 

@@ -37,7 +37,8 @@ TEST(RenderExportsTest, ScriptsBuildMeshesAndDriveRenderers) {
     EXPECT_EQ(renderer->sortingLayerName(), "PlayCard");
     EXPECT_EQ(runtime.Global().Get<double>("normalZ"), 1.0);
     EXPECT_EQ(runtime.Global().Get<double>("width"), 2.0);
-    EXPECT_NE(runtime.Global().Get<std::string>("refused").find("block must not be nil"), std::string::npos);
+    EXPECT_NE(runtime.Global().Get<std::string>("refused").find("MaterialPropertyBlock"), std::string::npos)
+        << runtime.Global().Get<std::string>("refused");
 }
 
 }  // namespace

@@ -134,8 +134,8 @@ TEST_F(ArchiveResTest, AsyncLoadReadsHashNamesAndHoldsArchivesWhileAssetsLoad) {
     EXPECT_EQ(bundle("lua/scripts.ab")->State(), ResState::Ready);
     ASSERT_NE(manager().GetAsset<engine::TextAsset>("lua/scripts/Application.lua"), nullptr);
     EXPECT_EQ(manager().GetAsset<engine::TextAsset>("lua/scripts/Application.lua")->text(), "return 'app'");
-    // The versioned request keeps the archive in the cache under its hash.
-    EXPECT_TRUE(engine::ArchiveCache::CachedPath(scriptsMd5 + ".ab", engine::Hash128::Parse(scriptsMd5)));
+    // The versioned request keeps the archive in the cache, under its nick name.
+    EXPECT_TRUE(engine::ArchiveCache::CachedPath("scripts", engine::Hash128::Parse(scriptsMd5)));
     EXPECT_TRUE(Lines(engine::LogType::Error).empty());
 }
 
@@ -207,7 +207,7 @@ TEST_F(ArchiveResTest, BrokenOrMissingArchivesFailWithClearErrors) {
         SCOPED_TRACE(each.name);
         dir.Write("StreamingAssets/lua/scripts.ab", good);
         // A stored copy of this version would be read instead of the spoiled file.
-        engine::ArchiveCache::ClearAllCachedVersions("scripts.ab");
+        engine::ArchiveCache::ClearAllCachedVersions("scripts");
         each.spoil();
         log.Clear();
 
@@ -230,6 +230,55 @@ TEST_F(ArchiveResTest, BrokenOrMissingArchivesFailWithClearErrors) {
     }
 }
 
+// A damaged download never enters the archive cache, so a repaired build loads with the same
+// data folder; a damaged copy already cached is found out and thrown away; and asking for one
+// version clears the others, whichever file the load reads.
+TEST_F(ArchiveResTest, OnlyWholeGenuineArchivesStayInTheCache) {
+    const std::string good = test::ReadFile(streaming() / "lua/scripts.ab");
+    std::string bad = good;
+    bad.replace(bad.find("return 'app'"), 6, "RETURN");
+    const engine::Hash128 version = engine::Hash128::Parse(scriptsMd5);
+    const engine::Hash128 stale = engine::Hash128::Parse("0123456789abcdef0123456789abcdef");
+    auto ship = [&](const std::string& bytes) {
+        dir.Write("StreamingAssets/lua/scripts.ab", bytes);
+        dir.Write("StreamingAssets/lua/" + scriptsMd5 + ".ab", bytes);
+    };
+    for (const bool async : {false, true}) {
+        SCOPED_TRACE(async ? "asynchronous" : "synchronous");
+        auto load = [&] {
+            ResLoader loader;
+            std::shared_ptr<engine::TextAsset> text;
+            if (async) {
+                loader.AddToLoad("application.lua");
+                bool finished = false;
+                loader.LoadAsync([&finished] { finished = true; });
+                StepUntil([&] { return finished; });
+                text = manager().GetAsset<engine::TextAsset>("lua/scripts/Application.lua");
+            } else {
+                text = loader.LoadTextAsset("application.lua");
+            }
+            const std::string result = text ? text->text() : "(nothing)";
+            loader.ReleaseAllRes();
+            player.Step(1.0 / 60);
+            return result;
+        };
+        engine::ArchiveCache::ClearAllCachedVersions("scripts");
+        engine::ArchiveCache::Store("scripts", stale, "old bytes");
+        ship(bad);
+        EXPECT_EQ(load(), "(nothing)");
+        EXPECT_EQ(engine::ArchiveCache::GetCachedVersions("scripts"), std::vector<engine::Hash128>{});
+
+        ship(good);
+        EXPECT_EQ(load(), "return 'app'");
+        EXPECT_EQ(engine::ArchiveCache::GetCachedVersions("scripts"), std::vector<engine::Hash128>{version});
+
+        engine::ArchiveCache::Store("scripts", version, bad);
+        EXPECT_EQ(load(), "return 'app'");
+        const auto cached = engine::ArchiveCache::CachedPath("scripts", version);
+        EXPECT_TRUE(!cached || test::ReadFile(*cached) == good) << "the damaged copy stayed";
+    }
+}
+
 TEST_F(ArchiveResTest, AssetWithoutItsArchiveFailsQuietlyForListeners) {
     AssetRes& asset = static_cast<AssetRes&>(
         *manager().GetRes("lua/scripts/Application.lua", AssetTypeOf<engine::TextAsset>(), true));
@@ -245,22 +294,36 @@ TEST_F(ArchiveResTest, AssetWithoutItsArchiveFailsQuietlyForListeners) {
         std::vector<std::string>{"[AssetRes] The archive of application.lua is not loaded: lua/scripts.ab"});
 }
 
-TEST_F(ArchiveResTest, ArchiveRequestFallsBackToTheFileAndClearsOtherCachedVersions) {
-    const engine::Hash128 stale = engine::Hash128::Parse("0123456789abcdef0123456789abcdef");
-    engine::ArchiveCache::Store("scripts.ab", stale, "old bytes");
-    // On Android the archive's own path is the address, which the web facility cannot fetch
-    // here: the load opens the file itself.
+// On Android the streaming-assets folder is a package address, and the archive under it is
+// requested by that address unchanged: the web facility and archive opening both read it.
+TEST_F(ArchiveResTest, OnAndroidArchivesLoadByTheirPackageAddress) {
     engine::Application::SetPlatform(engine::RuntimePlatform::Android);
-    const std::string path = (streaming() / "lua/scripts.ab").string();
-    EXPECT_EQ(BundleRes::ArchiveUrl(path), path);
+    const std::string address = ResKitUtil::BundleName2Url("lua/scripts.ab");
+    EXPECT_EQ(address, "jar:file://" + dir.path().string() + "!/StreamingAssets/lua/scripts.ab");
+    EXPECT_EQ(BundleRes::ArchiveUrl(address), address);
     EXPECT_EQ(BundleRes::ArchiveUrl(candy() + "/lua/scripts.ab"), "file://" + candy() + "/lua/scripts.ab");
+    EXPECT_NE(engine::AssetArchive::OpenFromFile(address), nullptr);
 
+    {
+        ResLoader loader;
+        ASSERT_NE(loader.LoadTextAsset("application.lua"), nullptr);
+        EXPECT_EQ(engine::ArchiveCache::GetCachedVersions("scripts"),
+                  std::vector<engine::Hash128>{engine::Hash128::Parse(scriptsMd5)})
+            << "fetched through the request, not opened from the file";
+    }
+    player.Step(1.0 / 60);
     ResLoader loader;
-    ASSERT_NE(loader.LoadTextAsset("application.lua"), nullptr);
-    EXPECT_EQ(engine::ArchiveCache::GetCachedVersions("scripts.ab"), std::vector<engine::Hash128>{});
+    loader.AddToLoad("shared.txt");
+    bool finished = false;
+    loader.LoadAsync([&finished] { finished = true; });
+    StepUntil([&] { return finished; });
+    EXPECT_EQ(bundle("lua/common.ab")->State(), ResState::Ready);
     EXPECT_TRUE(Lines(engine::LogType::Error).empty());
+    EXPECT_TRUE(Lines(engine::LogType::Info).empty()) << "no request failed";
 
     engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
+    const std::string path = (streaming() / "lua/scripts.ab").string();
+    EXPECT_EQ(ResKitUtil::BundleName2Url("lua/scripts.ab"), path);
     EXPECT_EQ(BundleRes::ArchiveUrl(path), "file://" + path);
 }
 

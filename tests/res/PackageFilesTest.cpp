@@ -8,7 +8,9 @@ namespace zef {
 namespace {
 
 using engine::LogType;
+using ::testing::AllOf;
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
 PackageSerializeData UiTable() {
     return {"ui",
@@ -49,9 +51,22 @@ TEST_F(PackageFilesTest, CorruptTablesRaiseAndAddNothing) {
     dir.Write("Resources/bad.bytes", std::string("\x0A\x05\x61", 3));
     dir.Write("data/candy/bad/bad.bytes", std::string("\x12\x02\x08\xFF", 4));
     dir.Write("data/candy/noname/noname.bytes", "");  // decodes to a table without a name
-    EXPECT_THROW(index.LoadResourcesPackageData("bad"), PackageTableError);
-    EXPECT_THROW(index.LoadCachePackageData("bad"), PackageTableError);
-    EXPECT_THROW(index.LoadCachePackageData("noname"), PackageTableError);
+    // The error says which table and which file.
+    auto errorOf = [](auto load) -> std::string {
+        try {
+            load();
+        } catch (const PackageTableError& error) {
+            return error.what();
+        }
+        return "no error";
+    };
+    EXPECT_THAT(errorOf([&] { index.LoadResourcesPackageData("bad"); }),
+                AllOf(HasSubstr("not a valid encoding"), HasSubstr("package bad, file "),
+                      HasSubstr("Resources/bad.bytes")));
+    EXPECT_THAT(errorOf([&] { index.LoadCachePackageData("bad"); }),
+                AllOf(HasSubstr("not a valid encoding"), HasSubstr("candy/bad/bad.bytes")));
+    EXPECT_THAT(errorOf([&] { index.LoadCachePackageData("noname"); }),
+                AllOf(HasSubstr("without a package name"), HasSubstr("candy/noname/noname.bytes")));
     EXPECT_TRUE(index.GetPackageNames().empty());
     EXPECT_TRUE(Lines(LogType::Info).empty());
 }

@@ -31,10 +31,15 @@ std::string UserDataFolder() {
     return std::filesystem::temp_directory_path().string();
 }
 
+// Android's package addresses: "jar:file://PACKAGE!/FOLDER".
+constexpr std::string_view kPackageScheme = "jar:file://";
+constexpr std::string_view kPackageSeparator = "!/";
+
 struct ApplicationState {
     RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
     std::string dataPath = WorkingFolder().string();
     std::string streamingAssetsPath = (WorkingFolder() / "StreamingAssets").string();
+    std::string packageAddress;  // streamingAssetsPath as Android gives it
     std::string persistentDataPath = UserDataFolder() + "/zefhost";
     std::string deviceName = HostName();
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
@@ -73,7 +78,21 @@ void Application::SetDataPath(std::string path) {
     State().dataPath = std::move(path);
 }
 const std::string& Application::streamingAssetsPath() {
-    return State().streamingAssetsPath;
+    ApplicationState& state = State();
+    if (state.platform != RuntimePlatform::Android) return state.streamingAssetsPath;
+    const std::filesystem::path folder(state.streamingAssetsPath);
+    state.packageAddress = std::string(kPackageScheme) + folder.parent_path().string() +
+                           std::string(kPackageSeparator) + folder.filename().string();
+    return state.packageAddress;
+}
+
+std::string Application::LocalPathOf(std::string_view pathOrAddress) {
+    if (!pathOrAddress.starts_with(kPackageScheme)) return std::string(pathOrAddress);
+    std::string_view rest = pathOrAddress.substr(kPackageScheme.size());
+    const std::size_t separator = rest.find(kPackageSeparator);
+    if (separator == std::string_view::npos) return std::string(rest);
+    return std::string(rest.substr(0, separator)) + "/" +
+           std::string(rest.substr(separator + kPackageSeparator.size()));
 }
 void Application::SetStreamingAssetsPath(std::string path) {
     State().streamingAssetsPath = std::move(path);

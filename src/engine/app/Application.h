@@ -34,9 +34,17 @@ class Application {
     // Folder of the content build (default: the working folder).
     static const std::string& dataPath();
     static void SetDataPath(std::string path);
-    // Folder of the asset archives (default: "StreamingAssets" under the working folder).
+    // Folder of the asset archives (default: "StreamingAssets" under the working folder). On
+    // Android that folder lies inside the app's package and is given as a package address,
+    // "jar:file://PACKAGE!/FOLDER"; the package here is the folder that holds the
+    // streaming-assets folder (the content build), so a build at /games/b gives
+    // "jar:file:///games/b!/StreamingAssets". The web facility and archive opening read such
+    // addresses (LocalPathOf); other file operations cannot, as on the device.
     static const std::string& streamingAssetsPath();
     static void SetStreamingAssetsPath(std::string path);
+    // The local file a package address stands for ("jar:file://A!/B" gives "A/B"); anything
+    // else as it is.
+    static std::string LocalPathOf(std::string_view pathOrAddress);
     // Folder for files the app keeps (default: "zefhost" in the user's data folder).
     static const std::string& persistentDataPath();
     static void SetPersistentDataPath(std::string path);

@@ -17,13 +17,11 @@ int HexDigit(char c) {
 }
 
 std::filesystem::path ArchiveFolder(std::string_view archiveName) {
-    const std::filesystem::path name(archiveName);
-    if (archiveName.empty() || archiveName == "." || archiveName == ".." ||
-        archiveName.find_first_of("/\\") != std::string_view::npos || name.has_root_name()) {
+    if (!ArchiveCache::IsArchiveName(archiveName)) {
         throw std::invalid_argument("not an archive name for the cache: \"" + std::string(archiveName) +
                                     "\"");
     }
-    return ArchiveCache::Root() / name;
+    return ArchiveCache::Root() / archiveName;
 }
 
 }  // namespace
@@ -52,6 +50,12 @@ std::string Hash128::ToString() const {
         text += kDigits[byte & 15];
     }
     return text;
+}
+
+bool ArchiveCache::IsArchiveName(std::string_view archiveName) {
+    return !archiveName.empty() && archiveName != "." && archiveName != ".." &&
+           archiveName.find_first_of("/\\") == std::string_view::npos &&
+           !std::filesystem::path(archiveName).has_root_name();
 }
 
 std::filesystem::path ArchiveCache::Root() {

@@ -29,6 +29,8 @@ struct Hash128 {
 class ArchiveCache {
   public:
     static std::filesystem::path Root();
+    // True for a name the cache can keep versions under.
+    static bool IsArchiveName(std::string_view archiveName);
 
     // The stored file of this version, or nothing.
     static std::optional<std::filesystem::path> CachedPath(std::string_view archiveName,

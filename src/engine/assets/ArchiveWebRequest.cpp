@@ -35,9 +35,17 @@ std::shared_ptr<WebRequest> MakeRequest(std::string url, std::shared_ptr<Downloa
 
 }  // namespace
 
-DownloadHandlerAssetArchive::DownloadHandlerAssetArchive(std::string archiveName, Hash128 version,
+DownloadHandlerAssetArchive::DownloadHandlerAssetArchive(std::string archiveName, ArchiveCacheKey key,
                                                          std::uint32_t crc, bool fromCache)
-    : mArchiveName(std::move(archiveName)), mVersion(version), mCrc(crc), mFromCache(fromCache) {}
+    : mArchiveName(std::move(archiveName)), mKey(std::move(key)), mCrc(crc), mFromCache(fromCache) {}
+
+void DownloadHandlerAssetArchive::Prove(const AssetArchive& archive) const {
+    if (mKey.isGenuine && !mKey.isGenuine(data())) {
+        throw std::runtime_error("the asset archive " + mArchiveName + " is not version " +
+                                 mKey.version.ToString());
+    }
+    archive.VerifyEntries();
+}
 
 bool DownloadHandlerAssetArchive::Finish(bool bodyComplete) {
     if (!bodyComplete) return true;
@@ -46,11 +54,16 @@ bool DownloadHandlerAssetArchive::Finish(bool bodyComplete) {
             throw std::runtime_error("CRC check failed for the asset archive " + mArchiveName);
         }
         mArchive = AssetArchive::OpenFromMemory(mArchiveName, data());
-        if (mVersion.isValid() && !mFromCache) ArchiveCache::Store(mArchiveName, mVersion, data());
+        // A cached copy is used instead of the network from then on, so only a whole, genuine
+        // one may be kept, and one that is not any more must go.
+        if (mKey.version.isValid()) {
+            Prove(*mArchive);
+            if (!mFromCache) ArchiveCache::Store(mKey.name, mKey.version, data());
+        }
         return true;
     } catch (const std::exception& error) {
         mArchive.reset();
-        if (mFromCache) ArchiveCache::Remove(mArchiveName, mVersion);
+        if (mFromCache) ArchiveCache::Remove(mKey.name, mKey.version);
         return Fail(error.what());
     }
 }
@@ -59,18 +72,22 @@ namespace ArchiveWebRequest {
 
 std::shared_ptr<WebRequest> Get(std::string url, std::uint32_t crc) {
     std::string name = ArchiveNameOf(url);
-    return MakeRequest(std::move(url),
-                       std::make_shared<DownloadHandlerAssetArchive>(std::move(name), Hash128{}, crc, false));
+    return MakeRequest(std::move(url), std::make_shared<DownloadHandlerAssetArchive>(
+                                           std::move(name), ArchiveCacheKey{}, crc, false));
 }
 
 std::shared_ptr<WebRequest> Get(std::string url, const Hash128& version, std::uint32_t crc) {
-    if (!version.isValid()) return Get(std::move(url), crc);
     std::string name = ArchiveNameOf(url);
-    // Throws std::invalid_argument for an address whose last part cannot name a cached archive.
-    const auto cached = ArchiveCache::CachedPath(name, version);
+    return Get(std::move(url), ArchiveCacheKey{std::move(name), version, nullptr}, crc);
+}
+
+std::shared_ptr<WebRequest> Get(std::string url, ArchiveCacheKey key, std::uint32_t crc) {
+    if (!key.version.isValid()) return Get(std::move(url), crc);
+    std::string name = ArchiveNameOf(url);
+    const auto cached = ArchiveCache::CachedPath(key.name, key.version);
     if (cached) url = "file://" + cached->string();
     return MakeRequest(std::move(url), std::make_shared<DownloadHandlerAssetArchive>(
-                                           std::move(name), version, crc, cached.has_value()));
+                                           std::move(name), std::move(key), crc, cached.has_value()));
 }
 
 std::shared_ptr<AssetArchive> GetContent(const WebRequest& request) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/app/Application.h"
 #include "engine/assets/AssetFormats.h"
 
 namespace zef::engine {
@@ -107,7 +108,8 @@ AssetArchive::AssetArchive(std::string name, std::unique_ptr<Zip> zip)
 
 AssetArchive::~AssetArchive() = default;
 
-std::shared_ptr<AssetArchive> AssetArchive::OpenFromFile(const std::filesystem::path& path) {
+std::shared_ptr<AssetArchive> AssetArchive::OpenFromFile(const std::filesystem::path& pathOrAddress) {
+    const std::filesystem::path path = Application::LocalPathOf(pathOrAddress.string());
     const std::string name = path.filename().string();
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) FailToOpen(name, "no file " + path.string());
@@ -141,6 +143,11 @@ std::shared_ptr<AssetArchive> AssetArchive::OpenFromMemory(std::string name, std
 
 std::vector<std::string> AssetArchive::GetAllAssetNames() const {
     return mZip ? mZip->names : std::vector<std::string>{};
+}
+
+void AssetArchive::VerifyEntries() const {
+    if (!mZip) throw std::runtime_error("the asset archive " + name() + " is unloaded");
+    for (const std::string& entry : mZip->names) mZip->ReadEntry(name(), entry);
 }
 
 bool AssetArchive::Contains(std::string_view name) const {

@@ -28,8 +28,9 @@ namespace zef::engine {
 
 class AssetArchive : public Asset, public std::enable_shared_from_this<AssetArchive> {
   public:
-    // The archive's name is the file name.
-    static std::shared_ptr<AssetArchive> OpenFromFile(const std::filesystem::path& path);
+    // The archive's name is the file name. Android's package addresses of the
+    // streaming-assets folder open the file they stand for (Application.h).
+    static std::shared_ptr<AssetArchive> OpenFromFile(const std::filesystem::path& pathOrAddress);
     // Opens zip bytes held in memory, under `name`.
     static std::shared_ptr<AssetArchive> OpenFromMemory(std::string name, std::string bytes);
     ~AssetArchive() override;
@@ -40,6 +41,9 @@ class AssetArchive : public Asset, public std::enable_shared_from_this<AssetArch
     std::vector<std::string> GetAllAssetNames() const;
     // True when `name` finds an asset of any kind.
     bool Contains(std::string_view name) const;
+    // Reads every entry whole, so each passes its CRC check; throws std::runtime_error naming
+    // the first damaged one. An archive that opens may still hold damaged entries.
+    void VerifyEntries() const;
 
     // The asset `name` as `type` (any kind when empty), or null when the archive has none.
     std::shared_ptr<Asset> LoadAsset(std::string_view name, const AssetTypeFilter& type = {});

@@ -14,6 +14,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "engine/app/Application.h"
 #include "engine/loop/Player.h"
 #include "engine/web/WebRequestAsyncOperation.h"
 
@@ -284,7 +285,9 @@ std::shared_ptr<WebRequestAsyncOperation> WebFacility::Send(const std::shared_pt
     transfer->handler = request->mDownload;
     transfer->upload = request->mUpload;
     if (StartsWithIgnoringCase(request->mUrl, "file://")) {
-        StartFile(*transfer);
+        StartFile(*transfer, PathOfFileUrl(request->mUrl));
+    } else if (request->mUrl.starts_with("jar:file://")) {
+        StartFile(*transfer, Application::LocalPathOf(request->mUrl));
     } else {
         StartCurl(*transfer);
     }
@@ -362,9 +365,8 @@ void WebFacility::StartCurl(Transfer& transfer) {
     curl_multi_add_handle(mCurl->multi, easy);
 }
 
-void WebFacility::StartFile(Transfer& transfer) {
+void WebFacility::StartFile(Transfer& transfer, const std::string& path) {
     transfer.isFile = true;
-    std::string path = PathOfFileUrl(transfer.request->mUrl);
     if (path.empty() || path.find('\0') != std::string::npos) {
         transfer.fileError = "Malformed URL: " + transfer.request->mUrl;
         return;

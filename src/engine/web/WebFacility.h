@@ -1,6 +1,7 @@
 #pragma once
 // The engine's web facility: runs every web request on one libcurl multi handle, serves
-// file:// addresses itself, and keeps the cookie store all requests share. It never blocks:
+// file:// addresses and Android's package addresses of the streaming-assets folder
+// (jar:file://, Application.h) itself, and keeps the cookie store all requests share. It never blocks:
 // Pump(), called once per frame on the main thread, moves the transfers on and completes the
 // requests that have ended. Sending a request hooks Pump() into the frames of the current
 // Player (once per player); without a player the caller pumps. Completion callbacks (routines resuming,
@@ -49,7 +50,7 @@ class WebFacility {
     void HookIntoCurrentPlayer();
 
     void StartCurl(Transfer& transfer);
-    void StartFile(Transfer& transfer);
+    void StartFile(Transfer& transfer, const std::string& path);
     void ServeFiles();
     void CollectCurlResults();
     void Finish(Transfer& transfer, WebRequestResult result, std::string error);

@@ -41,6 +41,7 @@
 #include "lua/bind/ClassInfo.h"
 #include "lua/bind/Invoke.h"
 #include "lua/bind/ReflectConvert.h"
+#include "lua/bind/Signature.h"
 
 namespace zef::lua {
 
@@ -93,7 +94,7 @@ namespace bind {
 
 template <typename E>
 EnumInfo MakeEnum(std::string name, std::initializer_list<std::pair<std::string_view, E>> values) {
-    EnumInfo info{std::move(name), {}};
+    EnumInfo info{std::move(name), typeid(E), {}};
     for (const auto& [member, value] : values) {
         info.values.emplace_back(std::string(member),
                                  static_cast<double>(static_cast<std::underlying_type_t<E>>(value)));
@@ -101,10 +102,17 @@ EnumInfo MakeEnum(std::string name, std::initializer_list<std::pair<std::string_
     return info;
 }
 
-template <typename F>
+template <typename F, bool kMethod>
 FunctionEntry MakeFunction(std::string name, std::string fullName, lua_CFunction function, F callable) {
+    constexpr int arguments = ArgumentCount(static_cast<typename FunctionTraits<F>::Args*>(nullptr));
     auto bound = std::make_shared<Bound<F>>(Bound<F>{std::move(callable), std::move(fullName)});
-    return FunctionEntry{std::move(name), function, std::move(bound)};
+    return FunctionEntry{std::move(name), function, std::move(bound), arguments, SignatureOf<F, kMethod>(), {}};
+}
+
+// The type a getter gives, as the scripts see it.
+template <typename G>
+TypeRef GetterType() {
+    return DescribeType<typename FunctionTraits<G>::Result>();
 }
 
 }  // namespace bind
@@ -128,6 +136,7 @@ class ClassBuilder {
     template <typename F>
     ClassBuilder& Static(std::string name, F function) {
         mInfo.statics.push_back(MakeStatic(std::move(name), std::move(function)));
+        mLast = Last::Static;
         return *this;
     }
 
@@ -135,6 +144,7 @@ class ClassBuilder {
     template <typename F>
     ClassBuilder& Method(std::string name, F function) {
         mInfo.methods.push_back(MakeMethod(std::move(name), bind::AsMethod<T>(function)));
+        mLast = Last::Method;
         return *this;
     }
 
@@ -172,7 +182,9 @@ class ClassBuilder {
     ClassBuilder& StaticProperty(std::string name, G getter) {
         auto& property = mInfo.staticProperties.emplace_back();
         property.name = std::move(name);
+        property.type = bind::GetterType<G>();
         SetStaticGetter(property, std::move(getter));
+        mLast = Last::StaticProperty;
         return *this;
     }
     template <typename G, typename S>
@@ -198,6 +210,35 @@ class ClassBuilder {
         return Static("New", [](A... args) { return std::make_shared<T>(std::forward<A>(args)...); });
     }
 
+    // Notes on the member described last, for the API reference where its name and types do
+    // not say it all: a one-line summary and, for a function, the names of its parameters.
+    // Throws std::logic_error with no member yet, or with more names than parameters.
+    ClassBuilder& Describe(std::string summary, std::initializer_list<std::string_view> paramNames = {}) {
+        bind::MemberNotes* notes = nullptr;
+        bind::Signature* signature = nullptr;
+        switch (mLast) {
+            case Last::None:
+                throw std::logic_error("Describe before any member of " + mInfo.FullName());
+            case Last::Static:
+                notes = &mInfo.statics.back().notes;
+                signature = &mInfo.statics.back().signature;
+                break;
+            case Last::Method:
+                notes = &mInfo.methods.back().notes;
+                signature = &mInfo.methods.back().signature;
+                break;
+            case Last::Property:
+                notes = &mInfo.properties.back().notes;
+                break;
+            case Last::StaticProperty:
+                notes = &mInfo.staticProperties.back().notes;
+                break;
+        }
+        notes->summary = std::move(summary);
+        NameParams(signature, paramNames);
+        return *this;
+    }
+
     // Objects of T belong to another object (a transform to its scene object): Lua holds them
     // as weak handles through `owner(object)`, which must give a world-owned object.
     template <typename F>
@@ -221,25 +262,42 @@ class ClassBuilder {
     }
 
   private:
+    enum class Last { None, Static, Method, Property, StaticProperty };
+
     std::string FullName(const std::string& name) const { return mInfo.FullName() + "." + name; }
+
+    // Names the parameters in order; a function that reads its own arguments from the Lua
+    // state gets the names beyond its typed parameters as untyped ones.
+    void NameParams(bind::Signature* signature, std::initializer_list<std::string_view> names) const {
+        if (names.size() == 0) return;
+        if (signature == nullptr || (names.size() > signature->params.size() && !signature->readsArguments)) {
+            throw std::logic_error("Describe names more parameters than " + mInfo.FullName() + " has");
+        }
+        std::size_t position = 0;
+        for (std::string_view name : names) {
+            if (position == signature->params.size()) signature->params.push_back({"", bind::TypeRef{}});
+            signature->params[position++].name = std::string(name);
+        }
+    }
 
     template <typename F>
     bind::FunctionEntry MakeStatic(std::string name, F function) {
         std::string fullName = FullName(name);
-        return bind::MakeFunction(std::move(name), std::move(fullName), &bind::CallStatic<F>,
-                                  std::move(function));
+        return bind::MakeFunction<F, false>(std::move(name), std::move(fullName), &bind::CallStatic<F>,
+                                            std::move(function));
     }
     template <typename F>
     bind::FunctionEntry MakeMethod(std::string name, F function) {
         std::string fullName = FullName(name);
-        return bind::MakeFunction(std::move(name), std::move(fullName), &bind::CallMethod<F>,
-                                  std::move(function));
+        return bind::MakeFunction<F, true>(std::move(name), std::move(fullName), &bind::CallMethod<F>,
+                                           std::move(function));
     }
 
     template <typename G, typename S>
     ClassBuilder& AddProperty(std::string name, G getter, S setter) {
         bind::PropertyEntry property;
         property.name = name;
+        property.type = bind::GetterType<G>();
         bind::AddReflection<T>(property, getter, setter);
         auto get = MakeMethod(name, std::move(getter));
         property.getter = get.function;
@@ -250,6 +308,7 @@ class ClassBuilder {
             property.setterData = std::move(set.data);
         }
         mInfo.properties.push_back(std::move(property));
+        mLast = Last::Property;
         return *this;
     }
 
@@ -261,6 +320,7 @@ class ClassBuilder {
     }
 
     bind::ClassInfo& mInfo;
+    Last mLast = Last::None;
 };
 
 template <typename T>

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "lua/bind/ReflectValue.h"
+#include "lua/bind/SignatureTypes.h"
 
 namespace zef::lua::bind {
 
@@ -24,6 +25,9 @@ struct FunctionEntry {
     std::string name;
     lua_CFunction function = nullptr;
     std::shared_ptr<void> data;
+    int arguments = 0;  // Lua arguments it reads, an instance function's object included
+    Signature signature;
+    MemberNotes notes;
 };
 
 // A property or field: Lua accessors (getter(self) / setter(self, value); for static
@@ -37,6 +41,8 @@ struct PropertyEntry {
     std::shared_ptr<void> setterData;
     std::function<ReflectValue(void* object)> reflectGet;
     std::function<void(void* object, const ReflectValue& value)> reflectSet;
+    TypeRef type;
+    MemberNotes notes;
 };
 
 // A handler that the engine calls by name on an object with one text (an animation event
@@ -48,6 +54,7 @@ struct MessageEntry {
 
 struct EnumInfo {
     std::string name;
+    std::type_index type = typeid(void);
     std::vector<std::pair<std::string, double>> values;
 };
 

@@ -5,12 +5,13 @@
 //                                                 value of the wrong kind.
 // `Stored` is what a bound call keeps for the length of the call (usually T itself).
 // Numbers (integers must be whole and in range), bool (Lua truthiness), strings,
-// std::optional (nil is empty), std::vector (a sequence table), std::map<std::string, T>,
-// enumerations (their number) are here; tables, functions, callbacks and host objects come
-// with their own headers. Get must only be used where a Lua error is caught: inside a bound
+// std::optional (nil is empty), std::vector (a sequence table; std::array as a result),
+// std::map<std::string, T>, enumerations (their number) are here; tables, functions,
+// callbacks and host objects come with their own headers. Get must only be used where a Lua error is caught: inside a bound
 // call or a `StateHandle::Protect` body.
 #include <lua.hpp>
 
+#include <array>
 #include <cmath>
 #include <concepts>
 #include <limits>
@@ -159,6 +160,18 @@ struct Converter<std::vector<T>> {
             lua_pop(L, 1);
         }
         return items;
+    }
+};
+
+template <typename T, std::size_t N>
+struct Converter<std::array<T, N>> {
+    using Stored = std::array<T, N>;
+    static void Push(lua_State* L, const std::array<T, N>& items) {
+        lua_createtable(L, static_cast<int>(N), 0);
+        for (std::size_t i = 0; i < N; ++i) {
+            Converter<T>::Push(L, items[i]);
+            lua_rawseti(L, -2, static_cast<int>(i + 1));
+        }
     }
 };
 

@@ -220,6 +220,17 @@ void PushClassTable(lua_State* L, const ClassInfo& info, const Factories& factor
     lua_settop(L, table);
 }
 
+// The class table on top of the stack stands for `info` in both directions, so types travel
+// as class tables (bind/HostObject.h).
+void RecordClassTable(lua_State* L, int classTables, const ClassInfo& info) {
+    lua_pushlightuserdata(L, const_cast<ClassInfo*>(&info));
+    lua_pushvalue(L, -2);
+    lua_rawset(L, classTables);
+    lua_pushvalue(L, -1);
+    lua_pushlightuserdata(L, const_cast<ClassInfo*>(&info));
+    lua_rawset(L, classTables);
+}
+
 }  // namespace
 
 void ExportRegistry(lua_State* L) {
@@ -242,13 +253,20 @@ void ExportRegistry(lua_State* L) {
     lua_newtable(L);
     const int host = lua_gettop(L);
     for (const auto& info : registry.Classes()) CreateMetatable(L, *info);
+    lua_newtable(L);
+    const int classTables = lua_gettop(L);
+    lua_pushlightuserdata(L, keys::Key(keys::kClassTables));
+    lua_pushvalue(L, classTables);
+    lua_rawset(L, LUA_REGISTRYINDEX);
     for (const auto& info : registry.Classes()) {
         FillMetatable(L, *info, factories);
         PushNamespace(L, host, info->nameSpace);
         PushClassTable(L, *info, factories);
+        RecordClassTable(L, classTables, *info);
         lua_setfield(L, -2, info->name.c_str());
         lua_pop(L, 1);
     }
+    lua_remove(L, classTables);
     for (const auto& enumeration : registry.Enums()) {
         PushNamespace(L, host, enumeration.nameSpace);
         PushEnum(L, enumeration.info);

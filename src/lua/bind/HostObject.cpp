@@ -131,6 +131,32 @@ void* GetSelf(lua_State* L, const ClassInfo& target, std::shared_ptr<void>& keep
     return Upcast(*box, target, keep, false);
 }
 
+void Converter<std::type_index>::Push(lua_State* L, std::type_index type) {
+    const ClassInfo* info = FindClass(type);
+    if (info == nullptr) {
+        lua_pushnil(L);
+        return;
+    }
+    lua_pushlightuserdata(L, keys::Key(keys::kClassTables));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    lua_pushlightuserdata(L, const_cast<ClassInfo*>(info));
+    lua_rawget(L, -2);
+    lua_remove(L, -2);
+}
+
+std::type_index Converter<std::type_index>::Get(lua_State* L, int index) {
+    index = detail::Absolute(L, index);
+    if (!lua_istable(L, index)) ThrowExpected(L, index, "class table");
+    lua_pushlightuserdata(L, keys::Key(keys::kClassTables));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    lua_pushvalue(L, index);
+    lua_rawget(L, -2);
+    const auto* info = static_cast<const ClassInfo*>(lua_touserdata(L, -1));
+    lua_pop(L, 2);
+    if (info == nullptr) throw ConversionError("class table expected, got a plain table");
+    return info->type;
+}
+
 int CollectHostBox(lua_State* L) {
     static_cast<HostBox*>(lua_touserdata(L, 1))->~HostBox();
     return 0;

@@ -173,4 +173,13 @@ concept HostObjectType = requires {
     Converter<T>::kHostObject;
 };
 
+// A type travels as the class table of its exported class (Host.Engine.TextAsset). Pushing a
+// type that is not exported gives nil; reading anything but a class table is an error.
+template <>
+struct Converter<std::type_index> {
+    using Stored = std::type_index;
+    static void Push(lua_State* L, std::type_index type);
+    static std::type_index Get(lua_State* L, int index);
+};
+
 }  // namespace zef::lua::bind

@@ -2,10 +2,12 @@
 // The generated lua_CFunctions behind bound functions: they convert the Lua arguments to the
 // host function's parameter types, call it and push its results.
 //
-// Parameters: any type with a Converter; `T&` / `T*` of an exported class take the Lua object
-// (kept alive for the call); a non-const `X&` of a value type is an in-out parameter (read
-// from its argument, nil giving X{}, and returned after the function's own results);
-// `lua_State*` receives the state and takes no argument.
+// Parameters: any type with a Converter; `T&`, `T*` and `std::shared_ptr<T>` of an exported
+// class take the Lua object (kept alive for the call). `T&` and `std::shared_ptr<T>` refuse
+// nil with "bad argument #N to 'Class.Function' (T expected, got nil)"; only `T*` and
+// `std::optional<std::shared_ptr<T>>` let nil through, as null. A non-const `X&` of a value
+// type is an in-out parameter (read from its argument, nil giving X{}, and returned after the
+// function's own results); `lua_State*` receives the state and takes no argument.
 // Results: void, one value, or a std::tuple of several. A `T&` or `T*` of an exported class is
 // handed over as that object; a `const T&` of a copyable class is copied.
 #include <lua.hpp>
@@ -73,6 +75,14 @@ struct Bound {
 
 [[noreturn]] void ThrowBadArgument(int position, const std::string& function, const char* problem);
 
+// Objects taken by reference or by shared pointer must be there: nil is refused with an error
+// naming the argument. A function that means to accept nil takes a `T*` or a
+// `std::optional<std::shared_ptr<T>>`.
+template <typename T>
+constexpr bool kIsSharedObject = false;
+template <typename T>
+constexpr bool kIsSharedObject<std::shared_ptr<T>> = HostObjectType<std::remove_const_t<T>>;
+
 template <typename P>
 struct Param {
     using Value = std::remove_cvref_t<P>;
@@ -88,6 +98,12 @@ struct Param {
             auto ref = Conv::Get(L, index);
             if (ref.object == nullptr) ThrowExpected(L, index, InfoOf<Value>().name.c_str());
             return ref;
+        } else if constexpr (kIsSharedObject<Value>) {
+            auto object = Conv::Get(L, index);
+            if (object == nullptr)
+                ThrowExpected(L, index,
+                              InfoOf<std::remove_const_t<typename Value::element_type>>().name.c_str());
+            return object;
         } else if constexpr (kOutput) {
             if (lua_isnoneornil(L, index)) return Stored{};
             return Conv::Get(L, index);
@@ -121,6 +137,12 @@ constexpr std::array<int, sizeof...(P)> ArgumentOffsets() {
     std::size_t position = 0;
     ((offsets[position++] = Param<P>::kInjected ? 0 : next++), ...);
     return offsets;
+}
+
+// How many Lua arguments a function of these parameters reads.
+template <typename... P>
+constexpr int ArgumentCount(std::tuple<P...>*) {
+    return (0 + ... + (Param<P>::kInjected ? 0 : 1));
 }
 
 template <typename P>

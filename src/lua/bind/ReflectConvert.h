@@ -140,14 +140,14 @@ struct ReflectTraits<T> {
     }
 };
 
-// Lists and optionals reflect only when their items do.
+// Kinds without traits (host objects) have no reflection, in an optional or a list either.
 template <typename T>
-concept ReflectableItem = requires(const T& value) {
-    ReflectTraits<T>::To(value);
+concept HasReflectTraits = requires {
+    sizeof(ReflectTraits<T>);
 };
 
 template <typename T>
-requires ReflectableItem<T>
+requires HasReflectTraits<T>
 struct ReflectTraits<std::optional<T>> {
     static ReflectValue To(const std::optional<T>& value) {
         return value ? ReflectTraits<T>::To(*value) : ReflectValue();
@@ -159,7 +159,7 @@ struct ReflectTraits<std::optional<T>> {
 };
 
 template <typename T>
-requires ReflectableItem<T>
+requires HasReflectTraits<T>
 struct ReflectTraits<std::vector<T>> {
     static ReflectValue To(const std::vector<T>& items) {
         ReflectValue::List list;

@@ -77,7 +77,7 @@ class StateHandle : public std::enable_shared_from_this<StateHandle> {
 
     // The host's module loader, called by the runtime's searcher (kept here so a `require`
     // running while the runtime object goes away still finds it).
-    std::function<std::optional<std::string>(std::string& filepath)> moduleLoader;
+    std::function<std::optional<std::string>(const std::string& filepath)> moduleLoader;
 
     std::size_t MemoryUsed() const { return mMemory.used; }
     std::size_t MemoryLimit() const { return mMemory.limit; }

@@ -1,7 +1,9 @@
 #include "lua/templates/lua_templates.h"
 
+#include "engine/assets/AssetArchive.h"
 #include "engine/assets/AssetKinds.h"
 #include "engine/assets/Resources.h"
+#include "engine/assets/SceneObjectTemplate.h"
 #include "engine/assets/Texture2D.h"
 #include "lua/templates/TemplateInstantiator.h"
 
@@ -32,6 +34,16 @@ void RegisterAssetKinds(BindingRegistry& registry) {
         .Property("name", [](const engine::AudioClip& clip) { return clip.name(); })
         .Property("format", [](const engine::AudioClip& clip) { return clip.format(); })
         .Property("bytes", [](const engine::AudioClip& clip) { return clip.bytes(); });
+    // Meshes and materials are described with the render room (RenderExports).
+    registry.Class<engine::SceneAsset>("Engine", "SceneAsset")
+        .Property("name", [](const engine::SceneAsset& scene) { return scene.name(); })
+        .Property("objectCount", [](const engine::SceneAsset& scene) { return scene.objects().size(); });
+    // Scripts load from archives through the resource loaders; they only look inside here.
+    registry.Class<engine::AssetArchive>("Engine", "AssetArchive")
+        .Property("name", [](const engine::AssetArchive& archive) { return archive.name(); })
+        .Property("isUnloaded", &engine::AssetArchive::isUnloaded)
+        .Method("GetAllAssetNames", &engine::AssetArchive::GetAllAssetNames)
+        .Method("Contains", &engine::AssetArchive::Contains);
 }
 
 }  // namespace

@@ -41,6 +41,22 @@ TEST_F(ApplicationTest, ValuesAreSettableAndResetRestoresDefaults) {
     EXPECT_EQ(Application::internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
 }
 
+TEST_F(ApplicationTest, OnAndroidTheStreamingAssetsFolderIsAPackageAddress) {
+    Application::SetStreamingAssetsPath("/games/build/StreamingAssets");
+    Application::SetPlatform(RuntimePlatform::Android);
+    EXPECT_EQ(Application::streamingAssetsPath(), "jar:file:///games/build!/StreamingAssets");
+    for (const auto& [given, local] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"jar:file:///games/build!/StreamingAssets/lua/a.ab", "/games/build/StreamingAssets/lua/a.ab"},
+             {"jar:file:///games/build.apk", "/games/build.apk"},
+             {"/plain/path", "/plain/path"},
+             {"file:///not/a/package", "file:///not/a/package"},
+         }) {
+        EXPECT_EQ(Application::LocalPathOf(given), local) << given;
+    }
+    Application::SetPlatform(RuntimePlatform::LinuxPlayer);
+    EXPECT_EQ(Application::streamingAssetsPath(), "/games/build/StreamingAssets");
+}
+
 TEST_F(ApplicationTest, OpenURLIsRecordedAndLoggedOnly) {
     CaptureSink log;
     Application::OpenURL("https://example.invalid/rate");

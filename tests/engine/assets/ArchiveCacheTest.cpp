@@ -117,5 +117,19 @@ TEST_F(ArchiveCacheTest, BrokenCachedVersionIsRemovedSoTheNextRequestDownloads) 
     EXPECT_NE(ArchiveWebRequest::GetContent(*again), nullptr) << again->error();
 }
 
+TEST_F(ArchiveCacheTest, AKeyNamesTheCacheFolderAndItsProofDecidesWhatIsKept) {
+    const auto source = MakeZip(dir, "ui.zip", {{"hello.txt", "hello"}});
+    for (const bool genuine : {false, true}) {
+        SCOPED_TRACE(genuine ? "genuine" : "not genuine");
+        auto request = ArchiveWebRequest::Get(
+            FileUrl(source),
+            ArchiveCacheKey{"ui", kVersionA, [genuine](std::string_view) { return genuine; }}, 0);
+        Run(request);
+        EXPECT_EQ(ArchiveWebRequest::GetContent(*request) != nullptr, genuine) << request->error();
+        EXPECT_EQ(ArchiveCache::CachedPath("ui", kVersionA).has_value(), genuine);
+        EXPECT_FALSE(ArchiveCache::CachedPath("ui.zip", kVersionA).has_value());
+    }
+}
+
 }  // namespace
 }  // namespace zef::engine::test

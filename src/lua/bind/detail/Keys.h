@@ -7,6 +7,8 @@ namespace zef::lua::bind::keys {
 inline const char kClassInfo = 0;
 // In the registry: the weak-valued table of boxes keyed by object identity.
 inline const char kObjectCache = 0;
+// In the registry: each exported class's table by its ClassInfo, and the ClassInfo by table.
+inline const char kClassTables = 0;
 
 inline void* Key(const char& key) {
     return const_cast<char*>(&key);

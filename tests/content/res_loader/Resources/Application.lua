@@ -21,7 +21,7 @@ local loader = Host.ResLoader.New()
 local notes = loader:LoadTextAsset("Notes.txt")
 check(notes ~= nil and notes.text == "some notes\n", "text asset by nick name")
 check(loader:LoadJsonSync("notes.txt") == "some notes\n", "LoadJsonSync of a plain text")
-local res = manager:GetRes("resources:notes", false)
+local res = manager:GetRes("resources:notes")
 check(res ~= nil and res.RefCount == 1, "one reference for the loader")
 
 local done = false
@@ -35,9 +35,9 @@ function Application:update(dt)
     if frames == 3 then
         check(done, "asynchronous load finished")
         loader:Dispose()
-        check(manager:GetRes("resources:notes", false) ~= nil, "unloading waits for the frame step")
+        check(manager:GetRes("resources:notes") ~= nil, "unloading waits for the frame step")
     elseif frames == 5 then
-        check(manager:GetRes("resources:notes", false) == nil, "unheld resource unloaded")
+        check(manager:GetRes("resources:notes") == nil, "unheld resource unloaded")
         Log.I("[res_loader] all checks passed")
         quit(0)
     end

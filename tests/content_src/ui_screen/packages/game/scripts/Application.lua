@@ -43,7 +43,8 @@ score.FontAtlas = glyphs
 score.text = "1 20"
 local placed = {}
 for _, glyph in ipairs(score.TextObject) do placed[#placed + 1] = glyph.rectTransform.anchoredPosition.x end
-check(table.concat(placed, ",") == "-22.5,2.5,22.5", "image number glyphs at -22.5, 2.5, 22.5: " .. table.concat(placed, ","))
+local positions = table.concat(placed, ",")
+check(positions == "-22.5,2.5,22.5", "image number glyphs at -22.5, 2.5, 22.5: " .. positions)
 check(screen:FindChild("Score").rectTransform.sizeDelta.x == 65, "image number width 65")
 
 local bar = part("Bar", "ProgressBar")
@@ -85,8 +86,8 @@ local checks = {
         check(clicks[3] == "hold" and Host.AniButton2.s_lock_btn == nil, "Hold clicked and let go of the lock")
     end,
     [16] = function()
-        check(heardSince(2) == "frame it's \\ done')--|EVENT_PRIVACYPOLICY_PRESS terms|EVENT_PRIVACYPOLICY_PRESS privacy",
-              "animation event text and both policy links: " .. heardSince(2))
+        local expected = "frame it's \\ done')--|EVENT_PRIVACYPOLICY_PRESS terms|EVENT_PRIVACYPOLICY_PRESS privacy"
+        check(heardSince(2) == expected, "animation event text and both policy links: " .. heardSince(2))
     end,
     [19] = function()
         check(backKeys == 1, "one back key")
