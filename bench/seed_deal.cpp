@@ -21,7 +21,7 @@
 
 namespace {
 
-using namespace SolitaireSeed;
+using namespace zef::seed;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kDealsPerRound = 1000;

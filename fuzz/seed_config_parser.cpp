@@ -12,7 +12,7 @@
 #include "seed/SeedTools.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    using namespace SolitaireSeed;
+    using namespace zef::seed;
     Log::Level = LogLevel::None;
     SeedConfigModel config;
     try {

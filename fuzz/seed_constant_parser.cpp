@@ -8,8 +8,8 @@
 #include "seed/SeedTools.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    SolitaireSeed::Log::Level = SolitaireSeed::LogLevel::None;
-    SolitaireSeed::SeedConfigModel model;
+    zef::seed::Log::Level = zef::seed::LogLevel::None;
+    zef::seed::SeedConfigModel model;
     model.InitSeedConstant(std::string_view(reinterpret_cast<const char*>(data), size));
     for (const std::int32_t today : {0, 1, 29, 30, INT32_MAX, -1}) {
         for (std::int32_t roll = 0; roll < 100; roll += 7) model.DifficultyOfRoll(roll, today);

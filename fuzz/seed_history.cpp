@@ -9,7 +9,7 @@
 #include "seed/SeedTools.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    using namespace SolitaireSeed;
+    using namespace zef::seed;
     SeedVO record;
     try {
         record = SerializeTool::FromJson<SeedVO>(std::string_view(reinterpret_cast<const char*>(data), size));

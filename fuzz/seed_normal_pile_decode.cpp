@@ -9,14 +9,14 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     try {
-        const SolitaireSeed::Pile pile = SolitaireSeed::NormalPile::Decode(text);
-        SolitaireSeed::NormalPile::Encode(pile, text);
-    } catch (const SolitaireSeed::DealFormatError&) {
+        const zef::seed::Pile pile = zef::seed::NormalPile::Decode(text);
+        zef::seed::NormalPile::Encode(pile, text);
+    } catch (const zef::seed::DealFormatError&) {
     }
     try {
-        SolitaireSeed::NumberPile::Decode(text);
-    } catch (const SolitaireSeed::DealFormatError&) {
+        zef::seed::NumberPile::Decode(text);
+    } catch (const zef::seed::DealFormatError&) {
     }
-    SolitaireSeed::AsciiPile::Decode(text);
+    zef::seed::AsciiPile::Decode(text);
     return 0;
 }

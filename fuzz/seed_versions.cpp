@@ -10,7 +10,7 @@
 #include "seed/Versions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    using namespace SolitaireSeed;
+    using namespace zef::seed;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     VersionManifest::ParseVersion(text);
     VersionManifest manifest;

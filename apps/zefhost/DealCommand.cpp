@@ -23,7 +23,7 @@
 namespace zef::app {
 namespace {
 
-using namespace SolitaireSeed;
+using namespace zef::seed;
 
 // By name or by number.
 const std::map<std::string, EGameType> kTypes = {

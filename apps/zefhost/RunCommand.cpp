@@ -208,7 +208,7 @@ int Run(const RunOptions& options) {
     engine::Application::SetPlatform(Platforms().at(options.platform));
     const auto [width, height] = *ReadScreen(options.screen);
     PointFoldersAt(options);
-    if (!options.seedCdn.empty()) SolitaireSeed::SeedSetting::SetDefaultUrl(options.seedCdn);
+    if (!options.seedCdn.empty()) zef::seed::SeedSetting::SetDefaultUrl(options.seedCdn);
     std::vector<engine::InputScriptEvent> inputEvents;
     if (!options.input.empty()) inputEvents = ReadInputScript(options.input);
     RegisterHostExports();
@@ -262,7 +262,7 @@ Command AddRunCommand(CLI::App& app) {
                 return web ? std::string() : "'" + url + "' is not an http:// or https:// address";
             },
             "URL"))
-        ->default_str(SolitaireSeed::SeedSetting::DefaultUrl());
+        ->default_str(zef::seed::SeedSetting::DefaultUrl());
     run->add_option("--input", options->input,
                     "Play pointer events and key presses from a JSON file (format: docs/content.md)")
         ->check(check::File());

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/web/WebFacility.h"
-#include "util/BuildConfig.h"
 #include "hotupdate/DownLoadAsset.h"
 #include "hotupdate/DownLoadManager.h"
 #include "hotupdate/FileDownloadItem.h"
@@ -165,20 +164,6 @@ void RegisterDownloads(lua::BindingRegistry& registry) {
                 [](std::string path, std::string bytes) { DownLoadAsset::CreateFile(path, bytes); });
 }
 
-void RegisterBuildConfig(lua::BindingRegistry& registry) {
-    registry.Enum<PackageType>("", "PackageType",
-                               {{"Normal", PackageType::Normal}, {"HotPkg", PackageType::HotPkg}});
-    registry.Class<BuildConfig>("", "BuildConfig")
-        .StaticProperty("Instance", &BuildConfig::GetInstance)
-        .Static("GetInstance", &BuildConfig::GetInstance)
-        .Property("debug", [](const BuildConfig& config) { return config.debug; })
-        .Property("pkgType", [](const BuildConfig& config) { return config.pkgType; })
-        .Property("versionName", [](const BuildConfig& config) { return config.versionName; })
-        .Property("versionCode", [](const BuildConfig& config) { return config.versionCode; })
-        .Property("packageName", [](const BuildConfig& config) { return config.packageName; })
-        .Method("IsHotPkg", &BuildConfig::IsHotPkg);
-}
-
 void RegisterProjectManifest(lua::BindingRegistry& registry) {
     registry.Class<FileData>("", "FileData")
         .Constructor<>()
@@ -205,7 +190,6 @@ void RegisterDownLoadExports(lua::BindingRegistry& registry) {
     RegisterWebRequest(registry);
     RegisterHttpManager(registry);
     RegisterDownloads(registry);
-    RegisterBuildConfig(registry);
     RegisterProjectManifest(registry);
 }
 

@@ -7,7 +7,7 @@
 #include "engine/json/JsonText.h"
 #include "seed/detail/Json.h"
 
-namespace SolitaireSeed {
+namespace zef::seed {
 namespace {
 
 using detail::Json;
@@ -270,4 +270,4 @@ Pile NormalPile::Decode(const NormalPileData& data) {
     return pile;
 }
 
-}  // namespace SolitaireSeed
+}  // namespace zef::seed

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-namespace SolitaireSeed {
+namespace zef::seed {
 
 enum class ESuit : std::int32_t { CLUBS = 0, DIAMONDS = 1, HEARTS = 2, SPADES = 3 };
 
@@ -126,4 +126,4 @@ class NormalPile {
     static std::int64_t SeedOfId(std::optional<std::string_view> seedId);
 };
 
-}  // namespace SolitaireSeed
+}  // namespace zef::seed

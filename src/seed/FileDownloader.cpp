@@ -5,7 +5,7 @@
 #include "seed/SeedTools.h"
 #include "seed/detail/SeedWeb.h"
 
-namespace SolitaireSeed {
+namespace zef::seed {
 
 zef::engine::Routine FileDownloader::DownloadFile(int timeoutSeconds) {
     return Run(shared_from_this(), timeoutSeconds);
@@ -58,4 +58,4 @@ bool FileDownloader::KeepAnswer(const std::string& text) {
     return true;
 }
 
-}  // namespace SolitaireSeed
+}  // namespace zef::seed

@@ -10,7 +10,7 @@
 
 #include "engine/routine/Routine.h"
 
-namespace SolitaireSeed {
+namespace zef::seed {
 
 class FileDownloader : public std::enable_shared_from_this<FileDownloader> {
   public:
@@ -48,4 +48,4 @@ class FileDownloader : public std::enable_shared_from_this<FileDownloader> {
     bool KeepAnswer(const std::string& text);
 };
 
-}  // namespace SolitaireSeed
+}  // namespace zef::seed

@@ -8,7 +8,7 @@
 // Built with -ffp-contract=off (subsystem.cmake): seeding multiplies and adds in two
 // separately rounded steps, as LuaJIT does; a fused multiply-add would change every deal.
 
-namespace SolitaireSeed {
+namespace zef::seed {
 namespace {
 
 // LuaJIT keeps a single NaN: any NaN a script passes arrives as this one.
@@ -75,4 +75,4 @@ Pile RandomPile::Decode(double seed) {
     return pile;
 }
 
-}  // namespace SolitaireSeed
+}  // namespace zef::seed

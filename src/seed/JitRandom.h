@@ -11,7 +11,7 @@
 
 #include "seed/Card.h"
 
-namespace SolitaireSeed {
+namespace zef::seed {
 
 struct RandomState {
     std::int32_t valid = 0;  // 1 once seeded
@@ -83,4 +83,4 @@ class RandomPile {
     static Pile Decode(double seed);
 };
 
-}  // namespace SolitaireSeed
+}  // namespace zef::seed

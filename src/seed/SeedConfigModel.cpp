@@ -8,7 +8,7 @@
 #include "seed/Versions.h"
 #include "seed/detail/Json.h"
 
-namespace SolitaireSeed {
+namespace zef::seed {
 namespace {
 
 constexpr std::size_t kBandPercentages = 4;
@@ -258,4 +258,4 @@ const SeedProbConstant& SeedConfigModel::GetSeedProbConstant(std::int32_t todayC
     return seedConstant.SeedProbList.back();
 }
 
-}  // namespace SolitaireSeed
+}  // namespace zef::seed

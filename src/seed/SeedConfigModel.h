@@ -15,7 +15,7 @@
 
 #include "seed/detail/UniformRandom.h"
 
-namespace SolitaireSeed {
+namespace zef::seed {
 
 enum class ESeedType : std::int32_t {
     Normal_Draw1 = 1,
@@ -133,4 +133,4 @@ class SeedConfigModel {
     std::map<ESeedType, SeedGroup> seedGroupDic;
 };
 
-}  // namespace SolitaireSeed
+}  // namespace zef::seed

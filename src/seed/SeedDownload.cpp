@@ -4,7 +4,7 @@
 #include "seed/SeedTools.h"
 #include "seed/detail/SeedWeb.h"
 
-namespace SolitaireSeed {
+namespace zef::seed {
 namespace {
 
 std::string ConfigFile(const SeedSetting& setting) {
@@ -53,4 +53,4 @@ zef::engine::Routine SeedDownload::Run(std::shared_ptr<SeedDownload> self, Versi
     if (callback) callback(*self);
 }
 
-}  // namespace SolitaireSeed
+}  // namespace zef::seed

@@ -13,7 +13,7 @@
 #include "seed/FileDownloader.h"
 #include "seed/Versions.h"
 
-namespace SolitaireSeed {
+namespace zef::seed {
 
 class SeedDownload : public std::enable_shared_from_this<SeedDownload> {
   public:
@@ -48,4 +48,4 @@ class SeedDownload : public std::enable_shared_from_this<SeedDownload> {
                                     Callback callback);
 };
 
-}  // namespace SolitaireSeed
+}  // namespace zef::seed

@@ -7,7 +7,7 @@
 #include "seed/SeedTools.h"
 #include "seed/detail/Json.h"
 
-namespace SolitaireSeed {
+namespace zef::seed {
 namespace {
 
 using zef::engine::PlayerPrefs;
@@ -90,4 +90,4 @@ void SeedModel::SaveModel() {
     PlayerPrefs::Save();
 }
 
-}  // namespace SolitaireSeed
+}  // namespace zef::seed

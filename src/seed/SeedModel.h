@@ -11,7 +11,7 @@
 
 #include "seed/SeedConfigModel.h"
 
-namespace SolitaireSeed {
+namespace zef::seed {
 
 struct SeedVO {
     std::int64_t DayTime = 0;  // Unix seconds of the first game of the current day
@@ -58,4 +58,4 @@ class SeedModel {
     std::optional<PlaySeedData> playData;
 };
 
-}  // namespace SolitaireSeed
+}  // namespace zef::seed

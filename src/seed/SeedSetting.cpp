@@ -13,7 +13,7 @@
 #error "ZEF_SEED_CDN_URL comes from src/seed/subsystem.cmake"
 #endif
 
-namespace SolitaireSeed {
+namespace zef::seed {
 namespace {
 
 std::string& DefaultUrlSetting() {
@@ -90,4 +90,4 @@ zef::engine::RoutineHandle SeedSystem::StartRoutine(zef::engine::Routine routine
     return setting->StartRoutine(std::move(routine));
 }
 
-}  // namespace SolitaireSeed
+}  // namespace zef::seed

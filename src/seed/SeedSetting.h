@@ -9,7 +9,7 @@
 
 #include "engine/object/Component.h"
 
-namespace SolitaireSeed {
+namespace zef::seed {
 
 class SeedSetting : public zef::engine::Component {
   public:
@@ -36,4 +36,4 @@ class SeedSetting : public zef::engine::Component {
     std::string VersionFileName = "solitaire_seed_version";
 };
 
-}  // namespace SolitaireSeed
+}  // namespace zef::seed

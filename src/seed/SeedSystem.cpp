@@ -6,7 +6,7 @@
 #include "seed/SeedTools.h"
 #include "seed/Versions.h"
 
-namespace SolitaireSeed {
+namespace zef::seed {
 namespace {
 
 constexpr int kMaxDraws = 10;
@@ -112,4 +112,4 @@ void SeedSystem::ResetForTesting() {
     Setting.reset();
 }
 
-}  // namespace SolitaireSeed
+}  // namespace zef::seed

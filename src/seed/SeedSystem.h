@@ -15,7 +15,7 @@
 #include "seed/SeedConfigModel.h"
 #include "seed/SeedSetting.h"
 
-namespace SolitaireSeed {
+namespace zef::seed {
 
 class SeedModel;
 class Versions;
@@ -71,4 +71,4 @@ class SeedSystem {
     static void ResetForTesting();
 };
 
-}  // namespace SolitaireSeed
+}  // namespace zef::seed

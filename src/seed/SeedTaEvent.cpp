@@ -4,7 +4,7 @@
 #include "seed/SeedTools.h"
 #include "seed/detail/Json.h"
 
-namespace SolitaireSeed {
+namespace zef::seed {
 
 std::string ToJsonText(const SeedTaEvent& event) {
     detail::Json json;
@@ -54,4 +54,4 @@ std::string_view SeedTaEventHelper::GameTypeToName(EGameType type) {
     return {};
 }
 
-}  // namespace SolitaireSeed
+}  // namespace zef::seed

@@ -8,7 +8,7 @@
 
 #include "seed/SeedConfigModel.h"
 
-namespace SolitaireSeed {
+namespace zef::seed {
 
 struct SeedTaEvent {
     std::string g_seed_id_str;
@@ -38,4 +38,4 @@ class SeedTaEventHelper {
     static std::string_view GameTypeToName(EGameType type);
 };
 
-}  // namespace SolitaireSeed
+}  // namespace zef::seed

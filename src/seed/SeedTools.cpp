@@ -13,7 +13,7 @@
 #include "util/FileDescriptor.h"
 #include "util/MD5.h"
 
-namespace SolitaireSeed {
+namespace zef::seed {
 namespace {
 
 namespace fs = std::filesystem;
@@ -135,4 +135,4 @@ std::string MD5Tool::GetStringMd5(std::string_view text) {
     return zef::MD5::Digest(text);
 }
 
-}  // namespace SolitaireSeed
+}  // namespace zef::seed

@@ -15,7 +15,7 @@
 #include "util/Format.h"
 #include "util/Log.h"
 
-namespace SolitaireSeed {
+namespace zef::seed {
 
 using zef::LogLevel;
 
@@ -124,4 +124,4 @@ class SerializeTool {
     }
 };
 
-}  // namespace SolitaireSeed
+}  // namespace zef::seed

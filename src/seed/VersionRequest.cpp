@@ -6,7 +6,7 @@
 #include "seed/SeedTools.h"
 #include "seed/detail/SeedWeb.h"
 
-namespace SolitaireSeed {
+namespace zef::seed {
 
 zef::engine::Routine VersionRequest::SendRequest(Callback callback) {
     return Run(shared_from_this(), std::move(callback));
@@ -42,4 +42,4 @@ void VersionRequest::ReadManifest() {
     }
 }
 
-}  // namespace SolitaireSeed
+}  // namespace zef::seed

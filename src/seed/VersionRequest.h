@@ -11,7 +11,7 @@
 #include "engine/routine/Routine.h"
 #include "seed/Versions.h"
 
-namespace SolitaireSeed {
+namespace zef::seed {
 
 class VersionRequest : public std::enable_shared_from_this<VersionRequest> {
   public:
@@ -41,4 +41,4 @@ class VersionRequest : public std::enable_shared_from_this<VersionRequest> {
     void ReadManifest();
 };
 
-}  // namespace SolitaireSeed
+}  // namespace zef::seed

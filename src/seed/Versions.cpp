@@ -8,7 +8,7 @@
 #include "seed/VersionRequest.h"
 #include "seed/detail/Json.h"
 
-namespace SolitaireSeed {
+namespace zef::seed {
 namespace {
 
 constexpr std::string_view kManifest = "seed version file";
@@ -87,7 +87,7 @@ void FromJsonText(std::string_view text, VersionManifest& manifest) {
     }
 }
 
-Versions::Versions() : VersionRequest(std::make_shared<SolitaireSeed::VersionRequest>()) {}
+Versions::Versions() : VersionRequest(std::make_shared<zef::seed::VersionRequest>()) {}
 
 void Versions::Init() {
     Log::Info("[Versions] 开始初始化");
@@ -105,7 +105,7 @@ void Versions::RequestServerVersion() {
     if (VersionRequest->Status != RequestStatus::None) return;
     Log::Info("[Versions] 开始请求服务器种子Version");
     SeedSystem::StartRoutine(
-        VersionRequest->SendRequest([this](const SolitaireSeed::VersionRequest& request) {
+        VersionRequest->SendRequest([this](const zef::seed::VersionRequest& request) {
             if (request.Status == RequestStatus::Success) {
                 Log::Info("[Versions] 请求结成功 服务器版本是: " + VersionText(request.Virsion));
             } else {
@@ -128,12 +128,12 @@ void Versions::DownloadSeedConfig() {
         return;
     }
     Log::Info("[Versions] 开始下载服务器种子");
-    SeedDownload = std::make_shared<SolitaireSeed::SeedDownload>();
+    SeedDownload = std::make_shared<zef::seed::SeedDownload>();
     SeedSystem::StartRoutine(SeedDownload->StartDownload(
-        server, [this](const SolitaireSeed::SeedDownload& download) { OnDownloadEnd(download); }));
+        server, [this](const zef::seed::SeedDownload& download) { OnDownloadEnd(download); }));
 }
 
-void Versions::OnDownloadEnd(const SolitaireSeed::SeedDownload& download) {
+void Versions::OnDownloadEnd(const zef::seed::SeedDownload& download) {
     if (download.Status != DownloadStatus::Success) {
         Log::Info("[Versions] 服务器种子下载失败");
         return;
@@ -160,4 +160,4 @@ std::filesystem::path Versions::VersionCachePath() {
     return setting.CachePath() / (setting.SafeVersionFileName() + ".json");
 }
 
-}  // namespace SolitaireSeed
+}  // namespace zef::seed

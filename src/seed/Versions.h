@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace SolitaireSeed {
+namespace zef::seed {
 
 // A version file: the configuration's MD5 and its dotted version number.
 struct VersionManifest {
@@ -73,7 +73,7 @@ class Versions {
 
   private:
     // Stores a successful download in the cache.
-    void OnDownloadEnd(const SolitaireSeed::SeedDownload& download);
+    void OnDownloadEnd(const zef::seed::SeedDownload& download);
 };
 
-}  // namespace SolitaireSeed
+}  // namespace zef::seed

@@ -2,7 +2,7 @@
 
 #include "seed/detail/SeedWeb.h"
 
-namespace SolitaireSeed {
+namespace zef::seed {
 
 zef::engine::Routine WebDataRequest::SendRequest(std::string url, int timeoutSeconds) {
     URL = std::move(url);
@@ -22,4 +22,4 @@ zef::engine::Routine WebDataRequest::Run(std::shared_ptr<WebDataRequest> self, i
     self->IsDone = true;
 }
 
-}  // namespace SolitaireSeed
+}  // namespace zef::seed

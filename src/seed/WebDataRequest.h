@@ -7,7 +7,7 @@
 
 #include "engine/routine/Routine.h"
 
-namespace SolitaireSeed {
+namespace zef::seed {
 
 class WebDataRequest : public std::enable_shared_from_this<WebDataRequest> {
   public:
@@ -29,4 +29,4 @@ class WebDataRequest : public std::enable_shared_from_this<WebDataRequest> {
     static zef::engine::Routine Run(std::shared_ptr<WebDataRequest> self, int timeoutSeconds);
 };
 
-}  // namespace SolitaireSeed
+}  // namespace zef::seed

@@ -3,12 +3,12 @@
 #include "hotupdate/DownLoadExports.h"
 #include "lua/bind/Binding.h"
 #include "lua/exports/EngineExports.h"
-#include "res/lua_res.h"
-#include "seed/lua_seed.h"
-#include "shell/lua_behaviour.h"
-#include "shell/lua_shell.h"
+#include "res/ResExports.h"
+#include "seed/SeedExports.h"
+#include "shell/BehaviourExports.h"
+#include "shell/ShellExports.h"
 #include "ui/UiExports.h"
-#include "util/lua_util.h"
+#include "util/UtilExports.h"
 
 namespace zef {
 
@@ -21,7 +21,7 @@ void RegisterHostExports() {
     RegisterUtilExports(registry);
     RegisterResExports(registry);
     RegisterDownLoadExports(registry);
-    SolitaireSeed::RegisterSeedExports(registry);
+    zef::seed::RegisterSeedExports(registry);
     RegisterShellExports(registry);
     RegisterBehaviourExports(registry);
     RegisterUiExports(registry);

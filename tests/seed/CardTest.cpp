@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace SolitaireSeed {
+namespace zef::seed {
 namespace {
 
 constexpr std::string_view kOrderedDeck = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
@@ -147,4 +147,4 @@ TEST(NormalPileTest, MalformedDocumentsAreErrors) {
 }
 
 }  // namespace
-}  // namespace SolitaireSeed
+}  // namespace zef::seed

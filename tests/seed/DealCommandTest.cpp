@@ -7,7 +7,7 @@
 #include "seed/SeedSystem.h"
 #include "support/ChildProcess.h"
 
-namespace SolitaireSeed {
+namespace zef::seed {
 namespace {
 
 using namespace std::chrono_literals;
@@ -61,4 +61,4 @@ TEST_F(DealCommandTest, ConfiguredDealAndBadFiles) {
 }
 
 }  // namespace
-}  // namespace SolitaireSeed
+}  // namespace zef::seed

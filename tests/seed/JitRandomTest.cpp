@@ -10,7 +10,7 @@
 
 #include "LuaOracle.h"
 
-namespace SolitaireSeed {
+namespace zef::seed {
 namespace {
 
 using Limits = std::numeric_limits<double>;
@@ -171,4 +171,4 @@ TEST(RandomPileTest, DealsAllFiftyTwoCardsOnceAndTheSameEachTime) {
 }
 
 }  // namespace
-}  // namespace SolitaireSeed
+}  // namespace zef::seed

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace SolitaireSeed::test {
+namespace zef::seed::test {
 
 class LuaOracle {
   public:
@@ -88,4 +88,4 @@ class LuaOracle {
     lua_State* L;
 };
 
-}  // namespace SolitaireSeed::test
+}  // namespace zef::seed::test

@@ -1,4 +1,4 @@
-#include "seed/lua_seed.h"
+#include "seed/SeedExports.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include "lua/LuaRuntime.h"
 #include "seed/SeedSystem.h"
 
-namespace SolitaireSeed {
+namespace zef::seed {
 namespace {
 
 class LuaSeedTest : public test::SeedLibraryFixture {
@@ -65,4 +65,4 @@ TEST_F(LuaSeedTest, ScriptsReachTheLibrary) {
 }
 
 }  // namespace
-}  // namespace SolitaireSeed
+}  // namespace zef::seed

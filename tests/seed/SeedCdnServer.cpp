@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace SolitaireSeed::test {
+namespace zef::seed::test {
 namespace {
 
 std::string Reason(int status) {
@@ -130,4 +130,4 @@ SeedCdnServer::Reply SeedCdnServer::ReplyFor(const std::string& path) {
     return found != mReplies.end() ? found->second : Reply{404, "no such file", false};
 }
 
-}  // namespace SolitaireSeed::test
+}  // namespace zef::seed::test

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-namespace SolitaireSeed::test {
+namespace zef::seed::test {
 
 class SeedCdnServer {
   public:
@@ -46,4 +46,4 @@ class SeedCdnServer {
     std::thread mThread;
 };
 
-}  // namespace SolitaireSeed::test
+}  // namespace zef::seed::test

@@ -6,7 +6,7 @@
 #include "seed/SeedTools.h"
 #include "seed/Versions.h"
 
-namespace SolitaireSeed {
+namespace zef::seed {
 namespace {
 
 using test::ConfigJson;
@@ -173,4 +173,4 @@ TEST_F(SeedConfigModelTest, UnreadablePackageGivesNoDeals) {
 }
 
 }  // namespace
-}  // namespace SolitaireSeed
+}  // namespace zef::seed

@@ -14,11 +14,11 @@
 #include "seed/VersionRequest.h"
 #include "seed/Versions.h"
 #include "seed/WebDataRequest.h"
-#include "seed/lua_seed.h"
+#include "seed/SeedExports.h"
 #include "support/ChildProcess.h"
 #include "support/FrameLoop.h"
 
-namespace SolitaireSeed {
+namespace zef::seed {
 namespace {
 
 namespace fs = std::filesystem;
@@ -373,4 +373,4 @@ TEST_F(SeedDownloadTest, ScriptsRunWebDataRequests) {
 }
 
 }  // namespace
-}  // namespace SolitaireSeed
+}  // namespace zef::seed

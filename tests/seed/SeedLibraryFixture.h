@@ -19,7 +19,7 @@
 #include "seed/SeedSystem.h"
 #include "support/TempDir.h"
 
-namespace SolitaireSeed::test {
+namespace zef::seed::test {
 
 // 2024-03-10 12:00:00 at UTC+8.
 constexpr std::int64_t kNoon = 1710043200;
@@ -76,4 +76,4 @@ class SeedLibraryFixture : public ::testing::Test {
     std::vector<std::pair<std::string, std::string>> events;
 };
 
-}  // namespace SolitaireSeed::test
+}  // namespace zef::seed::test

@@ -5,7 +5,7 @@
 #include "SeedLibraryFixture.h"
 #include "seed/SeedTaEvent.h"
 
-namespace SolitaireSeed {
+namespace zef::seed {
 namespace {
 
 using zef::engine::PlayerPrefs;
@@ -120,4 +120,4 @@ TEST_F(SeedModelTest, EventRecords) {
 }
 
 }  // namespace
-}  // namespace SolitaireSeed
+}  // namespace zef::seed

@@ -12,7 +12,7 @@
 #include "seed/SeedTools.h"
 #include "seed/Versions.h"
 
-namespace SolitaireSeed {
+namespace zef::seed {
 namespace {
 
 using test::ConfigJson;
@@ -213,4 +213,4 @@ TEST(VersionManifestTest, VersionOrder) {
 }
 
 }  // namespace
-}  // namespace SolitaireSeed
+}  // namespace zef::seed

@@ -6,7 +6,7 @@
 #include "engine/log/LogSinks.h"
 #include "support/TempDir.h"
 
-namespace SolitaireSeed {
+namespace zef::seed {
 namespace {
 
 using zef::engine::CaptureSink;
@@ -102,4 +102,4 @@ TEST_F(SeedToolsTest, LocalDaysAndTicks) {
 }
 
 }  // namespace
-}  // namespace SolitaireSeed
+}  // namespace zef::seed

@@ -15,7 +15,7 @@
 #include "shell/HostExports.h"
 #include "shell/LuaBinding.h"
 #include "shell/LuaManager.h"
-#include "shell/lua_behaviour.h"
+#include "shell/BehaviourExports.h"
 #include "support/TempDir.h"
 #include "util/MonoSingleton.h"
 

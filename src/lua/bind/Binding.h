@@ -176,6 +176,12 @@ class ClassBuilder {
             std::move(name), [field](const T& self) -> const V& { return self.*field; },
             [field](T& self, V value) { self.*field = std::move(value); });
     }
+    // object.name for a public const data member, read-only.
+    template <typename V>
+    ClassBuilder& Field(std::string name, const V T::*field) {
+        return AddProperty(
+            std::move(name), [field](const T& self) -> const V& { return self.*field; }, nullptr);
+    }
 
     // Host.NS.Class.name: read through `getter()`, written (when given) through `setter(value)`.
     template <typename G>

@@ -13,7 +13,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "lua/exports/RenderExports.h"
 #include "lua/exports/UiEngineExports.h"
-#include "lua/templates/lua_templates.h"
+#include "lua/templates/TemplateExports.h"
 
 namespace zef::lua {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "seed/SeedTools.h"
 
-namespace SolitaireSeed::detail {
+namespace zef::seed::detail {
 namespace {
 
 const Json* PresentMember(const Json& object, const char* name) {
@@ -76,4 +76,4 @@ std::vector<std::string> ReadStringList(const Json& object, const char* name, st
     return list;
 }
 
-}  // namespace SolitaireSeed::detail
+}  // namespace zef::seed::detail

@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace SolitaireSeed::detail {
+namespace zef::seed::detail {
 
 using Json = nlohmann::ordered_json;
 
@@ -28,4 +28,4 @@ std::int32_t ReadInt32(const Json& object, const char* name, std::string_view wh
 std::string ReadString(const Json& object, const char* name, std::string_view what);
 std::vector<std::string> ReadStringList(const Json& object, const char* name, std::string_view what);
 
-}  // namespace SolitaireSeed::detail
+}  // namespace zef::seed::detail

@@ -7,7 +7,7 @@
 #include "engine/web/WebRequest.h"
 #include "engine/web/WebRequestAsyncOperation.h"
 
-namespace SolitaireSeed::detail {
+namespace zef::seed::detail {
 namespace {
 
 using zef::engine::WebRequest;
@@ -67,4 +67,4 @@ std::string JoinUrl(std::string_view base, std::string_view name) {
     return url;
 }
 
-}  // namespace SolitaireSeed::detail
+}  // namespace zef::seed::detail

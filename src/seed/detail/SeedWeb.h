@@ -6,7 +6,7 @@
 
 #include "engine/routine/Routine.h"
 
-namespace SolitaireSeed::detail {
+namespace zef::seed::detail {
 
 struct TextResponse {
     bool succeeded = false;
@@ -23,4 +23,4 @@ zef::engine::Routine GetText(std::string url, int timeoutSeconds, float& progres
 // `base` + "/" + `name`, without doubling a slash that `base` already ends with.
 std::string JoinUrl(std::string_view base, std::string_view name);
 
-}  // namespace SolitaireSeed::detail
+}  // namespace zef::seed::detail

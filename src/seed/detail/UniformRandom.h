@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <random>
 
-namespace SolitaireSeed::detail {
+namespace zef::seed::detail {
 
 class UniformRandom {
   public:
@@ -36,4 +36,4 @@ class UniformRandom {
     std::uint64_t mState;
 };
 
-}  // namespace SolitaireSeed::detail
+}  // namespace zef::seed::detail

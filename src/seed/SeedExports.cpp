@@ -1,4 +1,4 @@
-#include "seed/lua_seed.h"
+#include "seed/SeedExports.h"
 
 #include <cmath>
 #include <memory>
@@ -13,9 +13,9 @@
 #include "seed/SeedSystem.h"
 #include "seed/SeedTools.h"
 #include "seed/WebDataRequest.h"
-#include "util/lua_util.h"
+#include "util/UtilExports.h"
 
-namespace SolitaireSeed {
+namespace zef::seed {
 namespace {
 
 using zef::lua::BindingRegistry;
@@ -228,4 +228,4 @@ void RegisterSeedExports(BindingRegistry& registry) {
     RegisterWebDataRequest(registry);
 }
 
-}  // namespace SolitaireSeed
+}  // namespace zef::seed

@@ -1,4 +1,4 @@
-#include "res/lua_res.h"
+#include "res/ResExports.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,5 @@
 #pragma once
-// Script faces of the app shell and the framework's logging: Host.LuaManager, Host.App,
-// Host.Zef.Log, Host.Zef.PerfTool.
+// Script faces of the app shell: Host.LuaManager, Host.App and Host.LuaRuntime.
 #include "lua/bind/Binding.h"
 
 namespace zef {

@@ -4,8 +4,8 @@
 // scripts' text GET (WebDataRequest).
 #include "lua/bind/Binding.h"
 
-namespace SolitaireSeed {
+namespace zef::seed {
 
 void RegisterSeedExports(zef::lua::BindingRegistry& registry);
 
-}  // namespace SolitaireSeed
+}  // namespace zef::seed

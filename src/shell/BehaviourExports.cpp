@@ -1,4 +1,4 @@
-#include "shell/lua_behaviour.h"
+#include "shell/BehaviourExports.h"
 
 #include <lua.hpp>
 

@@ -1,6 +1,7 @@
 #pragma once
-// Script faces of the shared utilities: Host.Zef.XXTEA, Host.Zef.GZip, Host.Zef.MD5 and
-// Host.Zef.StringTools. Byte arrays travel as Lua strings, which hold any bytes.
+// Script faces of the shared utilities: Host.Zef.XXTEA, Host.Zef.GZip, Host.Zef.MD5,
+// Host.Zef.StringTools, the framework's logging (Host.Zef.Log, Host.Zef.LogLevel) and
+// Host.Zef.PerfTool. Byte arrays travel as Lua strings, which hold any bytes.
 #include <string>
 
 #include "lua/bind/Binding.h"

@@ -1,4 +1,4 @@
-#include "lua/templates/lua_templates.h"
+#include "lua/templates/TemplateExports.h"
 
 #include "engine/assets/AssetArchive.h"
 #include "engine/assets/AssetKinds.h"
