@@ -164,7 +164,8 @@ class RunWatch : public engine::LogSubscription {
         if (mStartFailure) {
             std::cerr << "zefhost run: the content could not start: " << Describe(mStartFailure) << "\n";
         } else if (mFirstError) {
-            std::cerr << "zefhost run: --strict: frame " << mErrorFrame
+            const std::string when = mErrorFrame == 0 ? "the start-up" : "frame " + std::to_string(mErrorFrame);
+            std::cerr << "zefhost run: --strict: " << when
                       << " logged an error: " << FirstLine(engine::FormatLogLine(*mFirstError)) << "\n";
         }
         return ExitCode();
@@ -207,17 +208,19 @@ int Run(const RunOptions& options) {
     engine::StderrSink log;
     engine::Application::SetPlatform(Platforms().at(options.platform));
     const auto [width, height] = *ReadScreen(options.screen);
+    engine::Player player;
+    // Watching from before the folders are set up: an error they log (a damaged settings
+    // store) counts for --strict too.
+    RunWatch watch(player, options.strict);
     PointFoldersAt(options);
     if (!options.seedCdn.empty()) zef::seed::SeedSetting::SetDefaultUrl(options.seedCdn);
     std::vector<engine::InputScriptEvent> inputEvents;
     if (!options.input.empty()) inputEvents = ReadInputScript(options.input);
     RegisterHostExports();
 
-    engine::Player player;
     player.SetRealtime(options.realtime);
     player.SetFrameLimit(options.frames);
     player.SetScreenSize(width, height);
-    RunWatch watch(player, options.strict);
     BuildFirstScene(player.world());
     engine::InputScriptPlayer input(player, std::move(inputEvents));
     player.Run();

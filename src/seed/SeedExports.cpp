@@ -45,6 +45,12 @@ ScriptHooks& Hooks() {
     return hooks;
 }
 
+// A script hook closes with the runtime of its function.
+template <typename Callback>
+std::function<bool()> IsOpen(const Callback& hook) {
+    return [hook] { return hook.IsAlive(); };
+}
+
 void RegisterCards(BindingRegistry& registry) {
     registry.Enum<ESuit>(kNamespace, "ESuit",
                          {{"CLUBS", ESuit::CLUBS},
@@ -150,8 +156,9 @@ void RegisterFacade(BindingRegistry& registry) {
             [](std::optional<LuaFunction> function) {
                 Hooks().taEvent = function;
                 SeedSystem::TaEventFunc = nullptr;
-                if (function)
-                    SeedSystem::TaEventFunc = LuaCallback<void(std::string, std::string)>(*function);
+                if (!function) return;
+                LuaCallback<void(std::string, std::string)> hook(*function);
+                SeedSystem::TaEventFunc = {hook, IsOpen(hook)};
             })
         .StaticProperty(
             "GetConstantFunc", [] { return Hooks().getConstant; },
@@ -161,16 +168,17 @@ void RegisterFacade(BindingRegistry& registry) {
                 if (!function) return;
                 // A script that answers nil has no such constant.
                 LuaCallback<std::optional<std::string>(std::string)> hook(*function);
-                SeedSystem::GetConstantFunc = [hook](const std::string& key) {
-                    return hook(key).value_or("");
-                };
+                SeedSystem::GetConstantFunc = {
+                    [hook](const std::string& key) { return hook(key).value_or(""); }, IsOpen(hook)};
             })
         .StaticProperty(
             "LoadTextFileFunc", [] { return Hooks().loadTextFile; },
             [](std::optional<LuaFunction> function) {
                 Hooks().loadTextFile = function;
                 SeedSystem::LoadTextFileFunc = nullptr;
-                if (function) SeedSystem::LoadTextFileFunc = LuaCallback<std::string(std::string)>(*function);
+                if (!function) return;
+                LuaCallback<std::string(std::string)> hook(*function);
+                SeedSystem::LoadTextFileFunc = {hook, IsOpen(hook)};
             });
 }
 

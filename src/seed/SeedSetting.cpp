@@ -64,18 +64,18 @@ std::string SeedSetting::SafeVersionFileName() const {
 // The hooks of the game scripts, with the fallbacks for those the game did not set.
 
 std::string SeedSystem::GetConstant(const std::string& key) {
-    return GetConstantFunc ? GetConstantFunc(key) : "";
+    return GetConstantFunc.IsUsable("GetConstantFunc") ? GetConstantFunc(key) : "";
 }
 
 std::string SeedSystem::LoadTextFile(const std::string& fileName) {
-    if (LoadTextFileFunc) return LoadTextFileFunc(fileName);
+    if (LoadTextFileFunc.IsUsable("LoadTextFileFunc")) return LoadTextFileFunc(fileName);
     const auto asset = zef::engine::Resources::LoadText(fileName);
     if (!asset) throw std::runtime_error("no text asset \"" + fileName + "\" in the built-in resources");
     return asset->text();
 }
 
 void SeedSystem::TaEvent(const std::string& eventName, const std::string& data) {
-    if (TaEventFunc) TaEventFunc(eventName, data);
+    if (TaEventFunc.IsUsable("TaEventFunc")) TaEventFunc(eventName, data);
 }
 
 const SeedSetting& SeedSystem::GetSetting() {

@@ -13,6 +13,7 @@
 #include "engine/routine/Routine.h"
 #include "engine/routine/RoutineHandle.h"
 #include "seed/SeedConfigModel.h"
+#include "seed/SeedHook.h"
 #include "seed/SeedSetting.h"
 
 namespace zef::seed {
@@ -22,9 +23,9 @@ class Versions;
 
 class SeedSystem {
   public:
-    using TaEventHook = std::function<void(const std::string& eventName, const std::string& data)>;
-    using GetConstantHook = std::function<std::string(const std::string& key)>;
-    using LoadTextFileHook = std::function<std::string(const std::string& fileName)>;
+    using TaEventHook = SeedHook<void(const std::string& eventName, const std::string& data)>;
+    using GetConstantHook = SeedHook<std::string(const std::string& key)>;
+    using LoadTextFileHook = SeedHook<std::string(const std::string& fileName)>;
 
     // Finds or makes the settings component, decides cache or package, loads the history,
     // then the deals and the constant, and starts the background check of the seed CDN's
@@ -50,8 +51,8 @@ class SeedSystem {
     static inline std::weak_ptr<SeedSetting> Setting;
 
     // Inside the library: the hooks with their fallbacks (no constant, the built-in
-    // resources folder, no analytics), the settings in force (defaults before Init), the
-    // routine runner and the single instances.
+    // resources folder, no analytics) for hooks unset or of a closed script world, the settings in force
+    // (defaults before Init), the routine runner and the single instances.
     static std::string GetConstant(const std::string& key);
     // Throws std::runtime_error when the hook is unset and no such text asset exists.
     static std::string LoadTextFile(const std::string& fileName);

@@ -15,6 +15,13 @@ namespace zef {
 
 std::string LuaManager::PUBLIC_KEY = ZEF_LUA_PUBLIC_KEY;
 
+LuaManager* LuaManager::Instance() {
+    LuaManager* current = MonoSingleton::Instance();
+    if (current == nullptr || current->IsAlive()) return current;
+    ForgetInstance();
+    return MonoSingleton::Instance();
+}
+
 void LuaManager::OnSingletonInit() {
     mResLoader = std::make_unique<ResLoader>();
     CreateRuntime();
@@ -23,6 +30,7 @@ void LuaManager::OnSingletonInit() {
 void LuaManager::CreateRuntime() {
     mLuaRuntime = std::make_unique<lua::LuaRuntime>();
     mLuaRuntime->SetLoader([this](const std::string& filepath) { return LoadLua(filepath); });
+    ++mScriptWorld;
 }
 
 std::optional<std::string> LuaManager::LoadLua(const std::string& filepath) {
@@ -57,11 +65,14 @@ void LuaManager::RebuildScriptWorld() {
     HttpManager::Instance()->StopAllRoutines();
     DownLoadManager::KillAll();
     mLuaRuntime->Destroy();
+    ++mScriptWorld;
     CreateRuntime();
 }
 
 void LuaManager::DisposeRuntime() {
-    if (mLuaRuntime != nullptr) mLuaRuntime->Dispose();
+    if (mLuaRuntime == nullptr) return;
+    mLuaRuntime->Dispose();
+    ++mScriptWorld;
 }
 
 }  // namespace zef

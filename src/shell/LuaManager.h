@@ -7,6 +7,7 @@
 // willRestart, which Main's frame step takes; ReallyRestartGame() tears the script world down
 // and makes a new runtime. Host objects take the runtime from LuaRuntime() at each call and
 // never keep it, because a soft restart replaces it.
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,10 @@ namespace zef {
 
 class LuaManager : public MonoSingleton<LuaManager> {
   public:
+    // Never a disposed manager: after a hard restart has disposed it (its object lives on
+    // until the end of the frame) the next use makes a new one.
+    static LuaManager* Instance();
+
     static inline bool willRestart = false;
     static constexpr float GCInterval = 1.0f;
     // The scripts may read and replace it; the host never uses it. A build setting.
@@ -39,6 +44,10 @@ class LuaManager : public MonoSingleton<LuaManager> {
     // Closes the current runtime (the hard restart, before the manager itself goes).
     void DisposeRuntime();
 
+    // Changes whenever a runtime is made or disposed, so a holder of script objects can tell
+    // that the world they belong to is gone (a script may run the teardown itself).
+    static std::uint64_t ScriptWorld() { return mScriptWorld; }
+
     void OnSingletonInit() override;
     void Update() override;
 
@@ -46,6 +55,7 @@ class LuaManager : public MonoSingleton<LuaManager> {
     void CreateRuntime();
     void RebuildScriptWorld();
 
+    static inline std::uint64_t mScriptWorld = 0;
     std::unique_ptr<lua::LuaRuntime> mLuaRuntime;
     std::unique_ptr<ResLoader> mResLoader;
     float lastGCTime = 0;

@@ -39,7 +39,10 @@ void Main::StartLuaGame() {
     try {
         ResManager::Instance()->Init();
         lua::LuaRuntime* runtime = LuaManager::Instance()->LuaRuntime();
+        // Taken before loading: a world whose scripts failed to load is not tried again.
+        mApplicationWorld = LuaManager::ScriptWorld();
         runtime->DoString("require 'Application'", "chunk");
+        if (!ScriptWorldStands()) return;
         auto table = runtime->Global().Get<lua::LuaTable>("Application");
         luaApplication = std::make_shared<LuaApplication>(runtime->BindInterface(table));
     } catch (...) {
@@ -48,13 +51,33 @@ void Main::StartLuaGame() {
     }
 }
 
+bool Main::ScriptWorldStands() {
+    if (!IsAlive()) return false;
+    if (mApplicationWorld == LuaManager::ScriptWorld()) return true;
+    luaApplication.reset();
+    return false;
+}
+
+template <typename Operation>
+bool Main::CallApplication(Operation operation) {
+    if (!ScriptWorldStands()) return false;
+    if (luaApplication) operation(*luaApplication);
+    return ScriptWorldStands();
+}
+
 void Main::Update() {
+    // The runtime was replaced outside the restart routine: its scripts load now.
+    if (mApplicationWorld != LuaManager::ScriptWorld()) StartLuaGame();
     const float dt = engine::Time::deltaTime();
-    if (luaApplication) luaApplication->update(dt);
-    // A script may have torn this component down (hard restart) during its update.
-    if (!IsAlive()) return;
-    CheckScreenSize();
-    if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && luaApplication) luaApplication->onKeyBack();
+    if (!CallApplication([dt](IApplication& application) { application.update(dt); })) return;
+    if (ScreenSizeChanged() &&
+        !CallApplication([](IApplication& application) { application.onSizeChange(); })) {
+        return;
+    }
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape) &&
+        !CallApplication([](IApplication& application) { application.onKeyBack(); })) {
+        return;
+    }
     if (LuaManager::willRestart) {
         LuaManager::willRestart = false;
         luaApplication.reset();
@@ -62,26 +85,28 @@ void Main::Update() {
     }
 }
 
-void Main::CheckScreenSize() {
+bool Main::ScreenSizeChanged() {
     const auto width = static_cast<float>(engine::Screen::width());
     const auto height = static_cast<float>(engine::Screen::height());
-    if (width == widthInPixels && height == heightInPixels) return;
+    if (width == widthInPixels && height == heightInPixels) return false;
     widthInPixels = width;
     heightInPixels = height;
-    if (luaApplication) luaApplication->onSizeChange();
+    return true;
 }
 
 void Main::LateUpdate() {
-    if (luaApplication) luaApplication->lateUpdate(engine::Time::deltaTime());
+    const float dt = engine::Time::deltaTime();
+    CallApplication([dt](IApplication& application) { application.lateUpdate(dt); });
 }
 
 void Main::OnApplicationPause(bool paused) {
-    if (!luaApplication) return;
-    if (paused) {
-        luaApplication->onEnterBackground();
-    } else {
-        luaApplication->onEnterForeground();
-    }
+    CallApplication([paused](IApplication& application) {
+        if (paused) {
+            application.onEnterBackground();
+        } else {
+            application.onEnterForeground();
+        }
+    });
 }
 
 engine::Routine Main::NextRestartGame() {

@@ -4,6 +4,7 @@
 // size changes, the back key and pause/resume to it. It also runs the soft restart: the
 // frame step takes LuaManager::willRestart and starts NextRestartGame, which rebuilds the
 // script world one frame later. Script calls are made only while an application is bound.
+#include <cstdint>
 #include <exception>
 #include <memory>
 
@@ -47,9 +48,20 @@ class Main : public engine::Component {
     void OnApplicationPause(bool paused) override;
 
   private:
-    void CheckScreenSize();
+    // Stores the screen size; true when it changed since the last frame.
+    bool ScreenSizeChanged();
+    // Calls `operation` on the bound application; false when this frame's script calls must
+    // stop (see ScriptWorldStands).
+    template <typename Operation>
+    bool CallApplication(Operation operation);
+    // False when a script call replaced this component (hard restart) or the runtime the
+    // application lives in (a script running the soft restart's teardown itself); the
+    // application is then dropped, and the next frame step loads the new world's.
+    bool ScriptWorldStands();
     engine::Routine NextRestartGame();
 
+    // The LuaManager::ScriptWorld() the application was loaded into.
+    std::uint64_t mApplicationWorld = 0;
     std::exception_ptr mStartFailure;
 };
 

@@ -109,6 +109,8 @@ class MonoSingleton : public engine::Component, public ISingleton {
     void OnDestroy() override {
         if (mInstance.lock().get() == this) mInstance.reset();
     }
+    // Lets the next Instance() make a new instance even while the current one lives on.
+    static void ForgetInstance() { mInstance.reset(); }
 
   private:
     static inline std::weak_ptr<T> mInstance;

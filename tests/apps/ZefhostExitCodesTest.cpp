@@ -1,6 +1,7 @@
 // The real zefhost binary (ZEFHOST, set by ctest): exit codes and the closing line on
 // standard error, for command lines and for content that is broken in the ways authors
 // break it.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -160,6 +161,17 @@ TEST_F(ZefhostExitCodesTest, StrictEndsTheRunAfterTheFrameThatLoggedAnError) {
 
     EXPECT_EQ(Run(Content(kWarnsAndQuits), "--strict").exitCode, 0);
     EXPECT_EQ(Run(Content(kQuitsWithSeven), "--strict").exitCode, 7);
+}
+
+TEST_F(ZefhostExitCodesTest, StrictCountsErrorsLoggedBeforeTheFirstFrame) {
+    const fs::path content = Content(kQuitsWithSeven);
+    mDir.Write("data/prefs.sqlite", "this is no settings store, only some words");
+    const Outcome strict = Run(content, "--strict");
+    EXPECT_EQ(strict.exitCode, 124);
+    EXPECT_THAT(strict.LastErrLine(), ::testing::StartsWith("zefhost run: --strict: the start-up logged an error: "
+                                                            "Error: PlayerPrefs: cannot open "));
+    // The store was moved aside: the next strict run starts clean.
+    EXPECT_EQ(Run(content, "--strict").exitCode, 7);
 }
 
 TEST_F(ZefhostExitCodesTest, RefusedCommandLinesExitWithTwoInOneQuotedLine) {

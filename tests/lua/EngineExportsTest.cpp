@@ -138,3 +138,32 @@ TEST_F(EngineExportsTest, ApplicationTimeScreenAndLog) {
 }
 
 }  // namespace
+
+namespace {
+
+// A process status holds eight bits, so a code the scripts give outside 0..255 must not wrap
+// round to success.
+TEST(ApplicationQuitTest, ScriptCodesMapToProcessStatuses) {
+    struct Case {
+        const char* argument;
+        int status;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"0", 0, false},    {"7", 7, false},   {"255", 255, false}, {"256", 255, true}, {"-1", 255, true},
+        {"3.5", 255, true}, {"'9'", 9, false}, {"nil", 0, false},   {"", 0, false},     {"{}", 255, true},
+    };
+    auto& registry = lua::BindingRegistry::Instance();
+    if (!registry.Contains<engine::GameObject>()) lua::RegisterEngineExports(registry);
+    for (const Case& c : cases) {
+        engine::CaptureSink log;
+        engine::Player player;
+        lua::LuaRuntime runtime;
+        runtime.DoString(std::string("Host.Engine.Application.Quit(") + c.argument + ")");
+        EXPECT_TRUE(player.IsQuitting()) << c.argument;
+        EXPECT_EQ(player.ExitCode(), c.status) << c.argument;
+        EXPECT_EQ(log.Count(engine::LogType::Warning), c.warns ? 1u : 0u) << c.argument;
+    }
+}
+
+}  // namespace

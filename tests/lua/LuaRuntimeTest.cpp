@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"
+
 using namespace zef::lua;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
@@ -88,10 +90,42 @@ TEST_F(LoaderTest, ErrorsOfTheLoaderAndOfTheModuleText) {
 
     runtime.SetLoader([](const std::string&) -> std::optional<std::string> { return std::string("local = 1"); });
     EXPECT_THAT(ErrorOf("require('broken')").Message(), HasSubstr("error loading module 'broken'"));
+}
 
-    runtime.SetLoader(
-        [](const std::string&) -> std::optional<std::string> { return std::string("\x1bLJ\x02", 4); });
-    EXPECT_THAT(ErrorOf("require('bytecode')").Message(), HasSubstr("attempt to load chunk with wrong mode"));
+// LuaJIT does not verify bytecode, so no way of loading a chunk may take it.
+TEST_F(LoaderTest, EveryLoaderRefusesBytecodeWithOneMessage) {
+    const std::string refused = "cannot load bytecode: scripts load from Lua source text only";
+    zef::test::TempDir folder;
+    runtime.Global().Set("folder", folder.path().string());
+    runtime.DoString(R"(
+        local function save(name, text)
+            local file = assert(io.open(folder .. "/" .. name, "wb")); file:write(text); file:close()
+            return folder .. "/" .. name
+        end
+        dumped = string.dump(function() return 1 end)
+        binaryFile, textFile = save("binary.lua", dumped), save("text.lua", "return 2")
+        local function reader() local part = dumped; dumped_read = true; return part end
+        results = {
+            select(2, loadstring(dumped)), select(2, load(dumped)), select(2, load(dumped, "d", "b")),
+            select(2, load(function() if dumped_read then return nil end return reader() end)),
+            select(2, loadfile(binaryFile)), select(2, pcall(dofile, binaryFile)),
+        }
+        sources = loadstring("return 1")() + load("return x", "c", "b", {x = 1})() + loadfile(textFile)()
+            + dofile(textFile)
+    )");
+    const auto results = runtime.Global().Get<std::vector<std::string>>("results");
+    ASSERT_EQ(results.size(), 6u);
+    for (const std::string& message : results) EXPECT_EQ(message, refused);
+    EXPECT_EQ(runtime.Global().Get<int>("sources"), 6) << "source text still loads through each";
+
+    modules["bytecode"] = runtime.Global().Get<std::string>("dumped");
+    EXPECT_EQ(ErrorOf("require('bytecode')").Message(), "error loading module 'bytecode':\n\t" + refused);
+    try {
+        runtime.DoBuffer(modules["bytecode"], "chunk");
+        ADD_FAILURE() << "bytecode ran";
+    } catch (const LuaError& error) {
+        EXPECT_EQ(error.Message(), refused);
+    }
 }
 
 // --- chunks and environments ---------------------------------------------------------
@@ -148,8 +182,17 @@ TEST_F(LuaRuntimeTest, NonStringErrorValuesAreDescribed) {
         {"error(nil)", "(error object is a nil value)"},
         {"error(42, 0)", "42"},
         {"error(setmetatable({}, {__tostring = function() return 'custom' end}))", "custom"},
+        // A failing or odd __tostring must not lose the error: the type and the traceback stay.
+        {"error(setmetatable({}, {__tostring = function() error('worse') end}))",
+         "(error object is a table value)"},
+        {"error(setmetatable({}, {__tostring = function() return {} end}))",
+         "(error object is a table value)"},
     };
-    for (const auto& [chunk, message] : cases) EXPECT_EQ(ErrorOf(chunk).Message(), message) << chunk;
+    for (const auto& [chunk, message] : cases) {
+        const LuaError error = ErrorOf(chunk);
+        EXPECT_EQ(error.Message(), message) << chunk;
+        EXPECT_THAT(error.Traceback(), StartsWith("stack traceback:")) << chunk;
+    }
 }
 
 TEST_F(LuaRuntimeTest, MemoryCapTurnsRunawayScriptsIntoErrors) {
@@ -164,6 +207,35 @@ TEST_F(LuaRuntimeTest, MemoryCapTurnsRunawayScriptsIntoErrors) {
     EXPECT_LE(capped.MemoryUsed(), 8u << 20);
     capped.DoString("ok = 1 + 1");
     EXPECT_EQ(capped.Global().Get<int>("ok"), 2) << "the runtime still works after the error";
+}
+
+// The collector paces itself by allocation, and allocations fail at the cap, so without a
+// collection after the failure the next frames kept failing until the garbage went.
+TEST_F(LuaRuntimeTest, TheFrameAfterRunningOutOfMemoryRunsNormally) {
+    LuaRuntime capped(LuaRuntime::Options{.memoryLimit = 32u << 20});
+    capped.DoString(R"(
+        Application = { frames = 0, fill = false, filled = false }
+        function Application:update(dt)
+            if self.fill then
+                self.fill = false
+                -- Small blocks, so the cap is reached to within a few bytes.
+                self.filled = not pcall(function() local list while true do list = { list } end end)
+                return
+            end
+            local made = {}
+            for i = 1, 20000 do made[i] = { i, tostring(i) } end
+            self.frames = self.frames + 1
+        end
+        local function deeper(n) return deeper(n + 1) + 1 end
+        function Application:recurse() return select(2, pcall(deeper, 1)) end
+    )");
+    LuaInterface application = capped.BindInterface(capped.Global().Get<LuaTable>("Application"));
+    application.Table().Set("fill", true);
+    application.Call("update", 0.016);
+    ASSERT_TRUE(application.Table().Get<bool>("filled")) << "the first frame reached the cap";
+    EXPECT_NO_THROW(application.Call("update", 0.016));
+    EXPECT_EQ(application.Table().Get<int>("frames"), 1);
+    EXPECT_THAT(application.Call<std::string>("recurse"), HasSubstr("stack overflow"));
 }
 
 // --- interfaces and callbacks ---------------------------------------------------------

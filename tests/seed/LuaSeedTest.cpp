@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SeedLibraryFixture.h"
+#include "engine/assets/Resources.h"
 #include "lua/LuaRuntime.h"
 #include "seed/SeedSystem.h"
 
@@ -62,6 +63,32 @@ TEST_F(LuaSeedTest, ScriptsReachTheLibrary) {
     )lua");
     EXPECT_FALSE(SeedSystem::TaEventFunc);
     EXPECT_FALSE(SeedSystem::GetConstantFunc);
+}
+
+// After a restart the old world's functions are cut: the library must not hand its events
+// to them silently, but fall back as for unset hooks and say so once.
+TEST_F(LuaSeedTest, HooksOfAClosedScriptWorldCountAsUnset) {
+    dir.Write("Resources/solitaire_seed_version.txt", "packaged version");
+    zef::engine::Resources::SetRoot(dir.path() / "Resources");
+    {
+        zef::lua::LuaRuntime runtime;
+        runtime.DoString(R"lua(
+            local S = Host.SolitaireSeed.SeedSystem
+            S.GetConstantFunc = function(key) return "from script" end
+            S.LoadTextFileFunc = function(name) return "script text" end
+            S.TaEventFunc = function(name, data) end
+        )lua");
+        EXPECT_EQ(SeedSystem::GetConstant("seed_computer"), "from script");
+    }
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(SeedSystem::GetConstant("seed_computer"), "");
+        EXPECT_EQ(SeedSystem::LoadTextFile("solitaire_seed_version"), "packaged version");
+        SeedSystem::TaEvent("g_seed", "{}");
+    }
+    EXPECT_EQ(log.Count(zef::engine::LogType::Warning), 3u) << "one warning for each hook";
+    EXPECT_TRUE(log.Contains("SeedSystem.TaEventFunc belongs to a script world that has closed"));
+    EXPECT_FALSE(SeedSystem::GetConstantFunc);
+    zef::engine::Resources::SetRoot({});
 }
 
 }  // namespace

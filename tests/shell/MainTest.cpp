@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/log/LogSinks.h"
 #include "engine/loop/Player.h"
+#include "engine/prefs/PlayerPrefs.h"
 #include "lua/LuaError.h"
 #include "res/BuiltinPackageKit.h"
 #include "shell/App.h"
@@ -41,6 +43,8 @@ Log.Info("loaded")
 class MainTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // As in the app: a disposed singleton lives on until the end of the frame.
+        MonoSingletonCreator::SetIsUnitTestMode(false);
         RegisterHostExports();
         engine::Application::Reset();
         engine::Resources::SetRoot(content.path());
@@ -194,6 +198,71 @@ TEST_F(MainTest, HardRestartTellsTheScriptsFirstAndRebuildsMain) {
     EXPECT_NE(fresh->luaApplication, nullptr);
     EXPECT_EQ(Count("loaded"), 2u);
     EXPECT_EQ(Calls().back(), "call lateUpdate");
+}
+
+TEST_F(MainTest, AHardRestartLeavesNoDisposedManagerBehind) {
+    StartMain();
+    const std::weak_ptr<LuaManager> old = engine::WeakOf(LuaManager::Instance());
+    App::Restart();
+    LuaManager* current = LuaManager::Instance();
+    ASSERT_NE(current, nullptr);
+    ASSERT_FALSE(old.expired()) << "the disposed manager lives on until the end of the frame";
+    EXPECT_NE(current, old.lock().get());
+    EXPECT_TRUE(current->IsAlive());
+    EXPECT_TRUE(current->LuaRuntime()->IsAlive());
+}
+
+// A script may tear its world down from any callback: the hard restart, or the soft
+// restart's teardown called directly. The old world then gets no further call, no exception
+// is logged, and the new world's application runs from the next frame on.
+TEST_F(MainTest, ARestartFromAnyCallbackStopsTheOldWorldsCalls) {
+    const std::string restarting = R"(
+local Prefs = Host.Engine.PlayerPrefs
+local function restartOnce(name)
+    if RESTART_IN ~= name or Prefs.GetInt("restarted", 0) == 1 then return end
+    Prefs.SetInt("restarted", 1)
+    if RESTART_KIND == "hard" then Host.App.Restart() else Host.LuaManager.ReallyRestartGame() end
+end
+for _, name in ipairs({"update", "lateUpdate", "onSizeChange", "onKeyBack", "onEnterBackground"}) do
+    local record = Application[name]
+    Application[name] = function(self, ...) record(self, ...); restartOnce(name) end
+end
+)";
+    for (const char* kind : {"soft", "hard"}) {
+        for (const char* callback :
+             {"update", "lateUpdate", "onSizeChange", "onKeyBack", "onEnterBackground"}) {
+            SCOPED_TRACE(std::string(kind) + " restart in " + callback);
+            log.Clear();
+            engine::PlayerPrefs::DeleteAll();
+            content.Write("Application.lua.txt", std::string("RESTART_IN, RESTART_KIND = '") + callback +
+                                                     "', '" + kind + "'\n" + kRecordingApplication +
+                                                     restarting);
+            StartMain();
+            // Every callback comes up in the same frame.
+            player.SetScreenSize(640, 1000);
+            player.PressKey(engine::KeyCode::Escape);
+            player.SetPaused(true);
+            player.SetPaused(false);
+            for (int i = 0; i < 3; ++i) player.Step(1.0 / 60);
+            player.ReleaseKey(engine::KeyCode::Escape);
+
+            const std::vector<std::string> calls = Calls();
+            const auto restart = std::find(calls.begin(), calls.end(), std::string("call ") + callback);
+            ASSERT_NE(restart, calls.end());
+            auto next = restart + 1;
+            if (next != calls.end() && *next == "call GameManager:restart") ++next;
+            ASSERT_NE(next, calls.end());
+            EXPECT_EQ(*next, "loaded") << "the old world got a call after it was torn down";
+            EXPECT_EQ(Count("loaded"), 2u);
+            EXPECT_EQ(calls.back(), "call lateUpdate") << "the new world runs";
+            for (const auto& message : log.messages()) {
+                EXPECT_NE(message.type, engine::LogType::Exception) << message.message;
+            }
+
+            player.world().DestroyAll();
+            player.SetScreenSize(640, 1136);
+        }
+    }
 }
 
 }  // namespace

@@ -126,6 +126,12 @@ const std::vector<std::string>& Application::openedURLs() {
 }
 
 void Application::Quit(int exitCode) {
+    // A process status holds eight bits: 256 would read as success.
+    if (exitCode < 0 || exitCode > kMaxExitCode) {
+        EngineLog::Warning("Application.Quit(" + std::to_string(exitCode) +
+                           "): an exit code is 0 to 255; quitting with 255");
+        exitCode = kMaxExitCode;
+    }
     if (Player* player = Player::Current()) player->Quit(exitCode);
 }
 

@@ -62,8 +62,10 @@ class Application {
     static void OpenURL(std::string_view url);
     static const std::vector<std::string>& openedURLs();
 
-    // Asks the current player to quit after this frame; nothing without a player.
+    // Asks the current player to quit after this frame; nothing without a player. A code
+    // outside 0 to 255 quits with 255, with a warning.
     static void Quit(int exitCode = 0);
+    static constexpr int kMaxExitCode = 255;
 
     // Every value back to its default, opened URLs forgotten.
     static void Reset();

@@ -2,11 +2,16 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <variant>
+
+#include "engine/app/WallClock.h"
+#include "engine/log/EngineLog.h"
 
 namespace zef::engine {
 namespace {
@@ -35,6 +40,8 @@ struct Store {
     Database db;
     std::filesystem::path path;
     std::map<std::string, Value, std::less<>> values;
+    // Why the open file cannot take a Save(); empty when it can.
+    std::string readOnlyReason;
 };
 
 Store& TheStore() {
@@ -42,9 +49,25 @@ Store& TheStore() {
     return store;
 }
 
+// A failure of the store, with SQLite's primary result code.
+class StoreError : public std::runtime_error {
+  public:
+    StoreError(const std::string& message, int code) : std::runtime_error(message), mCode(code) {}
+    // The file is not a database or is malformed: no later start would read it either.
+    bool IsDamage() const { return mCode == SQLITE_NOTADB || mCode == SQLITE_CORRUPT; }
+    // The file (or its folder, where the journal goes) cannot be written.
+    bool IsUnwritable() const {
+        return mCode == SQLITE_READONLY || mCode == SQLITE_CANTOPEN || mCode == SQLITE_PERM;
+    }
+
+  private:
+    int mCode;
+};
+
 [[noreturn]] void Fail(sqlite3* db, const std::string& what) {
-    throw std::runtime_error("PlayerPrefs: " + what + " " + TheStore().path.string() + ": " +
-                             (db != nullptr ? sqlite3_errmsg(db) : "out of memory"));
+    throw StoreError("PlayerPrefs: " + what + " " + TheStore().path.string() + ": " +
+                         (db != nullptr ? sqlite3_errmsg(db) : "out of memory"),
+                     db != nullptr ? sqlite3_errcode(db) & 0xff : SQLITE_NOMEM);
 }
 
 void Execute(sqlite3* db, const char* sql, const char* what) {
@@ -129,22 +152,90 @@ void Set(std::string_view key, Value value) {
 
 }  // namespace
 
+namespace {
+
+Database OpenDatabase(const std::string& name, int flags) {
+    sqlite3* raw = nullptr;
+    const int opened = sqlite3_open_v2(name.c_str(), &raw, flags, nullptr);
+    Database db(raw);
+    if (opened != SQLITE_OK) Fail(db.get(), "cannot open");
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    return db;
+}
+
+// "prefs.sqlite" becomes "prefs.sqlite.damaged-20260310-120000" (a number is added when that
+// name is taken); its journal files follow under the same name.
+std::filesystem::path MoveAside(const std::filesystem::path& path) {
+    const std::time_t now = std::chrono::system_clock::to_time_t(WallClock::LocalNow());
+    std::tm date{};
+    gmtime_r(&now, &date);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &date);
+    std::filesystem::path aside = path.string() + ".damaged-" + stamp;
+    for (int number = 2; std::filesystem::exists(aside); ++number) {
+        aside = path.string() + ".damaged-" + stamp + "-" + std::to_string(number);
+    }
+    std::filesystem::rename(path, aside);
+    for (const char* journal : {"-wal", "-shm"}) {
+        const std::filesystem::path file = path.string() + journal;
+        std::error_code missing;
+        if (std::filesystem::exists(file, missing)) std::filesystem::rename(file, aside.string() + journal);
+    }
+    return aside;
+}
+
+// A file that is not a database or is malformed would fail every later start too: it is
+// moved aside, while the connection still holds it (closing it deletes the journal files it
+// found), and the store starts empty. False when that happened.
+bool TryOpenForWriting(Store& store) {
+    Database db = OpenDatabase(store.path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    try {
+        Execute(db.get(), "PRAGMA journal_mode=WAL", "cannot open");
+        Execute(db.get(), "PRAGMA synchronous=FULL", "cannot open");
+        Execute(db.get(), kSchema, "cannot open");
+        store.values = ReadAll(db.get());
+    } catch (const StoreError& error) {
+        if (!error.IsDamage()) throw;
+        const std::filesystem::path aside = MoveAside(store.path);
+        EngineLog::Error(std::string(error.what()) + ": the damaged store is moved to " + aside.string() +
+                         " and the app starts with an empty one");
+        return false;
+    }
+    store.db = std::move(db);
+    return true;
+}
+
+void OpenForWriting(Store& store) {
+    if (!TryOpenForWriting(store)) TryOpenForWriting(store);
+}
+
+// A store that cannot be written is still read, so the app starts with its values; every
+// Save() then fails. A journal that cannot be made keeps even a plain read-only open from the
+// file, so the last try reads the file as it stands.
+void OpenForReading(Store& store, const std::string& reason) {
+    try {
+        store.values = ReadAll(OpenDatabase(store.path.string(), SQLITE_OPEN_READONLY).get());
+    } catch (const StoreError&) {
+        const std::string uri = "file:" + store.path.string() + "?immutable=1";
+        store.values = ReadAll(OpenDatabase(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI).get());
+    }
+    store.readOnlyReason = reason;
+    EngineLog::Warning(reason + ": the values are read, but no change can be saved");
+}
+
+}  // namespace
+
 void PlayerPrefs::Open(const std::filesystem::path& path) {
     Close();
     Store& store = TheStore();
     store.path = path;
     try {
-        sqlite3* raw = nullptr;
-        const int opened =
-            sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        Database db(raw);
-        if (opened != SQLITE_OK) Fail(db.get(), "cannot open");
-        sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
-        Execute(db.get(), "PRAGMA journal_mode=WAL", "cannot open");
-        Execute(db.get(), "PRAGMA synchronous=FULL", "cannot open");
-        Execute(db.get(), kSchema, "cannot open");
-        store.values = ReadAll(db.get());
-        store.db = std::move(db);
+        try {
+            OpenForWriting(store);
+        } catch (const StoreError& error) {
+            if (!error.IsUnwritable() || !std::filesystem::exists(path)) throw;
+            OpenForReading(store, error.what());
+        }
     } catch (...) {
         Close();
         throw;
@@ -156,10 +247,15 @@ void PlayerPrefs::Close() {
     store.db.reset();
     store.path.clear();
     store.values.clear();
+    store.readOnlyReason.clear();
 }
 
 void PlayerPrefs::Save() {
     Store& store = TheStore();
+    if (!store.readOnlyReason.empty()) {
+        throw std::runtime_error("PlayerPrefs: cannot save " + store.path.string() +
+                                 ": the store cannot be written (" + store.readOnlyReason + ")");
+    }
     sqlite3* db = store.db.get();
     if (db == nullptr) return;
     Execute(db, "BEGIN IMMEDIATE", "cannot save");

@@ -19,13 +19,17 @@ namespace zef::engine {
 class PlayerPrefs {
   public:
     // Closes any open file (unsaved changes are dropped), then makes or opens `path` and
-    // reads its values. Throws std::runtime_error when the file cannot be opened or read;
-    // the file itself is left as it was.
+    // reads its values. A file that is not a database or is malformed is moved aside (with
+    // its journal files) under a dated name, an error naming it is logged, and the store
+    // starts empty. A file that cannot be written is read, with a warning, and every Save()
+    // then fails. Throws std::runtime_error when the file can be neither opened nor read
+    // (a missing folder, say); the file itself is left as it was.
     static void Open(const std::filesystem::path& path);
     // Forgets the file and every value in memory. Does not save.
     static void Close();
     // Writes every value to the open file in one transaction, replacing what it held.
-    // Throws std::runtime_error on failure; the file then keeps its previous values.
+    // Throws std::runtime_error on failure (and for a store that cannot be written); the file
+    // then keeps its previous values.
     static void Save();
 
     static std::string GetString(std::string_view key, std::string_view defaultValue = {});

@@ -6,6 +6,7 @@
 #include "engine/log/EngineLog.h"
 #include "lua/LuaError.h"
 #include "lua/StackGuard.h"
+#include "lua/detail/HostNesting.h"
 
 namespace zef::lua::detail {
 namespace {
@@ -29,10 +30,22 @@ int CallCatching(lua_State* L, lua_CFunction function) {
     return -1;
 }
 
-int CatchHostErrors(lua_State* L, lua_CFunction function) {
+int RaiseCaught(lua_State* L, lua_CFunction function) {
     const int results = CallCatching(L, function);
     if (results >= 0) return results;
     return lua_error(L);
+}
+
+// Every C function the scripts call runs through here.
+int CatchHostErrors(lua_State* L, lua_CFunction function) {
+    if (!HostNesting::MayEnterHostCall()) {
+        return luaL_error(L,
+                          "host calls nested deeper than %d levels (a script re-entering the host from "
+                          "inside a host call)",
+                          HostNesting::kMaxDepth);
+    }
+    const HostNesting::HostCall level;
+    return RaiseCaught(L, function);
 }
 
 int RunJob(lua_State* L) {
@@ -42,7 +55,14 @@ int RunJob(lua_State* L) {
     return 0;
 }
 
-// Leaves a string describing the error value at index 1 on top of the stack.
+int CallToString(lua_State* L) {
+    luaL_callmeta(L, 1, "__tostring");
+    return 1;
+}
+
+// Leaves a string describing the error value at index 1 on top of the stack. A failing
+// __tostring must not turn the error into "error in error handling": the value's type is
+// described instead.
 void PushErrorText(lua_State* L) {
     const int type = lua_type(L, 1);
     if (type == LUA_TSTRING || type == LUA_TNUMBER) {
@@ -50,12 +70,19 @@ void PushErrorText(lua_State* L) {
         lua_tostring(L, -1);
         return;
     }
-    if (luaL_callmeta(L, 1, "__tostring")) {
-        if (lua_type(L, -1) == LUA_TSTRING) return;
+    if (luaL_getmetafield(L, 1, "__tostring")) {
+        lua_pop(L, 1);
+        lua_pushcfunction(L, &CallToString);
+        lua_pushvalue(L, 1);
+        if (lua_pcall(L, 1, 1, 0) == 0 && lua_type(L, -1) == LUA_TSTRING) return;
         lua_pop(L, 1);
     }
     lua_pushfstring(L, "(error object is a %s value)", luaL_typename(L, 1));
 }
+
+// An error that crossed a host call already carries the traceback of the innermost level,
+// which shows the whole Lua stack; another one would only repeat it.
+constexpr std::string_view kTracebackStart = "\nstack traceback:";
 
 int CollectAll(lua_State* L) {
     lua_gc(L, LUA_GCCOLLECT, 0);
@@ -99,7 +126,10 @@ StateHandle& StateHandle::From(lua_State* L) {
 void* StateHandle::CappedAlloc(void* data, void* block, std::size_t oldSize, std::size_t newSize) {
     auto* memory = static_cast<Memory*>(data);
     // Only growth may fail: Lua relies on frees and shrinks succeeding.
-    if (newSize > oldSize && memory->used + (newSize - oldSize) > memory->limit) return nullptr;
+    if (newSize > oldSize && memory->used + (newSize - oldSize) > memory->limit) {
+        memory->refused = true;
+        return nullptr;
+    }
     void* result = memory->inner(memory->innerData, block, oldSize, newSize);
     if (result != nullptr || newSize == 0) memory->used = memory->used - oldSize + newSize;
     return result;
@@ -111,7 +141,7 @@ int StateHandle::Bootstrap(lua_State* L) {
     lua_pushlightuserdata(L, self);
     lua_rawset(L, LUA_REGISTRYINDEX);
 
-    lua_pushlightuserdata(L, reinterpret_cast<void*>(&CatchHostErrors));
+    lua_pushlightuserdata(L, reinterpret_cast<void*>(&WrapCFunction));
     luaJIT_setmode(L, -1, LUAJIT_MODE_WRAPCFUNC | LUAJIT_MODE_ON);
     lua_pop(L, 1);
 
@@ -120,6 +150,9 @@ int StateHandle::Bootstrap(lua_State* L) {
     self->mHandlerRef = luaL_ref(L, LUA_REGISTRYINDEX);
     lua_pushcfunction(L, &Trampoline);
     self->mTrampolineRef = luaL_ref(L, LUA_REGISTRYINDEX);
+    // Made now: at the memory cap even the closure lua_cpcall makes cannot be allocated.
+    lua_pushcfunction(L, &CollectAll);
+    self->mCollectRef = luaL_ref(L, LUA_REGISTRYINDEX);
 
     luaL_openlibs(L);
     return 0;
@@ -130,13 +163,25 @@ int StateHandle::MessageHandler(lua_State* L) {
     PushErrorText(L);
     std::size_t length = 0;
     const char* message = lua_tolstring(L, -1, &length);
-    self->mLastErrorMessage.assign(message, length);
+    const std::string_view text(message, length);
+    if (const auto traceback = text.find(kTracebackStart); traceback != std::string_view::npos) {
+        self->mLastErrorMessage.assign(text.substr(0, traceback));
+        return 1;
+    }
+    self->mLastErrorMessage.assign(text);
     luaL_traceback(L, L, message, 1);
     return 1;
 }
 
+int StateHandle::WrapCFunction(lua_State* L, lua_CFunction function) {
+    // The traceback handler runs where the error was raised, at the nesting limit too, and
+    // must not fail there.
+    if (function == &MessageHandler) return RaiseCaught(L, function);
+    return CatchHostErrors(L, function);
+}
+
 int StateHandle::Trampoline(lua_State* L) {
-    return CatchHostErrors(L, &RunJob);
+    return RaiseCaught(L, &RunJob);
 }
 
 void StateHandle::RunProtected(const char* where, void* callable, BodyFn call) {
@@ -148,16 +193,16 @@ void StateHandle::RunProtected(const char* where, void* callable, BodyFn call) {
     lua_rawgeti(L, LUA_REGISTRYINDEX, mTrampolineRef);
     ProtectedJob job{callable, call};
     lua_pushlightuserdata(L, &job);
+    if (mMemory.refused) CollectAfterRefusal();
     mLastErrorMessage.clear();
-    ++mCallDepth;
-    const int status = lua_pcall(L, 1, 0, base + 1);
-    --mCallDepth;
-    FinishCall(base, status, guard);
+    FinishCall(base, CallScript(1, base + 1), guard);
 }
 
 bool StateHandle::CallOwnMethod(const char* where, int tableRef, std::string_view name,
                                 std::span<const lua_Number> args) {
     if (!IsLive()) throw LuaError(std::string("the Lua runtime is destroyed: cannot run ") + where);
+    // The general path collects first.
+    if (mMemory.refused) return false;
     // The stack keeps LUA_MINSTACK free slots, so these pushes never grow (allocate) it.
     static_assert(LUA_MINSTACK >= 8);
     if (args.size() > 4) return false;
@@ -180,11 +225,30 @@ bool StateHandle::CallOwnMethod(const char* where, int tableRef, std::string_vie
     lua_pushvalue(L, base + 2);  // handler, table, function, table: no shifting of slots
     for (lua_Number arg : args) lua_pushnumber(L, arg);
     mLastErrorMessage.clear();
-    ++mCallDepth;
-    const int status = lua_pcall(L, static_cast<int>(args.size()) + 1, 0, base + 1);
-    --mCallDepth;
-    FinishCall(base, status, guard);
+    FinishCall(base, CallScript(static_cast<int>(args.size()) + 1, base + 1), guard);
     return true;
+}
+
+int StateHandle::CallScript(int args, int handlerIndex) {
+    const HostNesting::ScriptCall level;
+    ++mCallDepth;
+    const int status = lua_pcall(mState, args, 0, handlerIndex);
+    --mCallDepth;
+    return status;
+}
+
+// The garbage of a script that ran into the memory cap can stay for a long time: the
+// collector paces itself by allocation, and allocations fail at the cap. Collecting it all
+// before the next call lets that call run normally.
+void StateHandle::CollectAfterRefusal() {
+    mMemory.refused = false;
+    lua_rawgeti(mState, LUA_REGISTRYINDEX, mCollectRef);
+    if (lua_pcall(mState, 0, 0, 0) != 0) {
+        const char* message = lua_tostring(mState, -1);
+        engine::EngineLog::Warning(std::string("[Lua] the collection after running out of memory failed: ") +
+                                   (message != nullptr ? message : "(no message)"));
+        lua_pop(mState, 1);
+    }
 }
 
 int StateHandle::NameRef(std::string_view name) {
@@ -291,6 +355,9 @@ void StateHandle::CloseNow() {
     if (mCollectOnClose && lua_cpcall(mState, &CollectAll, nullptr) != 0) {
         engine::EngineLog::Warning("[Lua] error in a finalizer during the last collection");
     }
+    // LuaJIT unmaps the memory of its own allocator at close only while that allocator is
+    // the state's: behind the cap, each closed runtime would keep its whole heap mapped.
+    lua_setallocf(mState, mMemory.inner, mMemory.innerData);
     lua_close(mState);
     mState = nullptr;
     mClosePending = false;

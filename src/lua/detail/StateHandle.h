@@ -88,15 +88,21 @@ class StateHandle : public std::enable_shared_from_this<StateHandle> {
         void* innerData = nullptr;
         std::size_t used = 0;
         std::size_t limit = 0;
+        // An allocation was refused since the last full collection.
+        bool refused = false;
     };
     using BodyFn = void (*)(void*, lua_State*);
 
     StateHandle() = default;
     static void* CappedAlloc(void* data, void* block, std::size_t oldSize, std::size_t newSize);
     static int MessageHandler(lua_State* L);
+    // LuaJIT's wrapper of every C function call.
+    static int WrapCFunction(lua_State* L, lua_CFunction function);
     static int Trampoline(lua_State* L);
     static int Bootstrap(lua_State* L);
     void RunProtected(const char* where, void* callable, BodyFn call);
+    // lua_pcall of the function below `args` arguments, with no results.
+    int CallScript(int args, int handlerIndex);
     // The registry reference of the interned string `name`, made on first use.
     int NameRef(std::string_view name);
     // After a call made with the handler at base + 1: restores the stack, checks its balance,
@@ -106,6 +112,7 @@ class StateHandle : public std::enable_shared_from_this<StateHandle> {
     LuaError CallError(int status) const;
     void EndCall(int base, const StackGuard& guard);
     void CloseNow();
+    void CollectAfterRefusal();
 
     lua_State* mState = nullptr;
     Memory mMemory;
@@ -118,6 +125,7 @@ class StateHandle : public std::enable_shared_from_this<StateHandle> {
     int mCallDepth = 0;
     int mHandlerRef = LUA_NOREF;
     int mTrampolineRef = LUA_NOREF;
+    int mCollectRef = LUA_NOREF;
     std::string mLastErrorMessage;
     struct NameEntry {
         std::string name;

@@ -1,5 +1,7 @@
 #include "lua/exports/EngineExports.h"
 
+#include <climits>
+#include <cmath>
 #include <map>
 #include <stdexcept>
 #include <string_view>
@@ -23,6 +25,20 @@ using namespace zef::engine;
 std::map<std::type_index, detail::ComponentAdder>& ComponentFactories() {
     static std::map<std::type_index, detail::ComponentAdder> factories;
     return factories;
+}
+
+// The exit code a script quits with: none is 0; a whole number (or numeric text, as Lua
+// reads it) goes as it is; anything else quits with the highest code, with a warning.
+int ScriptExitCode(lua_State* L) {
+    if (lua_isnoneornil(L, 1)) return 0;
+    if (lua_isnumber(L, 1)) {
+        const lua_Number code = lua_tonumber(L, 1);
+        if (std::trunc(code) == code && code >= INT_MIN && code <= INT_MAX) return static_cast<int>(code);
+    }
+    const char* given = lua_isnumber(L, 1) ? lua_tostring(L, 1) : luaL_typename(L, 1);
+    EngineLog::Warning(std::string("Application.Quit(") + given +
+                       "): an exit code is a whole number from 0 to 255; quitting with 255");
+    return Application::kMaxExitCode;
 }
 
 World& CurrentWorld() {
@@ -171,7 +187,10 @@ void RegisterAppFacts(BindingRegistry& registry) {
         .StaticProperty("deviceName", &Application::deviceName)
         .StaticProperty("internetReachability", &Application::internetReachability)
         .Static("OpenURL", &Application::OpenURL)
-        .Static("Quit", [](std::optional<int> exitCode) { Application::Quit(exitCode.value_or(0)); });
+        .Static("Quit", [](lua_State* L) { Application::Quit(ScriptExitCode(L)); })
+        .Describe("Quits after this frame (0 without a code); a code that is not a whole number from 0 to 255 "
+                  "quits with 255, with a warning",
+                  {"exitCode"});
     registry.Class<Time>("Engine", "Time")
         .StaticProperty("time", &Time::time)
         .StaticProperty("deltaTime", &Time::deltaTime)

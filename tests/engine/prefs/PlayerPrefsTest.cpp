@@ -4,10 +4,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <functional>
+#include <string>
 
+#include "engine/app/WallClock.h"
+#include "engine/log/LogSinks.h"
 #include "support/TempDir.h"
 
 namespace zef::engine {
@@ -117,14 +121,85 @@ TEST_F(PlayerPrefsTest, WorksInMemoryWithoutAFile) {
     EXPECT_EQ(PlayerPrefs::GetInt("a"), 1);
 }
 
-TEST_F(PlayerPrefsTest, AFileThatIsNoDatabaseIsAnErrorAndStaysUntouched) {
+// A damaged store must cost its values once, not every later start: it is moved aside for
+// whoever wants to look at it, and the app goes on with an empty store.
+TEST_F(PlayerPrefsTest, ADamagedStoreIsMovedAsideAndTheAppStartsEmpty) {
+    PlayerPrefs::SetString("name", std::string(20000, 'n'));
+    PlayerPrefs::Save();
     PlayerPrefs::Close();
-    const auto bad = dir.Write("bad.sqlite", std::string(4096, 'x'));
-    EXPECT_THROW(PlayerPrefs::Open(bad), std::runtime_error);
-    EXPECT_EQ(test::ReadFile(bad), std::string(4096, 'x'));
+    std::string malformed = test::ReadFile(file);
+    ASSERT_GT(malformed.size(), 8192u);
+    malformed.replace(4096, 4096, std::string(4096, '\x5a'));  // the table's pages
+
+    WallClock::SetNow(std::chrono::system_clock::from_time_t(1773144000));  // 2026-03-10 12:00:00
+    WallClock::SetUtcOffset(std::chrono::seconds(0));
+    for (const std::string& damaged : {std::string(4096, 'x'), malformed}) {
+        SCOPED_TRACE(damaged == malformed ? "malformed" : "not a database");
+        std::filesystem::remove_all(dir.path());
+        std::filesystem::create_directories(dir.path());
+        dir.Write("prefs.sqlite", damaged);
+        dir.Write("prefs.sqlite-wal", "journal");
+        dir.Write("prefs.sqlite-shm", "shared");
+        CaptureSink log;
+
+        ASSERT_NO_THROW(PlayerPrefs::Open(file));
+        EXPECT_FALSE(PlayerPrefs::HasKey("name"));
+        const std::filesystem::path aside = dir / "prefs.sqlite.damaged-20260310-120000";
+        EXPECT_TRUE(test::ReadFile(aside) == damaged);
+        EXPECT_EQ(test::ReadFile(aside.string() + "-wal"), "journal");
+        EXPECT_TRUE(std::filesystem::exists(aside.string() + "-shm"));  // SQLite's index, rebuilt
+        EXPECT_EQ(log.Count(LogType::Error), 1u);
+        EXPECT_TRUE(log.Contains(aside.string()));
+
+        PlayerPrefs::SetInt("after", 1);
+        PlayerPrefs::Save();
+        PlayerPrefs::Open(file);
+        EXPECT_EQ(PlayerPrefs::GetInt("after"), 1) << "the new store works";
+        PlayerPrefs::Close();
+        dir.Write("prefs.sqlite", damaged);
+        PlayerPrefs::Open(file);
+        EXPECT_TRUE(std::filesystem::exists(aside.string() + "-2")) << "an older damaged store is kept";
+    }
+    WallClock::Reset();
     EXPECT_THROW(PlayerPrefs::Open(dir / "no" / "such" / "folder.sqlite"), std::runtime_error);
-    PlayerPrefs::SetInt("after failure", 1);
-    EXPECT_NO_THROW(PlayerPrefs::Save());
+}
+
+// The store of a read-only data folder still gives its values; each Save() says it cannot
+// write. Run as another user when the tests run as root, which may write anything.
+TEST_F(PlayerPrefsTest, AStoreThatCannotBeWrittenIsReadAndEverySaveFails) {
+    PlayerPrefs::SetInt("kept", 5);
+    PlayerPrefs::Save();
+    PlayerPrefs::Close();
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    std::filesystem::permissions(
+        dir.path(), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                        std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                        std::filesystem::perms::others_exec);
+    const int status = RunInChild([this] {
+        constexpr uid_t kNobody = 65534;
+        if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(10);
+        try {
+            PlayerPrefs::Open(file);
+        } catch (const std::exception&) {
+            _exit(11);
+        }
+        if (PlayerPrefs::GetInt("kept") != 5) _exit(12);
+        PlayerPrefs::SetInt("kept", 6);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                PlayerPrefs::Save();
+                _exit(13);
+            } catch (const std::runtime_error& error) {
+                if (std::string(error.what()).find("cannot be written") == std::string::npos) _exit(14);
+            }
+        }
+        _exit(0);
+    });
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
