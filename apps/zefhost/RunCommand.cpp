@@ -4,7 +4,9 @@
 // in the engine log ends it after that frame with kExitStrictError.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -15,10 +17,13 @@
 #include "Commands.h"
 #include "NativeOption.h"
 #include "engine/app/Application.h"
+#include "engine/app/InputScript.h"
 #include "engine/log/LogSinks.h"
 #include "engine/loop/Player.h"
 #include "engine/loop/Time.h"
 #include "engine/prefs/PlayerPrefs.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
 #include "lua/LuaError.h"
 #include "seed/SeedSetting.h"
 #include "shell/HostExports.h"
@@ -54,6 +59,7 @@ struct RunOptions {
     std::string screen = "640x1136";
     std::string seedCdn;
     std::string native;
+    std::string input;
 };
 
 const std::map<std::string, RuntimePlatform>& Platforms() {
@@ -101,10 +107,23 @@ void PointFoldersAt(const RunOptions& options) {
     engine::PlayerPrefs::Open(data / "prefs.sqlite");
 }
 
-// The first scene: "MainLogic" with the root component, and the "Canvas" beside it.
+// The first scene: "MainLogic" with the root component, the screen's "Canvas" beside it, and
+// the "EventSystem" that routes pointer input to what the canvas shows.
 void BuildFirstScene(engine::World& world) {
-    world.CreateGameObject("Canvas");
+    world.CreateGameObject("Canvas")->AddComponent<engine::Canvas>();
+    world.CreateGameObject("EventSystem")->AddComponent<engine::EventSystem>();
     world.CreateGameObject("MainLogic")->AddComponent<Main>();
+}
+
+std::vector<engine::InputScriptEvent> ReadInputScript(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw std::runtime_error("cannot read the input script '" + path + "'");
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    try {
+        return engine::ParseInputScript(text);
+    } catch (const std::runtime_error& error) {
+        throw std::runtime_error("'" + path + "': " + error.what());
+    }
 }
 
 // Messages and tracebacks span lines; the closing message of a run is one line.
@@ -197,7 +216,10 @@ class RunWatch : public engine::LogSubscription {
 };
 
 int Run(const RunOptions& options) {
+    // Files of the command line are read first: a bad one ends the run before it is set up.
     const auto nativeAnswers = ReadNativeAnswers(options.native);
+    std::vector<engine::InputScriptEvent> inputEvents;
+    if (!options.input.empty()) inputEvents = ReadInputScript(options.input);
     engine::StderrSink log;
     const RuntimePlatform platform = Platforms().at(options.platform);
     engine::Application::SetPlatform(platform);
@@ -216,6 +238,7 @@ int Run(const RunOptions& options) {
     player.SetScreenSize(width, height);
     StartNativeSide(platform, nativeAnswers);
     BuildFirstScene(player.world());
+    engine::InputScriptPlayer input(player, std::move(inputEvents));
     player.Run();
     engine::PlayerPrefs::Save();
     engine::PlayerPrefs::Close();
@@ -264,6 +287,9 @@ Command AddRunCommand(CLI::App& app) {
             "URL"))
         ->default_str(zef::seed::SeedSetting::DefaultUrl());
     AddNativeOption(*run, options->native);
+    run->add_option("--input", options->input,
+                    "Play pointer events and key presses from a JSON file (format: docs/content.md)")
+        ->check(check::File());
     return {run, [options] { return Run(*options); }};
 }
 

@@ -5,7 +5,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/object/SceneRef.h"
-#include "engine/tween/AnimationCurve.h"
+#include "engine/anim/AnimationCurve.h"
 
 namespace zef {
 

@@ -12,7 +12,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/render/Material.h"
-#include "engine/tween/AnimationCurve.h"
+#include "engine/anim/AnimationCurve.h"
 
 namespace zef {
 

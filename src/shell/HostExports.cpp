@@ -12,6 +12,7 @@
 #include "shell/BehaviourExports.h"
 #include "shell/LuaManager.h"
 #include "shell/ShellExports.h"
+#include "ui/UiExports.h"
 #include "util/UtilExports.h"
 
 namespace zef {
@@ -29,6 +30,7 @@ void RegisterHostExports() {
     zef::seed::RegisterSeedExports(registry);
     RegisterShellExports(registry);
     RegisterBehaviourExports(registry);
+    RegisterUiExports(registry);
     RegisterFxExports(registry);
     RegisterDebugExports(registry);
     // Native messages run in whatever runtime the Lua manager holds when they arrive.

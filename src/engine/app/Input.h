@@ -1,8 +1,14 @@
 #pragma once
-// Keys. `InputState` is owned by the player, which feeds it pressed and released keys and
-// turns a frame over before the frame's callbacks; `Input` is the static face the frame reads
-// (nothing held when there is no current player).
+// Keys and pointers. `InputState` is owned by the player, which feeds it pressed and released
+// keys and turns a frame over before the frame's callbacks; `Input` is the static face the
+// frame reads (nothing held when there is no current player). Pointer input (a window's mouse
+// or touches, an input script) is queued here in screen pixels, origin at the bottom-left,
+// and the event system takes the queue once per frame.
 #include <set>
+#include <utility>
+#include <vector>
+
+#include "engine/object/Geometry.h"
 
 namespace zef::engine {
 
@@ -11,8 +17,19 @@ struct KeyCode {
     static constexpr int Escape = 27;  // the back key
 };
 
+struct PointerInput {
+    enum class Kind { Move, Down, Up };
+    Kind kind = Kind::Move;
+    Vector2 position;
+    int button = 0;  // 0 primary, 1 secondary, 2 middle
+};
+
 class InputState {
   public:
+    void PushPointer(PointerInput input) { mPointers.push_back(input); }
+    // The pointer input queued since the last call, oldest first.
+    std::vector<PointerInput> TakePointerInput() { return std::exchange(mPointers, {}); }
+
     // Pressing a key already held is ignored (no key repeat), so holding the back key gives
     // one key-down frame.
     void PressKey(int code);
@@ -30,6 +47,7 @@ class InputState {
     std::set<int> mReleased;
     std::set<int> mDownThisFrame;
     std::set<int> mUpThisFrame;
+    std::vector<PointerInput> mPointers;
 };
 
 class Input {

@@ -164,6 +164,23 @@ TemplateComponent ReadComponent(const Json& json, const std::string& where) {
     return component;
 }
 
+TemplateRect ReadTemplateRect(const Json& json, const std::string& where) {
+    RequireObject(json, where);
+    TemplateRect rect;
+    const std::pair<const char*, Vector2*> members[] = {{"anchorMin", &rect.anchorMin},
+                                                        {"anchorMax", &rect.anchorMax},
+                                                        {"pivot", &rect.pivot},
+                                                        {"anchoredPosition", &rect.anchoredPosition},
+                                                        {"sizeDelta", &rect.sizeDelta}};
+    for (const auto& [name, value] : members) {
+        if (const Json* member = Optional(json, name)) {
+            const auto n = Numbers(*member, Member(where, name), 2, 2);
+            *value = {n[0], n[1]};
+        }
+    }
+    return rect;
+}
+
 // Deeper trees than this are refused, so a hostile file cannot exhaust the stack.
 constexpr int kMaxTemplateDepth = 64;
 
@@ -188,6 +205,7 @@ TemplateNode ReadNode(const Json& json, const std::string& where, int depth) {
                 n.size() == 3 ? Quaternion::Euler(n[0], n[1], n[2]) : Quaternion{n[0], n[1], n[2], n[3]};
         }
     }
+    if (const Json* rect = Optional(json, "rect")) node.rect = ReadTemplateRect(*rect, Member(where, "rect"));
     ForEachElement(json, "components", where, [&](const Json& element, const std::string& at) {
         node.components.push_back(ReadComponent(element, at));
     });

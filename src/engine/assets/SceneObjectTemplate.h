@@ -10,13 +10,18 @@
 //     "active": true,
 //     "transform": { "position": [x, y, z], "rotation": [x, y, z, w], "scale": [x, y, z] },
 //                                             // rotation: a quaternion, or [x, y, z] in degrees
+//     "rect": { "anchorMin": [x, y], "anchorMax": [x, y], "pivot": [x, y],
+//               "anchoredPosition": [x, y], "sizeDelta": [w, h] },
+//                                             // makes it a screen element (RectTransform)
 //     "components": [ { "type": "LuaBehaviour",               // required: exported class name
 //                       "fields": { "LuaFilePath": "ui/panel", "Injections": [] } } ],
 //     "children": [ { ...the same shape... } ]
 //   }
 // Field values are null, booleans, integers, numbers, texts or lists of these; fields keep
-// the file's order. A scene (".scene.json") is { "objects": [ ...objects of this shape... ] }.
+// the file's order. Colours and vectors are lists of numbers ([r, g, b, a] from 0 to 1, or
+// 0 to 255 for byte colours; [x, y] or [x, y, z]); enumerations are their numbers. A scene (".scene.json") is { "objects": [ ...objects of this shape... ] }.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -39,12 +44,22 @@ struct TemplateComponent {
     std::vector<std::pair<std::string, TemplateValue>> fields;
 };
 
+// A screen element's layout rectangle; the defaults are a RectTransform's.
+struct TemplateRect {
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};
+    Vector2 anchoredPosition;
+    Vector2 sizeDelta{100, 100};
+};
+
 struct TemplateNode {
     std::string name = "GameObject";
     bool active = true;
     Vector3 position{0, 0, 0};
     Quaternion rotation{0, 0, 0, 1};
     Vector3 scale{1, 1, 1};
+    std::optional<TemplateRect> rect;
     std::vector<TemplateComponent> components;
     std::vector<TemplateNode> children;
 };

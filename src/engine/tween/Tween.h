@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/object/Object.h"
-#include "engine/tween/AnimationCurve.h"
+#include "engine/anim/AnimationCurve.h"
 
 namespace zef::engine {
 

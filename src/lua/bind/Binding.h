@@ -148,6 +148,17 @@ class ClassBuilder {
         return *this;
     }
 
+    // A handler the engine calls by name with one text (animation events): a member
+    // function, or a callable taking (T&, const std::string&).
+    template <typename F>
+    ClassBuilder& Message(std::string name, F function) {
+        auto handler = bind::AsMethod<T>(function);
+        mInfo.messages.push_back({std::move(name), [handler](void* object, const std::string& parameter) {
+                                      handler(*static_cast<T*>(object), parameter);
+                                  }});
+        return *this;
+    }
+
     // object.name: read through `getter(self)`, written through `setter(self, value)`.
     template <typename G>
     ClassBuilder& Property(std::string name, G getter) {

@@ -45,6 +45,13 @@ struct PropertyEntry {
     MemberNotes notes;
 };
 
+// A handler that the engine calls by name on an object with one text (an animation event
+// naming "onComplete" reaches the component whose class describes that handler).
+struct MessageEntry {
+    std::string name;
+    std::function<void(void* object, const std::string& parameter)> call;
+};
+
 struct EnumInfo {
     std::string name;
     std::type_index type = typeid(void);
@@ -86,6 +93,7 @@ struct ClassInfo {
     std::vector<PropertyEntry> properties;
     std::vector<PropertyEntry> staticProperties;
     std::vector<EnumInfo> enums;
+    std::vector<MessageEntry> messages;
 
     std::string FullName() const { return nameSpace.empty() ? name : nameSpace + "." + name; }
     bool IsA(const ClassInfo* other) const {
@@ -103,6 +111,15 @@ struct ClassInfo {
     void* DowncastFrom(const ClassInfo* ancestor, void* object) const {
         if (this == ancestor) return object;
         return fromBase(base->DowncastFrom(ancestor, object));
+    }
+    // This class's handler of that name, else its nearest base's; null when none.
+    const MessageEntry* FindMessage(std::string_view messageName) const {
+        for (const ClassInfo* info = this; info != nullptr; info = info->base) {
+            for (const auto& message : info->messages) {
+                if (message.name == messageName) return &message;
+            }
+        }
+        return nullptr;
     }
     const PropertyEntry* FindProperty(std::string_view propertyName) const {
         for (const ClassInfo* info = this; info != nullptr; info = info->base) {

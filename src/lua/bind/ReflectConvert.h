@@ -1,14 +1,22 @@
 #pragma once
 // Conversions between host values and ReflectValue, for the reflection accessors the binding
 // builder adds to every property whose type allows it: bool, integers, floating point,
-// enumerations (as integers), strings, std::optional and std::vector of those.
+// enumerations (as integers), strings, the engine's small value types (as lists of numbers:
+// [x, y], [x, y, z], [r, g, b, a]), std::optional and std::vector of those.
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <type_traits>
 #include <vector>
+
+#include "engine/object/Geometry.h"
+#include "engine/object/Vectors.h"
+#include "engine/ui/UIVertex.h"
 
 #include "lua/bind/ClassInfo.h"
 #include "lua/bind/Invoke.h"
@@ -65,6 +73,70 @@ struct ReflectTraits<std::string> {
     static std::string From(const ReflectValue& value) {
         if (const auto* text = std::get_if<std::string>(&value.value)) return *text;
         throw std::invalid_argument("a string expected");
+    }
+};
+
+// The members of a value type that reflects as a list of numbers, in list order.
+template <typename T>
+struct NumberList;
+template <>
+struct NumberList<engine::Vector2> {
+    static constexpr auto members = std::tuple{&engine::Vector2::x, &engine::Vector2::y};
+};
+template <>
+struct NumberList<engine::Vector3> {
+    static constexpr auto members = std::tuple{&engine::Vector3::x, &engine::Vector3::y, &engine::Vector3::z};
+};
+template <>
+struct NumberList<engine::Color> {
+    static constexpr auto members =
+        std::tuple{&engine::Color::r, &engine::Color::g, &engine::Color::b, &engine::Color::a};
+};
+template <>
+struct NumberList<engine::Color32> {
+    static constexpr auto members =
+        std::tuple{&engine::Color32::r, &engine::Color32::g, &engine::Color32::b, &engine::Color32::a};
+};
+
+template <typename T>
+requires requires {
+    NumberList<T>::members;
+}
+struct ReflectTraits<T> {
+    static constexpr std::size_t kCount = std::tuple_size_v<decltype(NumberList<T>::members)>;
+
+    static ReflectValue To(const T& value) {
+        std::array<double, kCount> numbers{};
+        std::size_t index = 0;
+        std::apply([&](auto... member) { ((numbers[index++] = static_cast<double>(value.*member)), ...); },
+                   NumberList<T>::members);
+        return ReflectValue::List(numbers.begin(), numbers.end());
+    }
+    static T From(const ReflectValue& value) {
+        const auto* list = std::get_if<ReflectValue::List>(&value.value);
+        if (list == nullptr || list->size() != kCount) {
+            throw std::invalid_argument("a list of " + std::to_string(kCount) + " numbers expected");
+        }
+        T result{};
+        std::size_t index = 0;
+        std::apply([&](auto... member) { (Read(result.*member, (*list)[index++]), ...); },
+                   NumberList<T>::members);
+        return result;
+    }
+
+  private:
+    template <typename M>
+    static void Read(M& member, const ReflectValue& item) {
+        const double number = ReflectTraits<double>::From(item);
+        if constexpr (std::is_integral_v<M>) {
+            if (!(number >= std::numeric_limits<M>::min() && number <= std::numeric_limits<M>::max()) ||
+                number != std::floor(number)) {
+                throw std::invalid_argument("a whole number from " +
+                                            std::to_string(std::numeric_limits<M>::min()) + " to " +
+                                            std::to_string(std::numeric_limits<M>::max()) + " expected");
+            }
+        }
+        member = static_cast<M>(number);
     }
 };
 

@@ -17,6 +17,7 @@
 #include "lua/exports/PhysicsExports.h"
 #include "lua/exports/RenderExports.h"
 #include "lua/exports/TweenExports.h"
+#include "lua/exports/UiEngineExports.h"
 #include "lua/templates/TemplateExports.h"
 
 namespace zef::lua {
@@ -133,6 +134,8 @@ void RegisterSceneObjects(BindingRegistry& registry) {
         .Property("activeSelf", &GameObject::activeSelf)
         .Property("activeInHierarchy", &GameObject::activeInHierarchy)
         .Property("transform", &GameObject::transform)
+        .Property("rectTransform", &GameObject::rectTransform)
+        .Method("AddRectTransform", &GameObject::AddRectTransform)
         .Property("parent", &GameObject::parent, &GameObject::SetParent)
         .Property("path", &GameObject::Path)
         .Method("SetActive", &GameObject::SetActive)
@@ -265,6 +268,7 @@ void RegisterEngineExports(BindingRegistry& registry) {
     RegisterTweenExports(registry);
     RegisterPhysicsExports(registry);
     RegisterGuiExports(registry);
+    RegisterUiEngineExports(registry);
 }
 
 }  // namespace zef::lua

@@ -35,6 +35,7 @@ void RegisterAssetKinds(BindingRegistry& registry) {
         .Property("name", [](const engine::AudioClip& clip) { return clip.name(); })
         .Property("format", [](const engine::AudioClip& clip) { return clip.format(); })
         .Property("bytes", [](const engine::AudioClip& clip) { return clip.bytes(); });
+    // Meshes and materials are described with the render room (RenderExports).
     registry.Class<engine::SceneAsset>("Engine", "SceneAsset")
         .Property("name", [](const engine::SceneAsset& scene) { return scene.name(); })
         .Property("objectCount", [](const engine::SceneAsset& scene) { return scene.objects().size(); });

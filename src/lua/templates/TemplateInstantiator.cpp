@@ -49,6 +49,14 @@ struct Builder {
         transform.SetLocalPosition(node.position);
         transform.SetLocalRotation(node.rotation);
         transform.SetLocalScale(node.scale);
+        if (node.rect) {
+            engine::RectTransform& rect = object->AddRectTransform();
+            rect.anchorMin = node.rect->anchorMin;
+            rect.anchorMax = node.rect->anchorMax;
+            rect.pivot = node.rect->pivot;
+            rect.anchoredPosition = node.rect->anchoredPosition;
+            rect.sizeDelta = node.rect->sizeDelta;
+        }
         for (const auto& component : node.components) AddComponent(*object, component, path);
         for (const auto& child : node.children) Build(child, object, path);
         return object;

@@ -1,4 +1,4 @@
-#include "engine/tween/AnimationCurve.h"
+#include "engine/anim/AnimationCurve.h"
 
 #include <algorithm>
 

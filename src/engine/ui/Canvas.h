@@ -1,0 +1,51 @@
+#pragma once
+// The root of a screen: lays out every rectangle under it against the screen and keeps the
+// draw list, the graphics in the hierarchy's depth-first order (a parent before its
+// children, siblings in order; later ones draw over earlier ones). A root canvas covers the
+// screen with its centre at the screen's centre, so world space under it is screen pixels
+// with the origin at the bottom-left.
+//
+// Rebuild runs once a frame (the event system asks for it before it routes pointer input;
+// a renderer asks before it draws) and caches each graphic's corners, so a raycast walks a
+// flat list. The list holds graphics weakly: one destroyed since the rebuild is skipped.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "engine/object/Component.h"
+#include "engine/object/Geometry.h"
+
+namespace zef::engine {
+
+class GameObject;
+class Graphic;
+
+class Canvas : public Behaviour {
+  public:
+    struct DrawItem {
+        std::weak_ptr<Graphic> graphic;
+        Graphic* raw = nullptr;          // for identity only; use `graphic` to reach it
+        std::array<Vector2, 4> corners;  // bottom-left, top-left, top-right, bottom-right
+        bool raycastTarget = false;
+    };
+
+    int sortingOrder = 0;
+
+    void Awake() override;
+    // Lays out and collects now.
+    void Rebuild();
+    // Rebuilds unless it already did in this frame.
+    void RebuildIfStale();
+    const std::vector<DrawItem>& drawList() const { return mDrawList; }
+
+    // The topmost enabled raycast-target graphic under the screen point, or null.
+    Graphic* Raycast(Vector2 screenPoint) const;
+
+  private:
+    void Collect(GameObject& object, bool isRoot);
+
+    std::vector<DrawItem> mDrawList;
+    std::int64_t mBuiltFrame = -1;
+};
+
+}  // namespace zef::engine

@@ -1,0 +1,95 @@
+#include "engine/app/InputScript.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/app/Input.h"
+#include "engine/log/LogSinks.h"
+#include "engine/loop/Player.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+
+namespace zef::engine {
+namespace {
+
+TEST(InputScriptTest, ReadsEveryKindInFrameOrder) {
+    const auto events = ParseInputScript(R"([
+        {"frame": 3, "kind": "key", "key": "back"},
+        {"frame": 2, "kind": "click", "target": "Canvas/Play"},
+        {"frame": 2, "kind": "down", "position": [10, 20.5], "button": 1}])");
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].kind, InputScriptEvent::Kind::Click);
+    EXPECT_EQ(events[0].target, "Canvas/Play");
+    EXPECT_EQ(events[1].kind, InputScriptEvent::Kind::Down);  // same frame: the file's order
+    EXPECT_EQ(events[1].position->y, 20.5f);
+    EXPECT_EQ(events[1].button, 1);
+    EXPECT_EQ(events[2].keyCode, KeyCode::Escape);
+}
+
+TEST(InputScriptTest, RefusesBadEventsNamingTheFault) {
+    const std::vector<std::pair<const char*, const char*>> cases = {
+        {"{", "not JSON"},
+        {R"({"frame": 1})", "a list of events"},
+        {R"([{"frame": 1, "kind": "up", "position": [1e999, 0]}])", "not JSON"},
+        {R"([3])", "event 0: not an object"},
+        {R"([{"kind": "click", "position": [1, 2]}])", "\"frame\""},
+        {R"([{"frame": 0, "kind": "click", "position": [1, 2]}])", "\"frame\""},
+        {R"([{"frame": 1.5, "kind": "click", "position": [1, 2]}])", "\"frame\""},
+        {R"([{"frame": 1, "kind": "tap", "position": [1, 2]}])", "unknown kind \"tap\""},
+        {R"([{"frame": 1, "kind": "click"}])", "either \"position\" or \"target\""},
+        {R"([{"frame": 1, "kind": "click", "position": [1, 2], "target": "a"}])", "either"},
+        {R"([{"frame": 1, "kind": "click", "position": [1]}])", "[x, y]"},
+        {R"([{"frame": 1, "kind": "click", "target": ""}])", "scene object path"},
+        {R"([{"frame": 1, "kind": "up", "position": [1, 2], "button": 3}])", "\"button\""},
+        {R"([{"frame": 1, "kind": "up", "target": "a", "button": "left"}])", "\"button\""},
+        {R"([{"frame": 1, "kind": "key", "key": "home"}])", "\"key\" must be \"back\""},
+    };
+    for (const auto& [text, message] : cases) {
+        try {
+            ParseInputScript(text);
+            ADD_FAILURE() << "accepted " << text;
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(message), std::string::npos)
+                << text << " -> " << error.what();
+        }
+    }
+}
+
+TEST(InputScriptTest, PlaysPointerEventsAtTargetsAndTheBackKeyOnTheirFrames) {
+    Player player;
+    player.SetScreenSize(200, 100);
+    GameObject* canvas = player.world().CreateGameObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    GameObject* button = player.world().CreateGameObject("Button", canvas);
+    button->AddRectTransform().anchoredPosition = {30, -10};
+    player.world().CreateGameObject("EventSystem")->AddComponent<EventSystem>();
+
+    InputScriptPlayer script(player, ParseInputScript(R"([
+        {"frame": 1, "kind": "key", "key": "back"},
+        {"frame": 2, "kind": "click", "target": "Canvas/Button"},
+        {"frame": 3, "kind": "move", "target": "Canvas/Missing"}])"));
+    std::vector<bool> backDown;
+    std::vector<PointerInput> seen;
+    player.AddFrameHook([&] {
+        backDown.push_back(Input::GetKeyDown(KeyCode::Escape));
+        for (const PointerInput& input : player.input().TakePointerInput()) seen.push_back(input);
+    });
+    CaptureSink log;
+    for (int frame = 0; frame < 3; ++frame) player.Step(0.016);
+
+    EXPECT_EQ(backDown, (std::vector<bool>{true, false, false}));
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].kind, PointerInput::Kind::Down);
+    EXPECT_EQ(seen[1].kind, PointerInput::Kind::Up);
+    EXPECT_EQ(seen[0].position.x, 130);  // the button's centre: the screen's centre moved by (30, -10)
+    EXPECT_EQ(seen[0].position.y, 40);
+    EXPECT_TRUE(log.Contains("no screen element at \"Canvas/Missing\""));
+}
+
+}  // namespace
+}  // namespace zef::engine

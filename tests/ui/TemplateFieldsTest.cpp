@@ -1,0 +1,69 @@
+// Screen components built from scene object templates, their fields set by name.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "engine/assets/SceneObjectTemplate.h"
+#include "engine/text/RegexLinkLabel.h"
+#include "lua/templates/TemplateInstantiator.h"
+#include "ui/GradientEffect.h"
+#include "ui/UiTestKit.h"
+#include "ui/UserWidget.h"
+#include "ui/ZooMapTools.h"
+
+namespace zef {
+namespace {
+
+class TemplateFieldsTest : public testing::UiTest {
+  protected:
+    engine::GameObject* Build(const std::string& json) {
+        return lua::Instantiate(engine::SceneObjectTemplate("test", engine::ParseTemplateNode(json)), screen);
+    }
+};
+
+TEST_F(TemplateFieldsTest, ColoursVectorsAndEnumerationsComeFromLists) {
+    engine::GameObject* root = Build(R"({"name": "Panel", "rect": {"sizeDelta": [400, 40]}, "components": [
+        {"type": "GradientEffect", "fields": {"topColor": [255, 0, 0, 255], "bottomColor": [0, 0, 255, 128]}},
+        {"type": "ZooMapItemComp", "fields": {"previewOffset": [1, 2.5, -3], "previewScale": 2}},
+        {"type": "UserWidget", "fields": {"x": 2, "y": 4}},
+        {"type": "RegexLinkLabel", "fields": {"fontSize": 20, "text": "<a href=terms>Terms</a>"}},
+        {"type": "RegexLinkPress", "fields": {"Linkcolor": [1, 0, 0, 1]}}]})");
+    const auto* gradient = root->GetComponent<GradientEffect>();
+    EXPECT_EQ(gradient->topColor, (engine::Color32{255, 0, 0, 255}));
+    EXPECT_EQ(gradient->bottomColor, (engine::Color32{0, 0, 255, 128}));
+    EXPECT_EQ(root->GetComponent<ZooMapItemComp>()->previewOffset, (engine::Vector3{1, 2.5f, -3}));
+    EXPECT_EQ(root->GetComponent<UserWidget>()->x, UserPivot::MAX);
+    EXPECT_EQ(root->GetComponent<UserWidget>()->y, UserPivot::PERCENT);
+    // The links took the template's colour when the press component woke.
+    EXPECT_EQ(root->GetComponent<engine::RegexLinkLabel>()->characters().front().color,
+              (engine::Color32{255, 0, 0, 255}));
+}
+
+TEST_F(TemplateFieldsTest, BadListsAreRefusedNamingTheField) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"([300, 0, 0, 255])", "a whole number from 0 to 255 expected"},
+        {R"([0.5, 0, 0, 255])", "a whole number"},
+        {R"([0, 0, 255])", "a list of 4 numbers expected"},
+        {R"("red")", "a list of 4 numbers expected"},
+        {R"([0, 0, "x", 255])", "a number expected"},
+    };
+    for (const auto& [value, message] : cases) {
+        const std::string json =
+            std::string(R"({"name": "Bad", "components": [{"type": "GradientEffect", "fields":
+            {"topColor": )") +
+            value + "}}]}";
+        try {
+            Build(json);
+            ADD_FAILURE() << value;
+        } catch (const std::invalid_argument& error) {
+            EXPECT_NE(
+                std::string(error.what())
+                    .find("field topColor: property 'topColor' of GradientEffect: " + std::string(message)),
+                std::string::npos)
+                << error.what();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zef
