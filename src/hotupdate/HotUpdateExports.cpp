@@ -33,14 +33,14 @@ void RegisterWebRequest(lua::BindingRegistry& registry) {
         .Field("contentType", &engine::UploadHandlerRaw::contentType);
     registry.Class<engine::DownloadHandler>("Engine", "DownloadHandler")
         .Property("isDone", &engine::DownloadHandler::isDone)
-        .Property("error", [](const engine::DownloadHandler& handler) { return handler.error(); });
+        .Property("error", &engine::DownloadHandler::error);
     registry.Class<engine::DownloadHandlerBuffer>("Engine", "DownloadHandlerBuffer")
         .Base<engine::DownloadHandler>()
         .Static("New", [] { return std::make_shared<engine::DownloadHandlerBuffer>(); })
         // Lua strings are bytes: `data` and `text` are the same string here.
         .Property("text",
                   [](const engine::DownloadHandlerBuffer& buffer) { return std::string(buffer.text()); })
-        .Property("data", [](const engine::DownloadHandlerBuffer& buffer) { return buffer.data(); });
+        .Property("data", &engine::DownloadHandlerBuffer::data);
     registry.Class<WebRequest>("Engine", "WebRequest")
         .Static("New",
                 [](std::optional<std::string> url, std::optional<std::string> method) {
@@ -48,35 +48,35 @@ void RegisterWebRequest(lua::BindingRegistry& registry) {
                 })
         .Static("Get", [](std::string url) { return WebRequest::Get(std::move(url)); })
         .Property(
-            "url", [](const WebRequest& r) { return r.url(); },
-            [](WebRequest& r, std::string url) { r.SetUrl(url); })
+            "url", &WebRequest::url,
+            &WebRequest::SetUrl)
         .Property(
-            "method", [](const WebRequest& r) { return r.method(); },
+            "method", &WebRequest::method,
             [](WebRequest& r, std::string method) { r.SetMethod(std::move(method)); })
         .Property("timeout", &WebRequest::timeout, &WebRequest::SetTimeout)
         .Property(
-            "uploadHandler", [](const WebRequest& r) { return r.uploadHandler(); },
+            "uploadHandler", &WebRequest::uploadHandler,
             [](WebRequest& r, std::optional<std::shared_ptr<engine::UploadHandlerRaw>> upload) {
                 r.SetUploadHandler(upload.value_or(nullptr));
             })
         .Property(
-            "downloadHandler", [](const WebRequest& r) { return r.downloadHandler(); },
+            "downloadHandler", &WebRequest::downloadHandler,
             [](WebRequest& r, std::optional<std::shared_ptr<engine::DownloadHandler>> handler) {
                 r.SetDownloadHandler(handler.value_or(nullptr));
             })
         .Method("SetRequestHeader", [](WebRequest& r, std::string name,
                                        std::string value) { r.SetRequestHeader(name, std::move(value)); })
         .Method("GetRequestHeader",
-                [](const WebRequest& r, std::string name) { return r.GetRequestHeader(name); })
+                &WebRequest::GetRequestHeader)
         .Property("isDone", &WebRequest::isDone)
         .Property("result", &WebRequest::result)
         .Property("responseCode", [](const WebRequest& r) { return static_cast<double>(r.responseCode()); })
-        .Property("error", [](const WebRequest& r) { return r.error(); })
+        .Property("error", &WebRequest::error)
         .Property("downloadProgress", &WebRequest::downloadProgress)
         .Property("downloadedBytes",
                   [](const WebRequest& r) { return static_cast<double>(r.downloadedBytes()); })
         .Method("GetResponseHeader",
-                [](const WebRequest& r, std::string name) { return r.GetResponseHeader(name); })
+                &WebRequest::GetResponseHeader)
         .Method("GetResponseHeaders",
                 [](const WebRequest& r) {
                     return std::map<std::string, std::string>(r.GetResponseHeaders().begin(),
@@ -89,7 +89,7 @@ void RegisterWebRequest(lua::BindingRegistry& registry) {
 void RegisterHttpManager(lua::BindingRegistry& registry) {
     registry.Class<HttpManager>("", "HttpManager")
         .Base<engine::Component>()
-        .StaticProperty("Instance", [] { return HttpManager::Instance(); })
+        .StaticProperty("Instance", &HttpManager::Instance)
         .Method("CreateWebRequest", &HttpManager::CreateWebRequest)
         .Method("CreateWebRequestByUrl", &HttpManager::CreateWebRequestByUrl)
         .Method("CreateWebRequestByUrlMethod", &HttpManager::CreateWebRequestByUrlMethod)
@@ -133,7 +133,7 @@ void RegisterDownloads(lua::BindingRegistry& registry) {
         .Method("GetFileSizeM", &FileDownloadItem::GetFileSizeM);
     registry.Class<DownLoadManager>("", "DownLoadManager")
         .Base<engine::Component>()
-        .StaticProperty("Instance", [] { return DownLoadManager::Instance(); })
+        .StaticProperty("Instance", &DownLoadManager::Instance)
         .Method("DownloadFile", &DownLoadManager::DownloadFile)
         .Method("DownloadFileText", &DownLoadManager::DownloadFileText)
         .Static("KillAll", &DownLoadManager::KillAll);
@@ -162,7 +162,7 @@ void RegisterDownloads(lua::BindingRegistry& registry) {
                     return std::make_shared<DownLoadAsset>(url, fileName, savePath, fileLength);
                 })
         .Static("CreateFile",
-                [](std::string path, std::string bytes) { DownLoadAsset::CreateFile(path, bytes); });
+                &DownLoadAsset::CreateFile);
 }
 
 void RegisterProjectManifest(lua::BindingRegistry& registry) {
@@ -175,7 +175,7 @@ void RegisterProjectManifest(lua::BindingRegistry& registry) {
     registry.Class<ProjectManifest>("", "ProjectManifest")
         .Constructor<>()
         .StaticProperty("FILE_NAME", [] { return std::string(ProjectManifest::FILE_NAME); })
-        .Static("Parse", [](std::string text) { return ProjectManifest::Parse(text); })
+        .Static("Parse", &ProjectManifest::Parse)
         .Field("DataList", &ProjectManifest::DataList)
         .Method("GetDataDict",
                 [](const ProjectManifest& manifest) {

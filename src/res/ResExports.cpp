@@ -194,11 +194,11 @@ void RegisterResObjects(lua::BindingRegistry& registry) {
         "", "ResState",
         {{"Waiting", ResState::Waiting}, {"Loading", ResState::Loading}, {"Ready", ResState::Ready}});
     registry.Class<IRes>("", "IRes")
-        .Property("FullName", [](const IRes& res) { return res.FullName(); })
-        .Property("AssetName", [](const IRes& res) { return res.AssetName(); })
-        .Property("State", [](const IRes& res) { return res.State(); })
-        .Property("Progress", [](const IRes& res) { return res.Progress(); })
-        .Property("RefCount", [](const IRes& res) { return res.RefCount(); })
+        .Property("FullName", &IRes::FullName)
+        .Property("AssetName", &IRes::AssetName)
+        .Property("State", &IRes::State)
+        .Property("Progress", &IRes::Progress)
+        .Property("RefCount", &IRes::RefCount)
         .Property("Asset", &IRes::Asset)
         .Property("AssetType", &IRes::AssetType, &IRes::SetAssetType)
         // The owner is not recorded, so scripts need not pass one.
@@ -208,11 +208,11 @@ void RegisterResObjects(lua::BindingRegistry& registry) {
                 [](IRes& res, lua_State* L) { res.RegisteResListener(ScriptListener(L, 2)); })
         .Method("UnRegisteResListener",
                 [](IRes& res, lua_State* L) { res.UnRegisteResListener(ScriptListener(L, 2)); })
-        .Method("LoadSync", [](IRes& res) { return res.LoadSync(); })
-        .Method("LoadAsync", [](IRes& res) { res.LoadAsync(); })
-        .Method("ReleaseRes", [](IRes& res) { return res.ReleaseRes(); })
-        .Method("UnloadImage", [](IRes& res, bool flag) { return res.UnloadImage(flag); })
-        .Method("IsDependResLoadFinish", [](const IRes& res) { return res.IsDependResLoadFinish(); })
+        .Method("LoadSync", &IRes::LoadSync)
+        .Method("LoadAsync", &IRes::LoadAsync)
+        .Method("ReleaseRes", &IRes::ReleaseRes)
+        .Method("UnloadImage", &IRes::UnloadImage)
+        .Method("IsDependResLoadFinish", &IRes::IsDependResLoadFinish)
         .Method("GetDependResList",
                 [](const IRes& res) {
                     const std::vector<std::string>* depends = res.GetDependResList();
@@ -239,9 +239,9 @@ void RegisterResObjects(lua::BindingRegistry& registry) {
         .StaticProperty(
             "RouteName", [] { return NetImageRes::RouteName; },
             [](std::string name) { NetImageRes::RouteName = std::move(name); })
-        .StaticProperty("SavePath", [] { return NetImageRes::SavePath(); })
-        .Property("url", [](const NetImageRes& res) { return res.url(); })
-        .Property("md5Name", [](const NetImageRes& res) { return res.md5Name(); });
+        .StaticProperty("SavePath", &NetImageRes::SavePath)
+        .Property("url", &NetImageRes::url)
+        .Property("md5Name", &NetImageRes::md5Name);
     // One name for both forms: a full name, or a package table entry.
     registry.Class<ResFactory>("", "ResFactory").Static("Create", [](lua_State* L) {
         using lua::bind::Converter;
@@ -261,12 +261,12 @@ void RegisterResObjects(lua::BindingRegistry& registry) {
 void RegisterResManager(lua::BindingRegistry& registry) {
     registry.Class<ResManager>("", "ResManager")
         .Base<engine::Component>()
-        .StaticProperty("Instance", [] { return ResManager::Instance(); })
-        .Method("Init", [](ResManager& manager) { manager.Init(); })
-        .Method("LoadGroupData", [](ResManager& manager, std::string name) { manager.LoadGroupData(name); })
-        .Method("ClearGroupData", [](ResManager& manager) { manager.ClearGroupData(); })
-        .Method("IsAsset", [](const ResManager& manager, std::string name) { return manager.IsAsset(name); })
-        .Method("IsPackage", [](ResManager& manager, std::string name) { return manager.IsPackage(name); })
+        .StaticProperty("Instance", &ResManager::Instance)
+        .Method("Init", &ResManager::Init)
+        .Method("LoadGroupData", &ResManager::LoadGroupData)
+        .Method("ClearGroupData", &ResManager::ClearGroupData)
+        .Method("IsAsset", &ResManager::IsAsset)
+        .Method("IsPackage", &ResManager::IsPackage)
         .Method("GetRes",
                 [](ResManager& manager, std::string name, ResAssetType assetType, std::optional<bool> createNew) {
                     return manager.GetRes(name, assetType, createNew.value_or(false));
@@ -289,11 +289,11 @@ void RegisterResManager(lua::BindingRegistry& registry) {
             &ResManager::SetResDatas)
         .Property("ResConfig", &ResManager::ResConfig)
         .Property("BaseResConfig", &ResManager::BaseResConfig)
-        .Method("ClearOnUpdate", [](ResManager& manager) { manager.ClearOnUpdate(); })
-        .Method("RemoveUnusedRes", [](ResManager& manager) { manager.RemoveUnusedRes(); })
-        .Method("ClearAllIEnumeratorTask", [](ResManager& manager) { manager.ClearAllIEnumeratorTask(); })
-        .Method("ClearAll", [](ResManager& manager) { manager.ClearAll(); })
-        .Method("PrintResInfo", [](const ResManager& manager) { manager.PrintResInfo(); })
+        .Method("ClearOnUpdate", &ResManager::ClearOnUpdate)
+        .Method("RemoveUnusedRes", &ResManager::RemoveUnusedRes)
+        .Method("ClearAllIEnumeratorTask", &ResManager::ClearAllIEnumeratorTask)
+        .Method("ClearAll", &ResManager::ClearAll)
+        .Method("PrintResInfo", &ResManager::PrintResInfo)
         .Property("ResCount", [](const ResManager& manager) { return manager.ResList().size(); })
         .Property("Version", [](const ResManager& manager) {
             return manager.ResConfig() ? std::optional(manager.ResConfig()->version) : std::nullopt;
@@ -304,26 +304,26 @@ void RegisterResLoader(lua::BindingRegistry& registry) {
     registry.Class<ResLoader>("", "ResLoader")
         .Constructor<>()
         .Method("LoadSceneObject",
-                [](ResLoader& loader, std::string name) { return loader.LoadSceneObject(name); })
+                &ResLoader::LoadSceneObject)
         .Method("LoadTextAsset",
-                [](ResLoader& loader, std::string name) { return loader.LoadTextAsset(name); })
-        .Method("LoadTexture", [](ResLoader& loader, std::string name) { return loader.LoadTexture(name); })
+                &ResLoader::LoadTextAsset)
+        .Method("LoadTexture", &ResLoader::LoadTexture)
         .Method("LoadSpriteAtlas",
-                [](ResLoader& loader, std::string name) { return loader.LoadSpriteAtlas(name); })
-        .Method("LoadSprite", [](ResLoader& loader, std::string name) { return loader.LoadSprite(name); })
+                &ResLoader::LoadSpriteAtlas)
+        .Method("LoadSprite", &ResLoader::LoadSprite)
         .Method("LoadSingleSprite",
-                [](ResLoader& loader, std::string name) { return loader.LoadSingleSprite(name); })
-        .Method("LoadShader", [](ResLoader& loader, std::string name) { return loader.LoadShader(name); })
+                &ResLoader::LoadSingleSprite)
+        .Method("LoadShader", &ResLoader::LoadShader)
         .Method("LoadAudioClip",
-                [](ResLoader& loader, std::string name) { return loader.LoadAudioClip(name); })
-        .Method("LoadJsonSync", [](ResLoader& loader, std::string name) { return loader.LoadJsonSync(name); })
-        .Method("AddToLoad", [](ResLoader& loader, std::string name) { loader.AddToLoad(name); })
+                &ResLoader::LoadAudioClip)
+        .Method("LoadJsonSync", &ResLoader::LoadJsonSync)
+        .Method("AddToLoad", &ResLoader::AddToLoad)
         .Method("LoadAsync",
                 [](ResLoader& loader, std::optional<std::function<void()>> listener) {
                     loader.LoadAsync(listener.value_or(nullptr));
                 })
-        .Property("Progress", [](const ResLoader& loader) { return loader.Progress(); })
-        .Method("IsAsset", [](const ResLoader& loader, std::string name) { return loader.IsAsset(name); })
+        .Property("Progress", &ResLoader::Progress)
+        .Method("IsAsset", &ResLoader::IsAsset)
         .Method("LoadObject", &ResLoader::LoadObject)
         // One name for both forms: a full name, or a list of them (nil: an absent list).
         .Method("ReleaseRes",
@@ -336,9 +336,9 @@ void RegisterResLoader(lua::BindingRegistry& registry) {
                         loader.ReleaseRes(Converter<std::string>::Get(L, 2));
                     }
                 })
-        .Method("ReleaseAllRes", [](ResLoader& loader) { loader.ReleaseAllRes(); })
-        .Method("Dispose", [](ResLoader& loader) { loader.Dispose(); })
-        .Method("Dump", [](const ResLoader& loader) { loader.Dump(); });
+        .Method("ReleaseAllRes", &ResLoader::ReleaseAllRes)
+        .Method("Dispose", &ResLoader::Dispose)
+        .Method("Dump", &ResLoader::Dump);
 }
 
 }  // namespace

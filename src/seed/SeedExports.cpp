@@ -88,20 +88,20 @@ void RegisterCards(BindingRegistry& registry) {
         .Field("seedId", &NormalPileData::seedId)
         .Field("seedStrArr", &NormalPileData::seedStrArr);
     registry.Class<AsciiCard>(kNamespace, "AsciiCard")
-        .Static("GetCard", [](std::string text) { return AsciiCard::GetCard(text); })
-        .Static("ToString", [](const Card& card) { return AsciiCard::ToString(card); });
+        .Static("GetCard", &AsciiCard::GetCard)
+        .Static("ToString", &AsciiCard::ToString);
     registry.Class<NumberCard>(kNamespace, "NumberCard")
-        .Static("GetCard", [](std::string text) { return NumberCard::GetCard(text); })
-        .Static("ToString", [](const Card& card) { return NumberCard::ToString(card); });
+        .Static("GetCard", &NumberCard::GetCard)
+        .Static("ToString", &NumberCard::ToString);
     registry.Class<NormalCard>(kNamespace, "NormalCard")
-        .Static("GetCard", [](std::string text) { return NormalCard::GetCard(text); })
-        .Static("ToString", [](const Card& card) { return NormalCard::ToString(card); });
+        .Static("GetCard", &NormalCard::GetCard)
+        .Static("ToString", &NormalCard::ToString);
     registry.Class<AsciiPile>(kNamespace, "AsciiPile")
-        .Static("Decode", [](std::string text) { return AsciiPile::Decode(text); })
-        .Static("Encode", [](const Pile& pile) { return AsciiPile::Encode(pile); });
+        .Static("Decode", &AsciiPile::Decode)
+        .Static("Encode", &AsciiPile::Encode);
     registry.Class<NumberPile>(kNamespace, "NumberPile")
-        .Static("Decode", [](std::string text) { return NumberPile::Decode(text); })
-        .Static("Encode", [](const Pile& pile) { return NumberPile::Encode(pile); });
+        .Static("Decode", &NumberPile::Decode)
+        .Static("Encode", &NumberPile::Encode);
     // Decode takes the document text or a NormalPileData.
     registry.Class<NormalPile>(kNamespace, "NormalPile")
         .Static("Encode",
@@ -145,7 +145,7 @@ void RegisterFacade(BindingRegistry& registry) {
         .Static("Init", &SeedSystem::Init)
         .Static("IsOpen", &SeedSystem::IsOpen)
         .Static("GetSeed", &SeedSystem::GetSeed)
-        .Static("PlaySeed", [](std::string seedId) { SeedSystem::PlaySeed(seedId); })
+        .Static("PlaySeed", &SeedSystem::PlaySeed)
         .Static("RandomSeed", &SeedSystem::RandomSeed)
         .Static("OnGameEnd", [](std::string result, std::int32_t step,
                                 std::int32_t magic) { SeedSystem::OnGameEnd(result, step, magic); })
@@ -191,13 +191,13 @@ void RegisterTools(BindingRegistry& registry) {
         .Static("Warning", [](std::string message) { Log::Warning(message); })
         .Static("Error", [](std::string message) { Log::Error(message); });
     registry.Class<FileTool>(kNamespace, "FileTool")
-        .Static("SaveFile", [](std::string path, std::string text) { FileTool::SaveFile(path, text); })
-        .Static("ReadFile", [](std::string path) { return FileTool::ReadFile(path); })
-        .Static("CopyFile", [](std::string from, std::string to) { FileTool::CopyFile(from, to); })
-        .Static("DeleteFile", [](std::string path) { FileTool::DeleteFile(path); });
+        .Static("SaveFile", &FileTool::SaveFile)
+        .Static("ReadFile", &FileTool::ReadFile)
+        .Static("CopyFile", &FileTool::CopyFile)
+        .Static("DeleteFile", &FileTool::DeleteFile);
     // Byte arrays travel as Lua strings.
     registry.Class<MD5Tool>(kNamespace, "MD5Tool")
-        .Static("BuildFileMd5", [](std::string path) { return MD5Tool::BuildFileMd5(path); })
+        .Static("BuildFileMd5", &MD5Tool::BuildFileMd5)
         .Static("BuildBytesMd5",
                 [](std::string bytes) {
                     return MD5Tool::BuildBytesMd5(
@@ -223,7 +223,7 @@ void RegisterWebDataRequest(BindingRegistry& registry) {
                     SeedSystem::StartRoutine(request.SendRequest(std::move(url), timeout));
                 })
         .Method("HasError", &WebDataRequest::HasError)
-        .Method("GetError", [](const WebDataRequest& request) { return request.GetError(); });
+        .Method("GetError", &WebDataRequest::GetError);
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ void RegisterValueTypes(lua::BindingRegistry& registry) {
                 [](float r, float g, float b, float a) {
                     return Color{r, g, b, a};
                 })
-        .StaticProperty("white", [] { return Color::White(); })
+        .StaticProperty("white", &Color::White)
         .Field("r", &Color::r)
         .Field("g", &Color::g)
         .Field("b", &Color::b)

@@ -25,7 +25,7 @@ void RegisterLuaRuntime(lua::BindingRegistry& registry) {
 void RegisterLuaManager(lua::BindingRegistry& registry) {
     registry.Class<LuaManager>("", "LuaManager")
         .Base<engine::Component>()
-        .StaticProperty("Instance", [] { return LuaManager::Instance(); })
+        .StaticProperty("Instance", &LuaManager::Instance)
         .StaticProperty(
             "willRestart", [] { return LuaManager::willRestart; },
             [](bool value) { LuaManager::willRestart = value; })

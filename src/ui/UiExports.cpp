@@ -233,7 +233,7 @@ void RegisterAnimationHelpers(lua::BindingRegistry& registry) {
                     }
                 })
         .Static("addFirstFrameEvent",
-                [](Animation* animation) { UserAnimationHelper::addFirstFrameEvent(animation); })
+                &UserAnimationHelper::addFirstFrameEvent)
         .Static("Stop", [](Component* component) {
             if (auto* animation = dynamic_cast<Animation*>(component)) {
                 UserAnimationHelper::Stop(animation);

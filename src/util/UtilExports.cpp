@@ -77,10 +77,10 @@ void RegisterGZip(lua::BindingRegistry& registry) {
 
 void RegisterHashing(lua::BindingRegistry& registry) {
     registry.Class<MD5>("Zef", "MD5")
-        .Static("BuildFileMd5", [](std::string path) { return MD5::BuildFileMd5(path); })
-        .Static("GetStringMd5", [](std::optional<std::string> text) { return MD5::GetStringMd5(text); });
+        .Static("BuildFileMd5", &MD5::BuildFileMd5)
+        .Static("GetStringMd5", &MD5::GetStringMd5);
     registry.Class<StringTools>("Zef", "StringTools")
-        .Static("isNull", [](std::optional<std::string> text) { return StringTools::isNull(text); })
+        .Static("isNull", &StringTools::isNull)
         .Static("SplitString",
                 [](std::string text, std::string separator) {
                     return StringTools::SplitString(text, separator.empty() ? ',' : separator[0]);
@@ -93,7 +93,7 @@ void RegisterHashing(lua::BindingRegistry& registry) {
                 [](std::string text, std::string separator) {
                     return StringTools::SplitFloat(text, separator.empty() ? ',' : separator[0]);
                 })
-        .Static("Md5", [](std::optional<std::string> text) { return StringTools::Md5(text); });
+        .Static("Md5", &StringTools::Md5);
 }
 
 void RegisterSerializeHelper(lua::BindingRegistry& registry) {
@@ -103,14 +103,14 @@ void RegisterSerializeHelper(lua::BindingRegistry& registry) {
         .Static("DeserializeBinary", [](std::string path) { return SerializeHelper::DeserializeBinary(path); })
         .Static("SerializeXML",
                 [](std::string path, SerialValue obj) { return SerializeHelper::SerializeXML(path, &obj); })
-        .Static("DeserializeXML", [](std::string path) { return SerializeHelper::DeserializeXML(path); })
+        .Static("DeserializeXML", &SerializeHelper::DeserializeXML)
         .Static("ToJson",
                 [](SerialValue obj, std::optional<bool> indented) {
                     return SerializeHelper::ToJson(obj, indented.value_or(false));
                 })
-        .Static("FromJson", [](std::string json) { return SerializeHelper::FromJson(json); })
-        .Static("SaveJson", [](SerialValue obj, std::string path) { return SerializeHelper::SaveJson(obj, path); })
-        .Static("LoadJson", [](std::string path) { return SerializeHelper::LoadJson(path); });
+        .Static("FromJson", &SerializeHelper::FromJson)
+        .Static("SaveJson", &SerializeHelper::SaveJson)
+        .Static("LoadJson", &SerializeHelper::LoadJson);
 }
 
 void RegisterTimeTool(lua::BindingRegistry& registry) {
@@ -221,7 +221,7 @@ void RegisterLog(lua::BindingRegistry& registry) {
     RegisterLogLevel(registry, "Zef");
     registry.Class<Log>("Zef", "Log")
         .StaticProperty(
-            "Level", [] { return Log::Level(); }, [](LogLevel level) { Log::SetLevel(level); })
+            "Level", &Log::Level, &Log::SetLevel)
         .Static("I",
                 [](lua_State* L) {
                     auto [message, args] = MessageAndArguments(L);
@@ -244,7 +244,7 @@ void RegisterLog(lua::BindingRegistry& registry) {
 void RegisterPerfTool(lua::BindingRegistry& registry) {
     registry.Class<PerfTool>("Zef", "PerfTool")
         .StaticProperty("LogEnable", &PerfTool::LogEnabled,
-                        [](bool enable) { PerfTool::SetLogEnable(enable); })
+                        &PerfTool::SetLogEnable)
         .Static("MarkStart", &PerfTool::MarkStart)
         .Static("GetUseTime", &PerfTool::GetUseTime)
         .Static("PrintUseTime", &PerfTool::PrintUseTime)

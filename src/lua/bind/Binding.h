@@ -115,6 +115,18 @@ TypeRef GetterType() {
     return DescribeType<typename FunctionTraits<G>::Result>();
 }
 
+// Picks one overload of an overloaded member or function, so it binds by pointer like any
+// other: .Method("SetColor", bind::Overload<void(std::string_view, Color)>(&Material::SetColor)).
+// A const member names its type with const: bind::Overload<Color() const>(&Material::color).
+template <typename Signature, typename C>
+constexpr auto Overload(Signature C::*member) {
+    return member;
+}
+template <typename Signature>
+constexpr auto Overload(Signature* function) {
+    return function;
+}
+
 }  // namespace bind
 
 template <typename T>

@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <concepts>
+#include <filesystem>
 #include <limits>
 #include <map>
 #include <optional>
@@ -100,6 +101,16 @@ struct Converter<std::string> {
     static void Push(lua_State* L, const std::string& text) { lua_pushlstring(L, text.data(), text.size()); }
     static std::string Get(lua_State* L, int index) {
         return std::string(Converter<std::string_view>::Get(L, index));
+    }
+};
+
+// File paths travel as strings.
+template <>
+struct Converter<std::filesystem::path> {
+    using Stored = std::filesystem::path;
+    static void Push(lua_State* L, const std::filesystem::path& path) { Converter<std::string>::Push(L, path.string()); }
+    static std::filesystem::path Get(lua_State* L, int index) {
+        return std::filesystem::path(Converter<std::string_view>::Get(L, index));
     }
 };
 

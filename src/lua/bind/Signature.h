@@ -3,6 +3,7 @@
 // (bind/SignatureTypes.h), computed from the types alone.
 #include <lua.hpp>
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -56,7 +57,7 @@ struct TypeOf {
         } else if constexpr (std::is_enum_v<T>) {
             return Plain(K::Enum, typeid(T));
         } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view> ||
-                             std::is_same_v<T, const char*>) {
+                             std::is_same_v<T, const char*> || std::is_same_v<T, std::filesystem::path>) {
             return Plain(K::String);
         } else if constexpr (std::is_same_v<T, LuaTable> || std::is_same_v<T, LuaInterface>) {
             return Plain(K::Table);

@@ -229,19 +229,19 @@ void RegisterPlayerPrefs(BindingRegistry& registry) {
                 [](std::string key, std::optional<std::string> fallback) {
                     return PlayerPrefs::GetString(key, fallback.value_or(""));
                 })
-        .Static("SetString", [](std::string key, std::string value) { PlayerPrefs::SetString(key, value); })
+        .Static("SetString", &PlayerPrefs::SetString)
         .Static("GetInt",
                 [](std::string key, std::optional<int> fallback) {
                     return PlayerPrefs::GetInt(key, fallback.value_or(0));
                 })
-        .Static("SetInt", [](std::string key, int value) { PlayerPrefs::SetInt(key, value); })
+        .Static("SetInt", &PlayerPrefs::SetInt)
         .Static("GetFloat",
                 [](std::string key, std::optional<float> fallback) {
                     return PlayerPrefs::GetFloat(key, fallback.value_or(0.0f));
                 })
-        .Static("SetFloat", [](std::string key, float value) { PlayerPrefs::SetFloat(key, value); })
-        .Static("HasKey", [](std::string key) { return PlayerPrefs::HasKey(key); })
-        .Static("DeleteKey", [](std::string key) { PlayerPrefs::DeleteKey(key); })
+        .Static("SetFloat", &PlayerPrefs::SetFloat)
+        .Static("HasKey", &PlayerPrefs::HasKey)
+        .Static("DeleteKey", &PlayerPrefs::DeleteKey)
         .Static("DeleteAll", &PlayerPrefs::DeleteAll)
         .Static("Save", &PlayerPrefs::Save);
 }

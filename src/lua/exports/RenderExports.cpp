@@ -32,7 +32,7 @@ void RegisterMeshes(BindingRegistry& registry) {
         .Method("Encapsulate", [](Bounds& self, Vector3 point) { self.Encapsulate(point); });
     registry.Class<Mesh>("Engine", "Mesh")
         .Static("New", [] { return std::make_shared<Mesh>(); })
-        .Property("name", [](const Mesh& mesh) { return mesh.name(); })
+        .Property("name", &Mesh::name)
         .Property("vertexCount", &Mesh::vertexCount)
         .Property("bounds", &Mesh::bounds)
         .Property(
@@ -44,7 +44,7 @@ void RegisterMeshes(BindingRegistry& registry) {
         .Property(
             "colors", [](const Mesh& mesh) { return mesh.colors(); },
             [](Mesh& mesh, std::vector<Color> colors) { mesh.SetColors(colors); })
-        .Property("normals", [](const Mesh& mesh) { return mesh.normals(); })
+        .Property("normals", &Mesh::normals)
         .Property(
             "triangles", [](const Mesh& mesh) { return mesh.triangles(); },
             [](Mesh& mesh, std::vector<std::int32_t> triangles) { mesh.SetTriangles(triangles); })
@@ -57,20 +57,16 @@ void RegisterMaterials(BindingRegistry& registry) {
     registry.Class<Material>("Engine", "Material")
         .Static("New",
                 [](std::shared_ptr<Material> source) { return std::make_shared<Material>(*source); })
-        .Property("name", [](const Material& material) { return material.name(); })
+        .Property("name", &Material::name)
         .Property("shader", &Material::shader)
-        .Property(
-            "color", [](const Material& material) { return material.color(); },
-            [](Material& material, Color color) { material.SetColor(color); })
+        .Property("color", &Material::color, bind::Overload<void(Color)>(&Material::SetColor))
         .Property("mainTexture", &Material::mainTexture, &Material::SetMainTexture)
         .Property("mainTextureOffset", &Material::mainTextureOffset, &Material::SetMainTextureOffset)
         .Method("HasProperty", &Material::HasProperty)
         .Method("GetFloat", &Material::GetFloat)
         .Method("SetFloat", &Material::SetFloat)
-        .Method("GetColor",
-                [](const Material& material, std::string name) { return material.GetColor(name); })
-        .Method("SetColor",
-                [](Material& material, std::string name, Color color) { material.SetColor(name, color); })
+        .Method("GetColor", &Material::GetColor)
+        .Method("SetColor", bind::Overload<void(std::string_view, Color)>(&Material::SetColor))
         .Method("GetTexture", &Material::GetTexture)
         .Method("SetTexture", &Material::SetTexture)
         .Method("GetTextureOffset", &Material::GetTextureOffset)

@@ -37,16 +37,16 @@ void RegisterLayout(BindingRegistry& registry) {
         .Field("pivot", &RectTransform::pivot)
         .Field("anchoredPosition", &RectTransform::anchoredPosition)
         .Field("sizeDelta", &RectTransform::sizeDelta)
-        .Property("rect", [](const RectTransform& rect) { return RectLayout::LocalRect(rect); })
+        .Property("rect", &RectLayout::LocalRect)
         .Property(
-            "size", [](const RectTransform& rect) { return RectLayout::Size(rect); },
-            [](RectTransform& rect, Vector2 size) { RectLayout::SetSize(rect, size); })
+            "size", &RectLayout::Size,
+            &RectLayout::SetSize)
         .Method("GetWorldCorners",
                 [](const RectTransform& rect) {
                     const auto corners = RectLayout::WorldCorners(rect);
                     return std::vector<Vector3>(corners.begin(), corners.end());
                 })
-        .Method("ApplyAnchors", [](RectTransform& rect) { RectLayout::ApplyAnchors(rect); });
+        .Method("ApplyAnchors", &RectLayout::ApplyAnchors);
     registry.Class<Canvas>("Engine", "Canvas")
         .Base<Behaviour>()
         .Field("sortingOrder", &Canvas::sortingOrder)
@@ -251,7 +251,7 @@ void RegisterAnimation(BindingRegistry& registry) {
 template <typename R>
 ClassBuilder<R>& AddPlayerMembers(ClassBuilder<R>& builder) {
     return builder.Property("skeletonData", &R::skeletonData, &R::SetSkeletonData)
-        .Property("AnimationState", [](const R& renderer) { return renderer.sharedState(); })
+        .Property("AnimationState", &R::sharedState)
         .Property(
             "startingAnimation", [](const R& renderer) { return renderer.startingAnimation; },
             [](R& renderer, std::string name) { renderer.startingAnimation = std::move(name); })
