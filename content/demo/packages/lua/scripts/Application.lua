@@ -72,6 +72,12 @@ if seedId and firstLoad then
           seedId, result, game.moves, game:FoundationCounts())
 end
 
+-- Button clicks play their sound through here (the host calls AudioManager:playEffect).
+AudioManager = {}
+function AudioManager:playEffect(name)
+    Log.I("[Demo] sound {0}", name)
+end
+
 GameManager = {}
 function GameManager:restart()
     Log.I("[Demo] GameManager:restart")
@@ -91,17 +97,27 @@ if updating then
     end)
 end
 
--- The test mode (`-- --rules-test`): the game's rule tests, then quit with the failures.
-local RULES_TEST_DEAL = 25  -- a numbered deal the demo's player wins with draw one
-local rulesTest = false
+-- The test modes: `-- --rules-test` runs the game's rule tests, `-- --table-test` the
+-- play-through on the table screen (with its input script); both quit with the failures.
+local TEST_DEAL = 25  -- a numbered deal the demo's player wins with draw one
+local testMode
 for _, arg in ipairs(Engine.Application.commandLineArgs) do
-    if arg == "--rules-test" then rulesTest = true end
+    if arg == "--rules-test" or arg == "--table-test" then testMode = arg end
 end
+local tableTest = testMode == "--table-test" and require('klondike.tests').StartTable(TEST_DEAL, 1200)
 
 function Application:update(dt)
-    if rulesTest then
-        rulesTest = false
-        Engine.Application.Quit(require('klondike.tests').Run(RULES_TEST_DEAL))
+    if testMode == "--rules-test" then
+        testMode = nil
+        Engine.Application.Quit(require('klondike.tests').Run(TEST_DEAL))
+        return
+    end
+    if tableTest then
+        local failures = tableTest(Engine.Time.frameCount)
+        if failures then
+            tableTest = nil
+            Engine.Application.Quit(failures)
+        end
         return
     end
     frames = frames + 1

@@ -6,17 +6,19 @@ local Klondike = require 'klondike.model'
 
 local M = {}
 
+-- Each returns the move it made ({ from, count, to }) or nil.
 local function toFoundation(game)
     local sources = { Klondike.WASTE }
     for i = 1, Klondike.PILES do sources[#sources + 1] = Klondike.Pile(i) end
     for _, from in ipairs(sources) do
         if #game:Cards(from) > 0 then
             for suit = 1, 4 do
-                if game:Move(from, 1, Klondike.Foundation(suit)) then return true end
+                local to = Klondike.Foundation(suit)
+                if game:Move(from, 1, to) then return { from = from, count = 1, to = to } end
             end
         end
     end
-    return false
+    return nil
 end
 
 -- Moves the face-up run of a pile when a face-down card lies under it.
@@ -28,20 +30,26 @@ local function uncover(game)
         if run > 0 and run < #cards then
             local from = Klondike.Pile(i)
             local place = game:BestPlace(from, run)
-            if place and place.kind == "pile" then return game:Move(from, run, place) end
+            if place and place.kind == "pile" and game:Move(from, run, place) then
+                return { from = from, count = run, to = place }
+            end
         end
     end
-    return false
+    return nil
 end
 
 local function wasteToPile(game)
-    if #game.waste == 0 then return false end
+    if #game.waste == 0 then return nil end
     local place = game:BestPlace(Klondike.WASTE, 1)
-    return place ~= nil and place.kind == "pile" and game:Move(Klondike.WASTE, 1, place)
+    if place and place.kind == "pile" and game:Move(Klondike.WASTE, 1, place) then
+        return { from = Klondike.WASTE, count = 1, to = place }
+    end
+    return nil
 end
 
 -- Plays `game` as far as it gets; true when it is won (the finish played by AutoFinish).
--- `onMove(game)` is called after every move when given.
+-- `onMove(move)` is called after every move ({ from, count, to }; a draw has only
+-- `from`, the stock) when given.
 function M.Play(game, onMove)
     local idleDraws = 0
     while not game:CanAutoFinish() do
@@ -55,7 +63,7 @@ function M.Play(game, onMove)
             end
             idleDraws = idleDraws + 1
         end
-        if onMove then onMove(game) end
+        if onMove then onMove(moved or { from = Klondike.STOCK }) end
     end
     game:AutoFinish()
     return game:IsWon()

@@ -152,22 +152,66 @@ local function runDeal(check, number, drawCount)
     return game.moves
 end
 
--- Runs every test; returns the number of failed checks.
-function M.Run(winnableDeal)
-    local failures, checks = 0, 0
-    local function check(condition, what)
-        checks = checks + 1
+-- A check function and the tally it keeps ({ checks, failures }).
+local function checker(tag)
+    local tally = { checks = 0, failures = 0 }
+    return function(condition, what)
+        tally.checks = tally.checks + 1
         if not condition then
-            failures = failures + 1
-            Log.E("[Rules] check failed: {0}", what)
+            tally.failures = tally.failures + 1
+            Log.E("[{0}] check failed: {1}", tag, what)
         end
-    end
+    end, tally
+end
+
+-- Runs every rule test; returns the number of failed checks.
+function M.Run(winnableDeal)
+    local check, tally = checker("Rules")
     runCases(check)
     runCounter(check)
     local moves = runDeal(check, winnableDeal, 1)
     Log.I("[Rules] deal {0} won in {1} moves", winnableDeal, moves)
-    Log.I("[Rules] {0} checks, {1} failed", checks, failures)
-    return failures
+    Log.I("[Rules] {0} checks, {1} failed", tally.checks, tally.failures)
+    return tally.failures
+end
+
+-- The play-through on the table screen (klondike.table), driven by the input script
+-- tests/demo/table.input.json: a drag the rules refuse in frame 3, a move in frame 5 and
+-- its undo in frame 7, then the demo player's game of `deal` (draw one) as clicks and drags.
+-- Returns a function for every frame that gives the number of failed checks once the game is
+-- won or the frame limit passed, and nil before.
+function M.StartTable(deal, frameLimit)
+    local Seed = Host.SolitaireSeed.SeedSystem
+    local check, tally = checker("Table")
+    local document = Seed.RandomSeed(deal)
+    local played = Klondike.FromDealDocument(document, 1)
+    Autoplay.Play(played)
+    local game = Klondike.FromDealDocument(document, 1)
+    local dealt = describe(game)
+    local ended = {}
+    Seed.PlaySeed(tostring(deal))
+    local view = require('klondike.table').Open(game, function()
+        Seed.OnGameEnd("win", game.moves, 0)
+        ended[#ended + 1] = game.moves
+    end)
+    local checkpoints = {
+        [4] = function()
+            check(view.refused == 1 and describe(game) == dealt and game.moves == 0, "the refused drag changed nothing")
+        end,
+        [6] = function() check(describe(game) ~= dealt and game.moves == 1, "the drag moved cards") end,
+        [8] = function() check(describe(game) == dealt and game.moves == 0, "undo restored the dealt table") end,
+    }
+    return function(frame)
+        if checkpoints[frame] then checkpoints[frame]() end
+        if not view.ended and frame < frameLimit then return nil end
+        check(view.ended and game:IsWon(), "the game was won on the table")
+        check(game:FoundationCounts() == "13,13,13,13", "foundations " .. game:FoundationCounts())
+        check(game.moves == played.moves, "moves " .. game.moves .. ", the player's " .. played.moves)
+        check(#ended == 1 and ended[1] == game.moves, "the game ended once, with its moves")
+        check(view.refused == 1, "one move refused: " .. view.refused)
+        Log.I("[Table] {0} checks, {1} failed", tally.checks, tally.failures)
+        return tally.failures
+    end
 end
 
 return M
