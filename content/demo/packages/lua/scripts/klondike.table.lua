@@ -42,8 +42,20 @@ function M.Open(game, onEnd)
     end
     screen:FindChild("Undo"):GetComponent("AniButton").onClick:AddListener(function()
         if game:Undo() then Log.I("[Table] undo: {0} moves", game.moves) end
+        view:ShowMoves()
     end)
+    view.movesNumber = screen:FindChild("Moves"):GetComponent("ImageNumber")
+    local digits = loader:LoadSpriteAtlas("digits.atlas.json")
+    local glyphs = {}
+    for i = 0, 9 do glyphs[#glyphs + 1] = digits:GetSprite(tostring(i)) end
+    view.movesNumber.FontAtlas = glyphs
+    view:ShowMoves()
     return view
+end
+
+-- The move counter, drawn with the digit glyphs.
+function M:ShowMoves()
+    self.movesNumber.text = tostring(self.game.moves)
 end
 
 function M:Click(place)
@@ -75,10 +87,12 @@ end
 
 function M:AfterMove()
     local game = self.game
+    self:ShowMoves()
     if self.ended or not game:CanAutoFinish() then return end
     game:AutoFinish()
     if game:IsWon() then
         self.ended = true
+        self:ShowMoves()
         Log.I("[Table] won in {0} moves, foundations {1}", game.moves, game:FoundationCounts())
         self.onEnd(game)
     end

@@ -199,7 +199,10 @@ function M.StartTable(deal, frameLimit)
             check(view.refused == 1 and describe(game) == dealt and game.moves == 0, "the refused drag changed nothing")
         end,
         [6] = function() check(describe(game) ~= dealt and game.moves == 1, "the drag moved cards") end,
-        [8] = function() check(describe(game) == dealt and game.moves == 0, "undo restored the dealt table") end,
+        [8] = function()
+            check(describe(game) == dealt and game.moves == 0, "undo restored the dealt table")
+            check(view.movesNumber.text == "0", "the counter back at 0: " .. view.movesNumber.text)
+        end,
     }
     return function(frame)
         if checkpoints[frame] then checkpoints[frame]() end
@@ -209,6 +212,8 @@ function M.StartTable(deal, frameLimit)
         check(game.moves == played.moves, "moves " .. game.moves .. ", the player's " .. played.moves)
         check(#ended == 1 and ended[1] == game.moves, "the game ended once, with its moves")
         check(view.refused == 1, "one move refused: " .. view.refused)
+        check(view.movesNumber.text == tostring(game.moves), "the counter shows " .. view.movesNumber.text)
+        check(#view.movesNumber.TextObject == #tostring(game.moves), "one digit glyph per digit")
         Log.I("[Table] {0} checks, {1} failed", tally.checks, tally.failures)
         return tally.failures
     end
