@@ -99,12 +99,17 @@ end
 
 -- The test modes: `-- --rules-test` runs the game's rule tests, `-- --table-test` the
 -- play-through on the table screen (with its input script); both quit with the failures.
+-- `-- --table-input` prints that input script (tests/demo/table.input.json) and quits.
 local TEST_DEAL = 25  -- a numbered deal the demo's player wins with draw one
 local testMode
 for _, arg in ipairs(Engine.Application.commandLineArgs) do
-    if arg == "--rules-test" or arg == "--table-test" then testMode = arg end
+    if arg == "--rules-test" or arg == "--table-test" or arg == "--table-input" then testMode = arg end
 end
 local tableTest = testMode == "--table-test" and require('klondike.tests').StartTable(TEST_DEAL, 1200)
+if testMode == "--table-input" then
+    io.write(require('klondike.tests').TableInput(TEST_DEAL))
+    Engine.Application.Quit(0)
+end
 
 function Application:update(dt)
     if testMode == "--rules-test" then

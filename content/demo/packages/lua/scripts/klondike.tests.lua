@@ -175,6 +175,49 @@ function M.Run(winnableDeal)
     return tally.failures
 end
 
+-- The input script of the play-through (tests/demo/table.input.json) as text, written from
+-- the demo player's game of `deal`: moves to a foundation and draws are clicks, the others
+-- drags; before them a drag the rules refuse, then the first move and an undo.
+function M.TableInput(deal)
+    local game = Klondike.FromDealDocument(Host.SolitaireSeed.SeedSystem.RandomSeed(deal), 1)
+    local function target(place)
+        if place.kind == "stock" then return "Stock" end
+        if place.kind == "waste" then return "Waste" end
+        return (place.kind == "pile" and "P" or "F") .. place.index
+    end
+    local lines = {}
+    local function add(frame, kind, name)
+        lines[#lines + 1] = string.format('  { "frame": %d, "kind": "%s", "target": "Canvas/Table/%s" }',
+                                          frame, kind, name)
+    end
+    local function drag(frame, from, to)
+        add(frame, "down", target(from))
+        add(frame, "move", target(to))
+        add(frame, "up", target(to))
+    end
+    local refused
+    for i = 1, Klondike.PILES do
+        for j = 1, Klondike.PILES do
+            if not refused and i ~= j and not game:CanMove(P(i), 1, P(j)) then refused = { P(i), P(j) } end
+        end
+    end
+    drag(3, refused[1], refused[2])
+    local frame = 9
+    Autoplay.Play(game, function(move)
+        if frame == 9 then
+            drag(5, move.from, move.to)
+            add(7, "click", "Undo")
+        end
+        if move.from.kind == "stock" or move.to.kind == "foundation" then
+            add(frame, "click", target(move.from))
+        else
+            drag(frame, move.from, move.to)
+        end
+        frame = frame + 2
+    end)
+    return "[\n" .. table.concat(lines, ",\n") .. "\n]\n"
+end
+
 -- The play-through on the table screen (klondike.table), driven by the input script
 -- tests/demo/table.input.json: a drag the rules refuse in frame 3, a move in frame 5 and
 -- its undo in frame 7, then the demo player's game of `deal` (draw one) as clicks and drags.
