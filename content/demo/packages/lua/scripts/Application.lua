@@ -98,14 +98,21 @@ if updating then
 end
 
 -- The test modes: `-- --rules-test` runs the game's rule tests, `-- --table-test` the
--- play-through on the table screen (with its input script); both quit with the failures.
--- `-- --table-input` prints that input script (tests/demo/table.input.json) and quits.
+-- play-through on the table screen and `-- --flow-test` the screens in turn (both with their
+-- input scripts); they quit with the failures. `-- --table-input` prints the table's input
+-- script (tests/demo/table.input.json) and quits.
 local TEST_DEAL = 25  -- a numbered deal the demo's player wins with draw one
+local testModes = { ["--rules-test"] = true, ["--table-test"] = true, ["--flow-test"] = true, ["--table-input"] = true }
 local testMode
 for _, arg in ipairs(Engine.Application.commandLineArgs) do
-    if arg == "--rules-test" or arg == "--table-test" or arg == "--table-input" then testMode = arg end
+    if testModes[arg] then testMode = arg end
 end
-local tableTest = testMode == "--table-test" and require('klondike.tests').StartTable(TEST_DEAL, 1200)
+local flow, screenTest
+if testMode == "--table-test" then
+    screenTest = require('klondike.tests').StartTable(TEST_DEAL, 1200)
+elseif testMode == "--flow-test" then
+    flow, screenTest = require('klondike.tests').StartFlow()
+end
 if testMode == "--table-input" then
     io.write(require('klondike.tests').TableInput(TEST_DEAL))
     Engine.Application.Quit(0)
@@ -117,10 +124,10 @@ function Application:update(dt)
         Engine.Application.Quit(require('klondike.tests').Run(TEST_DEAL))
         return
     end
-    if tableTest then
-        local failures = tableTest(Engine.Time.frameCount)
+    if screenTest then
+        local failures = screenTest(Engine.Time.frameCount)
         if failures then
-            tableTest = nil
+            screenTest = nil
             Engine.Application.Quit(failures)
         end
         return
@@ -145,6 +152,9 @@ function Application:lateUpdate(dt) end
 function Application:onSizeChange()
     Log.I("[Demo] screen is now {0}x{1}", Engine.Screen.width, Engine.Screen.height)
 end
-function Application:onKeyBack() Log.I("[Demo] back key") end
+function Application:onKeyBack()
+    Log.I("[Demo] back key")
+    if flow then flow:Back() end
+end
 function Application:onEnterBackground() Log.I("[Demo] paused") end
 function Application:onEnterForeground() Log.I("[Demo] resumed") end

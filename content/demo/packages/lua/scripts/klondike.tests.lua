@@ -218,6 +218,33 @@ function M.TableInput(deal)
     return "[\n" .. table.concat(lines, ",\n") .. "\n]\n"
 end
 
+-- The screens in turn (klondike.flow), driven by tests/demo/flow.input.json: draw one chosen
+-- in frame 3, the back key in frame 6, draw three chosen in frame 9. Returns the flow (the
+-- back key goes to it) and a function for every frame as StartTable's.
+function M.StartFlow()
+    local check, tally = checker("Flow")
+    local flow = require('klondike.flow').Open()
+    local checkpoints = {
+        [5] = function()
+            check(flow.table ~= nil and flow.table.game.drawCount == 1, "draw one chosen: the table is open")
+            check(not flow.start.activeSelf, "the start screen is hidden")
+        end,
+        [8] = function()
+            check(flow.table == nil and flow.start.activeSelf, "the back key returned to the start screen")
+        end,
+        [11] = function()
+            check(flow.table ~= nil and flow.table.game.drawCount == 3, "draw three chosen: the table is open")
+            check(flow.games == 2, "two deals played: " .. flow.games)
+        end,
+    }
+    return flow, function(frame)
+        if checkpoints[frame] then checkpoints[frame]() end
+        if frame < 11 then return nil end
+        Log.I("[Flow] {0} checks, {1} failed", tally.checks, tally.failures)
+        return tally.failures
+    end
+end
+
 -- The play-through on the table screen (klondike.table), driven by the input script
 -- tests/demo/table.input.json: a drag the rules refuse in frame 3, a move in frame 5 and
 -- its undo in frame 7, then the demo player's game of `deal` (draw one) as clicks and drags.
