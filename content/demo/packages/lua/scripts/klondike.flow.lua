@@ -43,7 +43,7 @@ function M:End(result)
     Seed.SeedSystem.OnGameEnd(result, view.game.moves, 0)
     Log.I("[Flow] game over: {0} after {1} moves", result, view.game.moves)
     self.table = nil
-    Engine.GameObject.Destroy(view.screen)
+    view:Close()
     self.start:SetActive(true)
 end
 

@@ -53,6 +53,12 @@ function M.Open(game, onEnd)
     return view
 end
 
+-- Takes the table off the screen and lets go of what it loaded.
+function M:Close()
+    Engine.GameObject.Destroy(self.screen)
+    self.loader:Dispose()
+end
+
 -- The move counter, drawn with the digit glyphs.
 function M:ShowMoves()
     self.movesNumber.text = tostring(self.game.moves)
