@@ -107,9 +107,9 @@ local testMode
 for _, arg in ipairs(Engine.Application.commandLineArgs) do
     if testModes[arg] then testMode = arg end
 end
-local flow, screenTest
+local flow, tableView, screenTest
 if testMode == "--table-test" then
-    screenTest = require('klondike.tests').StartTable(TEST_DEAL, 1200)
+    tableView, screenTest = require('klondike.tests').StartTable(TEST_DEAL, 1200)
 elseif testMode == "--flow-test" then
     flow, screenTest = require('klondike.tests').StartFlow()
 end
@@ -124,6 +124,8 @@ function Application:update(dt)
         Engine.Application.Quit(require('klondike.tests').Run(TEST_DEAL))
         return
     end
+    local view = tableView or (flow and flow.table)
+    if view then view:Tick(dt) end
     if screenTest then
         local failures = screenTest(Engine.Time.frameCount)
         if failures then

@@ -44,13 +44,24 @@ function M.Open(game, onEnd)
         if game:Undo() then Log.I("[Table] undo: {0} moves", game.moves) end
         view:ShowMoves()
     end)
-    view.movesNumber = screen:FindChild("Moves"):GetComponent("ImageNumber")
     local digits = loader:LoadSpriteAtlas("digits.atlas.json")
     local glyphs = {}
     for i = 0, 9 do glyphs[#glyphs + 1] = digits:GetSprite(tostring(i)) end
-    view.movesNumber.FontAtlas = glyphs
+    view.movesNumber = screen:FindChild("Moves"):GetComponent("ImageNumber")
+    view.timerNumber = screen:FindChild("Timer"):GetComponent("ImageNumber")
+    view.movesNumber.FontAtlas, view.timerNumber.FontAtlas = glyphs, glyphs
+    view.seconds = 0
+    view.timerNumber.text = "0"
     view:ShowMoves()
     return view
+end
+
+-- The timer: whole seconds of play until the game is won. Called every frame.
+function M:Tick(dt)
+    if self.ended then return end
+    local shown = math.floor(self.seconds)
+    self.seconds = self.seconds + dt
+    if math.floor(self.seconds) ~= shown then self.timerNumber.text = tostring(math.floor(self.seconds)) end
 end
 
 -- Takes the table off the screen and lets go of what it loaded.

@@ -248,8 +248,8 @@ end
 -- The play-through on the table screen (klondike.table), driven by the input script
 -- tests/demo/table.input.json: a drag the rules refuse in frame 3, a move in frame 5 and
 -- its undo in frame 7, then the demo player's game of `deal` (draw one) as clicks and drags.
--- Returns a function for every frame that gives the number of failed checks once the game is
--- won or the frame limit passed, and nil before.
+-- Returns the table and a function for every frame that gives the number of failed checks
+-- once the game is won or the frame limit passed, and nil before.
 function M.StartTable(deal, frameLimit)
     local Seed = Host.SolitaireSeed.SeedSystem
     local check, tally = checker("Table")
@@ -274,7 +274,7 @@ function M.StartTable(deal, frameLimit)
             check(view.movesNumber.text == "0", "the counter back at 0: " .. view.movesNumber.text)
         end,
     }
-    return function(frame)
+    return view, function(frame)
         if checkpoints[frame] then checkpoints[frame]() end
         if not view.ended and frame < frameLimit then return nil end
         check(view.ended and game:IsWon(), "the game was won on the table")
@@ -284,6 +284,8 @@ function M.StartTable(deal, frameLimit)
         check(view.refused == 1, "one move refused: " .. view.refused)
         check(view.movesNumber.text == tostring(game.moves), "the counter shows " .. view.movesNumber.text)
         check(#view.movesNumber.TextObject == #tostring(game.moves), "one digit glyph per digit")
+        check(view.seconds > 1 and view.timerNumber.text == tostring(math.floor(view.seconds)),
+              "the timer shows " .. view.timerNumber.text .. " of " .. view.seconds .. " s")
         Log.I("[Table] {0} checks, {1} failed", tally.checks, tally.failures)
         return tally.failures
     end
