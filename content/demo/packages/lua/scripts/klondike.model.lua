@@ -12,6 +12,13 @@ M.__index = M
 M.PILES = 7
 M.KING = 13
 
+-- Card names: rank then suit letter ("7H", "TD" for the ten of diamonds, "KS").
+M.RANK_LETTERS, M.SUIT_LETTERS = "A23456789TJQK", "CDHS"
+
+function M.CardName(card)
+    return M.RANK_LETTERS:sub(card.rank, card.rank) .. M.SUIT_LETTERS:sub(card.suit + 1, card.suit + 1)
+end
+
 local function isRed(card) return card.suit == 1 or card.suit == 2 end
 
 function M.Pile(index) return { kind = "pile", index = index } end

@@ -26,14 +26,31 @@ local function takenCount(game, place)
     return run
 end
 
+-- The label on a place that names its top card; the place under it keeps the pointer.
+local function faceLabel(element)
+    local label = Engine.GameObject.New("Face", element):AddComponent("TextLabel")
+    label.raycastTarget = false
+    label.fontSize = 24
+    return label
+end
+
+-- "7H" for a face-up seven of hearts, "##" for a face-down card, "" for an empty place.
+function M.FaceText(card)
+    if not card then return "" end
+    return card.up and Klondike.CardName(card) or "##"
+end
+
 -- Opens the table for `game` under the canvas; `onEnd(game)` is called once it is won.
 function M.Open(game, onEnd)
     local loader = Host.ResLoader.New()
     local screen = Engine.SceneObjectTemplate.Instantiate(loader:LoadSceneObject("table.template.json"),
                                                           Engine.GameObject.Find("Canvas"))
     local view = setmetatable({ game = game, screen = screen, loader = loader, onEnd = onEnd, refused = 0 }, M)
+    view.faces = {}
     for name, place in pairs(places()) do
-        local listener = Host.EventTriggerListener.Add(screen:FindChild(name))
+        local element = screen:FindChild(name)
+        view.faces[name] = faceLabel(element)
+        local listener = Host.EventTriggerListener.Add(element)
         listener.onClick = function() view:Click(place) end
         listener.onDown = function() view.dragFrom, view.hover, view.dragging = place, place, false end
         listener.onEnter = function() if view.dragFrom then view.hover = place end end
@@ -42,7 +59,7 @@ function M.Open(game, onEnd)
     end
     screen:FindChild("Undo"):GetComponent("AniButton").onClick:AddListener(function()
         if game:Undo() then Log.I("[Table] undo: {0} moves", game.moves) end
-        view:ShowMoves()
+        view:Show()
     end)
     local digits = loader:LoadSpriteAtlas("digits.atlas.json")
     local glyphs = {}
@@ -52,8 +69,18 @@ function M.Open(game, onEnd)
     view.movesNumber.FontAtlas, view.timerNumber.FontAtlas = glyphs, glyphs
     view.seconds = 0
     view.timerNumber.text = "0"
-    view:ShowMoves()
+    view:Show()
     return view
+end
+
+-- The top card of every place on its label, and the move counter.
+function M:Show()
+    local byName = places()
+    for name, label in pairs(self.faces) do
+        local cards = self.game:Cards(byName[name])
+        label.text = M.FaceText(cards[#cards])
+    end
+    self.movesNumber.text = tostring(self.game.moves)
 end
 
 -- The timer: whole seconds of play until the game is won. Called every frame.
@@ -70,10 +97,6 @@ function M:Close()
     self.loader:Dispose()
 end
 
--- The move counter, drawn with the digit glyphs.
-function M:ShowMoves()
-    self.movesNumber.text = tostring(self.game.moves)
-end
 
 function M:Click(place)
     local game = self.game
@@ -104,12 +127,12 @@ end
 
 function M:AfterMove()
     local game = self.game
-    self:ShowMoves()
+    self:Show()
     if self.ended or not game:CanAutoFinish() then return end
     game:AutoFinish()
     if game:IsWon() then
         self.ended = true
-        self:ShowMoves()
+        self:Show()
         Log.I("[Table] won in {0} moves, foundations {1}", game.moves, game:FoundationCounts())
         self.onEnd(game)
     end

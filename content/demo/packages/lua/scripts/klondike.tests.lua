@@ -6,16 +6,16 @@ local Autoplay = require 'klondike.autoplay'
 local Log = Host.Zef.Log
 
 local M = {}
-local RANKS, SUITS = "A23456789TJQK", "CDHS"
 
 local function card(text)
     local down = text:sub(1, 1) == "_"
     if down then text = text:sub(2) end
-    return { rank = RANKS:find(text:sub(1, 1), 1, true), suit = SUITS:find(text:sub(2, 2), 1, true) - 1, up = not down }
+    return { rank = Klondike.RANK_LETTERS:find(text:sub(1, 1), 1, true),
+             suit = Klondike.SUIT_LETTERS:find(text:sub(2, 2), 1, true) - 1, up = not down }
 end
 
 local function cardText(c)
-    return (c.up and "" or "_") .. RANKS:sub(c.rank, c.rank) .. SUITS:sub(c.suit + 1, c.suit + 1)
+    return (c.up and "" or "_") .. Klondike.CardName(c)
 end
 
 local function cards(list)
@@ -271,6 +271,9 @@ function M.StartTable(deal, frameLimit)
         [6] = function() check(describe(game) ~= dealt and game.moves == 1, "the drag moved cards") end,
         [8] = function()
             check(describe(game) == dealt and game.moves == 0, "undo restored the dealt table")
+            local top = game.piles[7][7]
+            check(view.faces.P7.text == Klondike.CardName(top) and view.faces.Stock.text == "##"
+                  and view.faces.Waste.text == "", "the labels name the top cards: " .. view.faces.P7.text)
             check(view.movesNumber.text == "0", "the counter back at 0: " .. view.movesNumber.text)
         end,
     }
