@@ -1,4 +1,5 @@
--- The demo game: shows the start-up and soft-restart flow of the host.
+-- The demo game: shows the start-up and soft-restart flow of the host, and plays a game of
+-- Klondike (klondike.model) by itself.
 -- It logs what the host hands it, asks for one soft restart after three seconds of play and
 -- quits ten seconds after its last load. Given an update address (`zefhost run BUILD -- --update-url URL`)
 -- it fetches a hot update from there instead (demo.update) and restarts when one arrived.
@@ -8,6 +9,8 @@ local Log = Host.Zef.Log
 -- Shipped in the encrypted text format; the host's loader decrypts it on the way.
 local greeting = require 'demo.greeting'
 local update = require 'demo.update'
+local Klondike = require 'klondike.model'
+local Autoplay = require 'klondike.autoplay'
 
 local loadedAt = Engine.Time.time
 local firstLoad = loadedAt < 1
@@ -54,10 +57,26 @@ end
 Seed.SeedSystem.Init()
 local configured = Seed.SeedSystem.GetSeed(Seed.EGameType.Normal, Seed.EDraw.Draw3, 0)
 Log.I("[Demo] configured deal: {0}", configured ~= "" and configured or "(none: the configuration did not load)")
--- Playing the deal reports the "g_seed" event through the analytics hook.
-local seedId = configured:match('"seedId":"([^"]*)"')
-if seedId then Seed.SeedSystem.PlaySeed(seedId) end
 Log.I("[Demo] numbered deal 7: {0}", Seed.SeedSystem.RandomSeed(7))
+
+-- The headless game: the demo's own player plays the configured deal by the rules of
+-- klondike.model. Starting it reports the "g_seed" event through the analytics hook, and its
+-- end goes to the play history with the result and the move count.
+local seedId = configured:match('"seedId":"([^"]*)"')
+if seedId and firstLoad then
+    local game = Klondike.FromDealDocument(configured, 3)
+    Seed.SeedSystem.PlaySeed(seedId)
+    local result = Autoplay.Play(game) and "win" or "lose"
+    Seed.SeedSystem.OnGameEnd(result, game.moves, 0)
+    Log.I("[Demo] scripted game of deal {0}, draw three: {1} in {2} moves, foundations {3}",
+          seedId, result, game.moves, game:FoundationCounts())
+end
+
+-- Button clicks play their sound through here (the host calls AudioManager:playEffect).
+AudioManager = {}
+function AudioManager:playEffect(name)
+    Log.I("[Demo] sound {0}", name)
+end
 
 GameManager = {}
 function GameManager:restart()
@@ -78,7 +97,43 @@ if updating then
     end)
 end
 
+-- The test modes: `-- --rules-test` runs the game's rule tests, `-- --table-test` the
+-- play-through on the table screen and `-- --flow-test` the screens in turn (both with their
+-- input scripts); they quit with the failures. `-- --table-input` prints the table's input
+-- script (tests/demo/table.input.json) and quits.
+local TEST_DEAL = 25  -- a numbered deal the demo's player wins with draw one
+local testModes = { ["--rules-test"] = true, ["--table-test"] = true, ["--flow-test"] = true, ["--table-input"] = true }
+local testMode
+for _, arg in ipairs(Engine.Application.commandLineArgs) do
+    if testModes[arg] then testMode = arg end
+end
+local flow, tableView, screenTest
+if testMode == "--table-test" then
+    tableView, screenTest = require('klondike.tests').StartTable(TEST_DEAL, 1200)
+elseif testMode == "--flow-test" then
+    flow, screenTest = require('klondike.tests').StartFlow()
+end
+if testMode == "--table-input" then
+    io.write(require('klondike.tests').TableInput(TEST_DEAL))
+    Engine.Application.Quit(0)
+end
+
 function Application:update(dt)
+    if testMode == "--rules-test" then
+        testMode = nil
+        Engine.Application.Quit(require('klondike.tests').Run(TEST_DEAL))
+        return
+    end
+    local view = tableView or (flow and flow.table)
+    if view then view:Tick(dt) end
+    if screenTest then
+        local failures = screenTest(Engine.Time.frameCount)
+        if failures then
+            screenTest = nil
+            Engine.Application.Quit(failures)
+        end
+        return
+    end
     frames = frames + 1
     local now = Engine.Time.time
     if frames % 60 == 0 then
@@ -99,6 +154,9 @@ function Application:lateUpdate(dt) end
 function Application:onSizeChange()
     Log.I("[Demo] screen is now {0}x{1}", Engine.Screen.width, Engine.Screen.height)
 end
-function Application:onKeyBack() Log.I("[Demo] back key") end
+function Application:onKeyBack()
+    Log.I("[Demo] back key")
+    if flow then flow:Back() end
+end
 function Application:onEnterBackground() Log.I("[Demo] paused") end
 function Application:onEnterForeground() Log.I("[Demo] resumed") end
