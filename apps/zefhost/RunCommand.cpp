@@ -28,6 +28,7 @@
 #include "seed/SeedSetting.h"
 #include "shell/HostExports.h"
 #include "shell/Main.h"
+#include "window/Snapshots.h"
 
 namespace zef::app {
 namespace {
@@ -60,6 +61,7 @@ struct RunOptions {
     std::string seedCdn;
     std::string native;
     std::string input;
+    std::vector<std::string> snapshots;
 };
 
 const std::map<std::string, RuntimePlatform>& Platforms() {
@@ -215,6 +217,23 @@ class RunWatch : public engine::LogSubscription {
     int mErrorFrame = 0;
 };
 
+std::vector<window::SnapshotRequest> ReadSnapshotRequests(const std::vector<std::string>& texts) {
+    std::vector<window::SnapshotRequest> requests;
+    for (const auto& text : texts) requests.push_back(*window::ParseSnapshotRequest(text));
+    return requests;
+}
+
+// A run that played out but ended before a snapshot's frame fails: the picture is missing.
+int CheckSnapshotsTaken(const window::Snapshots& snapshots, int code) {
+    const auto missed = snapshots.Missed();
+    if (code != 0 || missed.empty()) return code;
+    for (const auto& request : missed) {
+        std::cerr << "zefhost run: --snapshot: the run ended before frame " << request.frame << ", so '"
+                  << request.path << "' was not written\n";
+    }
+    return 1;
+}
+
 int Run(const RunOptions& options) {
     // Files of the command line are read first: a bad one ends the run before it is set up.
     const auto nativeAnswers = ReadNativeAnswers(options.native);
@@ -239,10 +258,13 @@ int Run(const RunOptions& options) {
     StartNativeSide(platform, nativeAnswers);
     BuildFirstScene(player.world());
     engine::InputScriptPlayer input(player, std::move(inputEvents));
+    std::optional<window::Snapshots> snapshots;
+    if (!options.snapshots.empty()) snapshots.emplace(player, ReadSnapshotRequests(options.snapshots));
     player.Run();
     engine::PlayerPrefs::Save();
     engine::PlayerPrefs::Close();
-    return watch.Finish();
+    const int code = watch.Finish();
+    return snapshots ? CheckSnapshotsTaken(*snapshots, code) : code;
 }
 
 }  // namespace
@@ -290,6 +312,16 @@ Command AddRunCommand(CLI::App& app) {
     run->add_option("--input", options->input,
                     "Play pointer events and key presses from a JSON file (format: docs/content.md)")
         ->check(check::File());
+    run->add_option("--snapshot", options->snapshots,
+                    "Write the picture of frame FRAME (from 1) to FILE as a PNG, drawn without a display; "
+                    "may be repeated")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                return window::ParseSnapshotRequest(text)
+                           ? std::string()
+                           : "'" + text + "' is not FRAME:FILE.png (a frame number from 1, a colon, a file)";
+            },
+            "FRAME:FILE"));
     return {run, [options] { return Run(*options); }};
 }
 
