@@ -48,11 +48,9 @@ SDL_Color Tinted(Color vertex, Color tint) {
     throw std::runtime_error(what + ": " + SDL_GetError());
 }
 
-// SDL and SDL_ttf are started once for the process, the first time a renderer is made.
-void StartSdl() {
+// The software renderer needs no SDL subsystem; SDL_ttf is started once for the process.
+void StartTtf() {
     static const bool started = [] {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 && SDL_InitSubSystem(SDL_INIT_EVENTS) != 0)
-            SdlFailure("cannot start SDL");
         if (TTF_Init() != 0) SdlFailure("cannot start SDL_ttf");
         return true;
     }();
@@ -152,13 +150,16 @@ class FrameRenderer::Scene {
 
     void Triangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
         if (vertices.empty() || indices.empty()) return;
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        // Untextured triangles blend by the renderer's draw mode, textured ones by the texture's.
+        SDL_SetRenderDrawBlendMode(mOwner.mRenderer, SDL_BLENDMODE_BLEND);
+        if (texture != nullptr) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_RenderGeometry(mOwner.mRenderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                            static_cast<int>(indices.size()));
     }
 
+    // Null (colours only) without a picture.
     SDL_Texture* TextureOr(const std::shared_ptr<engine::Texture2D>& texture) {
-        return texture != nullptr && texture->width > 0 ? mOwner.TextureOf(*texture) : mOwner.mWhite;
+        return texture != nullptr && texture->width > 0 ? mOwner.TextureOf(*texture) : nullptr;
     }
 
     void DrawSprite(const engine::SpriteRenderer& renderer) {
@@ -281,21 +282,17 @@ class FrameRenderer::Scene {
 };
 
 FrameRenderer::FrameRenderer(int width, int height) : mWidth(width), mHeight(height) {
-    StartSdl();
+    StartTtf();
     mFontPath = FindFont();
     mSurface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
     if (mSurface == nullptr) SdlFailure("cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " picture");
     mRenderer = SDL_CreateSoftwareRenderer(mSurface);
     if (mRenderer == nullptr) SdlFailure("cannot make the software renderer");
-    mWhite = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, 1, 1);
-    const Uint32 white = 0xffffffff;
-    SDL_UpdateTexture(mWhite, nullptr, &white, 4);
 }
 
 FrameRenderer::~FrameRenderer() {
     for (auto& [key, glyph] : mGlyphs) SDL_DestroyTexture(glyph);
     for (auto& [size, font] : mFonts) TTF_CloseFont(font);
-    if (mWhite != nullptr) SDL_DestroyTexture(mWhite);
     if (mRenderer != nullptr) SDL_DestroyRenderer(mRenderer);
     if (mSurface != nullptr) SDL_FreeSurface(mSurface);
 }
@@ -351,7 +348,7 @@ SDL_Texture* FrameRenderer::TextureOf(const engine::Texture2D& texture) {
         uploaded = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, texture.width, texture.height);
         if (uploaded != nullptr) SDL_UpdateTexture(uploaded, nullptr, texture.pixels.data(), texture.width * 4);
     }
-    return uploaded != nullptr ? uploaded : mWhite;
+    return uploaded;
 }
 
 }  // namespace zef::window

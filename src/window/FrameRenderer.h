@@ -65,7 +65,6 @@ class FrameRenderer {
     int mWidth, mHeight;
     SDL_Surface* mSurface = nullptr;
     SDL_Renderer* mRenderer = nullptr;
-    SDL_Texture* mWhite = nullptr;  // one white pixel: what untextured triangles sample
     std::filesystem::path mFontPath;
     std::map<int, TTF_Font*> mFonts;
     std::map<std::pair<int, char32_t>, SDL_Texture*> mGlyphs;
