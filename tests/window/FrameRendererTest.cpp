@@ -14,6 +14,7 @@
 #include "engine/text/TextLabel.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "ui/GradientEffect.h"
 #include "ui/OpacityGroup_SP.h"
 
 namespace zef::window {
@@ -113,6 +114,21 @@ TEST_F(FrameRendererTest, ImageAlphaBlendsOverWhatIsBelow) {
     AddImage("Half", canvas, {40, 40}, {1, 1, 1, 0.5f});
     Draw();
     ExpectColor(PixelAt(50, 50), {128, 128, 128, 255}, "half white over black");
+}
+
+TEST_F(FrameRendererTest, GradientRunsFromBottomToTop) {
+    engine::Image* image = AddImage("Sky", canvas, {40, 80}, {1, 1, 1, 1});
+    auto* gradient = image->gameObject()->AddComponent<GradientEffect>();
+    gradient->topColor = {0, 0, 255, 255};
+    gradient->bottomColor = {255, 0, 0, 255};
+    Draw();
+    const Rgba top = PixelAt(50, 12), bottom = PixelAt(50, 88), middle = PixelAt(50, 50);
+    EXPECT_GT(top.b, 220);
+    EXPECT_LT(top.r, 35);
+    EXPECT_GT(bottom.r, 220);
+    EXPECT_LT(bottom.b, 35);
+    EXPECT_NEAR(middle.r, 128, 8);
+    EXPECT_NEAR(middle.b, 128, 8);
 }
 
 // The group's alpha replaces each nested renderer's alpha: the grandchild, drawn over black
