@@ -223,14 +223,11 @@ std::vector<window::SnapshotRequest> ReadSnapshotRequests(const std::vector<std:
     return requests;
 }
 
-// A run that played out but ended before a snapshot's frame fails: the picture is missing.
+// A run that played out but left a snapshot unwritten fails: the picture is missing.
 int CheckSnapshotsTaken(const window::Snapshots& snapshots, int code) {
-    const auto missed = snapshots.Missed();
-    if (code != 0 || missed.empty()) return code;
-    for (const auto& request : missed) {
-        std::cerr << "zefhost run: --snapshot: the run ended before frame " << request.frame << ", so '"
-                  << request.path << "' was not written\n";
-    }
+    const auto failures = snapshots.Failures();
+    if (code != 0 || failures.empty()) return code;
+    for (const auto& failure : failures) std::cerr << "zefhost run: --snapshot: " << failure << "\n";
     return 1;
 }
 

@@ -22,7 +22,8 @@ std::optional<SnapshotRequest> ParseSnapshotRequest(const std::string& text) {
 Snapshots::Snapshots(engine::Player& player, std::vector<SnapshotRequest> requests)
     : mPlayer(player),
       mRequests(std::move(requests)),
-      mTaken(mRequests.size(), false),
+      mErrors(mRequests.size()),
+      mTried(mRequests.size(), false),
       mRenderer(player.screen().width(), player.screen().height()) {
     mHook = player.AddFrameEndHook([this] { AtFrameEnd(); });
 }
@@ -36,19 +37,25 @@ void Snapshots::AtFrameEnd() {
     bool drawn = false;
     for (std::size_t i = 0; i < mRequests.size(); ++i) {
         if (mRequests[i].frame != frame) continue;
-        if (!drawn) mRenderer.Draw(mPlayer.world());
-        drawn = true;
-        WritePng(mRenderer.Read(), mRequests[i].path);
-        mTaken[i] = true;
+        mTried[i] = true;
+        try {
+            if (!drawn) mRenderer.Draw(mPlayer.world());
+            drawn = true;
+            WritePng(mRenderer.Read(), mRequests[i].path);
+        } catch (const std::runtime_error& error) {
+            mErrors[i] = error.what();
+        }
     }
 }
 
-std::vector<SnapshotRequest> Snapshots::Missed() const {
-    std::vector<SnapshotRequest> missed;
+std::vector<std::string> Snapshots::Failures() const {
+    std::vector<std::string> failures;
     for (std::size_t i = 0; i < mRequests.size(); ++i) {
-        if (!mTaken[i]) missed.push_back(mRequests[i]);
+        const std::string frame = "frame " + std::to_string(mRequests[i].frame);
+        if (!mTried[i]) failures.push_back("the run ended before " + frame + ", so '" + mRequests[i].path + "' was not written");
+        else if (!mErrors[i].empty()) failures.push_back(frame + ": " + mErrors[i]);
     }
-    return missed;
+    return failures;
 }
 
 }  // namespace zef::window

@@ -29,15 +29,16 @@ class Snapshots {
     Snapshots(const Snapshots&) = delete;
     Snapshots& operator=(const Snapshots&) = delete;
 
-    // The requests whose frame the run never reached.
-    std::vector<SnapshotRequest> Missed() const;
+    // One line for each picture not written: its frame never came, or writing it failed.
+    std::vector<std::string> Failures() const;
 
   private:
     void AtFrameEnd();
 
     engine::Player& mPlayer;
     std::vector<SnapshotRequest> mRequests;
-    std::vector<bool> mTaken;
+    std::vector<std::string> mErrors;  // per request: empty until tried, then "" or the fault
+    std::vector<bool> mTried;
     FrameRenderer mRenderer;
     engine::Player::FrameHookId mHook = 0;
 };
