@@ -28,6 +28,7 @@
 #include "seed/SeedSetting.h"
 #include "shell/HostExports.h"
 #include "shell/Main.h"
+#include "window/GameWindow.h"
 #include "window/Snapshots.h"
 
 namespace zef::app {
@@ -62,6 +63,8 @@ struct RunOptions {
     std::string native;
     std::string input;
     std::vector<std::string> snapshots;
+    bool window = false;
+    float scale = 0;
 };
 
 const std::map<std::string, RuntimePlatform>& Platforms() {
@@ -257,6 +260,8 @@ int Run(const RunOptions& options) {
     engine::InputScriptPlayer input(player, std::move(inputEvents));
     std::optional<window::Snapshots> snapshots;
     if (!options.snapshots.empty()) snapshots.emplace(player, ReadSnapshotRequests(options.snapshots));
+    std::optional<window::GameWindow> window;
+    if (options.window) window.emplace(player, options.scale);
     player.Run();
     engine::PlayerPrefs::Save();
     engine::PlayerPrefs::Close();
@@ -319,6 +324,12 @@ Command AddRunCommand(CLI::App& app) {
                            : "'" + text + "' is not FRAME:FILE.png (a frame number from 1, a colon, a file)";
             },
             "FRAME:FILE"));
+    run->add_flag("--window", options->window,
+                  "Show the frames in a window, paced in real time, with mouse and Escape (the back key) as input; "
+                  "closing it quits with 0");
+    run->add_option("--scale", options->scale, "Window size as a multiple of --screen (0: fit the desktop)")
+        ->check(CLI::Range(0.0f, 16.0f))
+        ->capture_default_str();
     return {run, [options] { return Run(*options); }};
 }
 
