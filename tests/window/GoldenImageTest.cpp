@@ -1,9 +1,10 @@
-// The UI test screen (tests/content_src/ui_screen), played with its input script and
-// snapshotted by `zefhost run --snapshot`, compared with tests/window/data/ui_screen.png
-// channel by channel. On a difference the test writes the actual picture and a difference
-// picture (each channel's absolute difference, opaque) into the working folder and names them.
-// After an intended change of the picture, refresh the golden with
-//   ZEF_REFRESH_GOLDENS=1 ZEFHOST=build/bin/zefhost build/bin/window_tests --gtest_filter='GoldenImage*'
+// Screens snapshotted by `zefhost run --snapshot` at a fixed frame and compared with
+// tests/window/data/NAME.png channel by channel: the UI test screen
+// (tests/content_src/ui_screen, played with its input script) and the demo's first screen.
+// On a difference the test writes the actual picture and a difference picture (each channel's
+// absolute difference, opaque) into the working folder and names them.
+// After an intended change of a picture, refresh the goldens with
+//   ZEF_REFRESH_GOLDENS=1 ZEFHOST=$PWD/build/bin/zefhost build/bin/window_tests --gtest_filter='GoldenImage*'
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -20,7 +21,17 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kTolerance = 8;  // per channel, for font rasteriser and rounding differences
-constexpr const char* kFrame = "30";
+
+struct Screen {
+    const char* name;
+    const char* source;  // under the source tree
+    const char* frame;
+    const char* runArguments;
+};
+constexpr Screen kScreens[] = {
+    {"ui_screen", "tests/content_src/ui_screen", "30", "--input tests/content_src/ui_screen/input.json"},
+    {"demo", "content/demo", "120", ""},
+};
 
 std::string Quoted(const fs::path& path) {
     std::string quoted = "'";
@@ -49,38 +60,52 @@ int CompareInto(const Picture& actual, const Picture& golden, Picture& differenc
     return differing;
 }
 
-TEST(GoldenImageTest, UiScreenMatchesItsGolden) {
+// Packs and runs the screen; gives the path of its snapshot (empty after a failure).
+fs::path Snapshot(const Screen& screen, const std::string& zefhost, const test::TempDir& dir) {
+    const fs::path source = fs::path(ZEF_SOURCE_DIR) / screen.source;
+    const fs::path build = dir / screen.name;
+    if (RunQuietly(Quoted(zefhost) + " pack " + Quoted(source) + " " + Quoted(build), dir / "pack.log") != 0) {
+        ADD_FAILURE() << test::ReadFile(dir / "pack.log");
+        return {};
+    }
+    const fs::path shot = dir / (std::string(screen.name) + ".png");
+    const std::string run = "cd " + Quoted(ZEF_SOURCE_DIR) + " && " + Quoted(zefhost) + " run " + Quoted(build) +
+                            " --strict --data " + Quoted(dir / "data") + " --frames " + screen.frame + " --snapshot " +
+                            screen.frame + ":" + Quoted(shot) + " " + screen.runArguments;
+    if (RunQuietly(run, dir / "run.log") != 0) {
+        ADD_FAILURE() << test::ReadFile(dir / "run.log");
+        return {};
+    }
+    return shot;
+}
+
+TEST(GoldenImageTest, ScreensMatchTheirGoldens) {
     const char* zefhost = std::getenv("ZEFHOST");
     if (zefhost == nullptr) GTEST_SKIP() << "ZEFHOST names the zefhost binary under ctest";
-    const fs::path source = fs::path(ZEF_SOURCE_DIR) / "tests/content_src/ui_screen";
-    test::TempDir dir;
-    ASSERT_EQ(RunQuietly(Quoted(zefhost) + " pack " + Quoted(source) + " " + Quoted(dir / "build"), dir / "pack.log"), 0)
-        << test::ReadFile(dir / "pack.log");
-    const fs::path actualPath = dir / "actual.png";
-    const std::string run = Quoted(zefhost) + " run " + Quoted(dir / "build") + " --strict --data " + Quoted(dir / "data") +
-                            " --input " + Quoted(source / "input.json") + " --frames " + kFrame + " --snapshot " +
-                            kFrame + ":" + Quoted(actualPath);
-    ASSERT_EQ(RunQuietly(run, dir / "run.log"), 0) << test::ReadFile(dir / "run.log");
-
-    const fs::path goldenPath = fs::path(ZEF_TEST_DATA_DIR) / "ui_screen.png";
-    if (const char* refresh = std::getenv("ZEF_REFRESH_GOLDENS"); refresh != nullptr && *refresh == '1') {
-        fs::copy_file(actualPath, goldenPath, fs::copy_options::overwrite_existing);
-        GTEST_SKIP() << "refreshed " << goldenPath;
-    }
-    const Picture actual = ReadPng(actualPath);
-    const Picture golden = ReadPng(goldenPath);
-    ASSERT_EQ(actual.width, golden.width);
-    ASSERT_EQ(actual.height, golden.height);
-    Picture difference;
-    const int differing = CompareInto(actual, golden, difference);
-    if (differing > 0) {
-        const fs::path keptActual = fs::current_path() / "ui_screen.actual.png";
-        const fs::path keptDifference = fs::current_path() / "ui_screen.diff.png";
+    const char* refresh = std::getenv("ZEF_REFRESH_GOLDENS");
+    for (const Screen& screen : kScreens) {
+        SCOPED_TRACE(screen.name);
+        test::TempDir dir;
+        const fs::path actualPath = Snapshot(screen, zefhost, dir);
+        if (actualPath.empty()) continue;
+        const fs::path goldenPath = fs::path(ZEF_TEST_DATA_DIR) / (std::string(screen.name) + ".png");
+        if (refresh != nullptr && *refresh == '1') {
+            fs::copy_file(actualPath, goldenPath, fs::copy_options::overwrite_existing);
+            continue;
+        }
+        const Picture actual = ReadPng(actualPath);
+        const Picture golden = ReadPng(goldenPath);
+        ASSERT_EQ(actual.width, golden.width);
+        ASSERT_EQ(actual.height, golden.height);
+        Picture difference;
+        const int differing = CompareInto(actual, golden, difference);
+        if (differing == 0) continue;
+        const fs::path keptActual = fs::current_path() / (std::string(screen.name) + ".actual.png");
+        const fs::path keptDifference = fs::current_path() / (std::string(screen.name) + ".diff.png");
         fs::copy_file(actualPath, keptActual, fs::copy_options::overwrite_existing);
         WritePng(difference, keptDifference);
         ADD_FAILURE() << differing << " pixels differ from " << goldenPath << " by more than " << kTolerance
-                      << " in a channel; the picture drawn is " << keptActual << ", the difference "
-                      << keptDifference;
+                      << " in a channel; the picture drawn is " << keptActual << ", the difference " << keptDifference;
     }
 }
 

@@ -8,6 +8,7 @@ local Log = Host.Zef.Log
 -- Shipped in the encrypted text format; the host's loader decrypts it on the way.
 local greeting = require 'demo.greeting'
 local update = require 'demo.update'
+local screen = require 'demo.screen'
 
 local loadedAt = Engine.Time.time
 local firstLoad = loadedAt < 1
@@ -57,7 +58,9 @@ Log.I("[Demo] configured deal: {0}", configured ~= "" and configured or "(none: 
 -- Playing the deal reports the "g_seed" event through the analytics hook.
 local seedId = configured:match('"seedId":"([^"]*)"')
 if seedId then Seed.SeedSystem.PlaySeed(seedId) end
-Log.I("[Demo] numbered deal 7: {0}", Seed.SeedSystem.RandomSeed(7))
+local dealSeven = Seed.SeedSystem.RandomSeed(7)
+Log.I("[Demo] numbered deal 7: {0}", dealSeven)
+local stepScreen = screen.Show(dealSeven)
 
 GameManager = {}
 function GameManager:restart()
@@ -81,6 +84,7 @@ end
 function Application:update(dt)
     frames = frames + 1
     local now = Engine.Time.time
+    stepScreen(now - loadedAt)
     if frames % 60 == 0 then
         Log.I("[Demo] frame {0}: {1} s of play", Engine.Time.frameCount, math.floor(now + 0.5))
     end
