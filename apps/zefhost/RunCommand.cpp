@@ -328,7 +328,7 @@ Command AddRunCommand(CLI::App& app) {
                   "Show the frames in a window, paced in real time, with mouse and Escape (the back key) as input; "
                   "closing it quits with 0");
     run->add_option("--scale", options->scale, "Window size as a multiple of --screen (0: fit the desktop)")
-        ->check(CLI::Range(0.0f, 16.0f))
+        ->check(check::Number(0, 16))
         ->capture_default_str();
     return {run, [options] { return Run(*options); }};
 }

@@ -218,6 +218,7 @@ TEST_F(ZefhostExitCodesTest, RefusedCommandLinesExitWithTwoInOneQuotedLine) {
         {run + "--snapshot 0:a.png", 2,
          "zefhost run: --snapshot: '0:a.png' is not FRAME:FILE.png (a frame number from 1, a colon, a file); "
          "see 'zefhost run --help'"},
+        {run + "--scale 17", 2, "zefhost run: --scale: '17' is not a number from 0 to 16; see 'zefhost run --help'"},
         {"deal --seed ''", 2,
          "zefhost deal: --seed: '' is not a signed 64-bit whole number; see 'zefhost deal --help'"},
         {"deal", 2, "zefhost deal: give --seed or --config; see 'zefhost deal --help'"},
