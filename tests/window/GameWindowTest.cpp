@@ -103,7 +103,11 @@ bool ReadUntil(test::ChildProcess& run, const std::string& wanted, std::chrono::
 
 TEST_F(GameWindowTest, ClickResizeAndCloseReachTheScripts) {
     const fs::path content = Content();
-    test::ChildProcess run({"sh", "-c", "exec \"$0\" run \"$1\" --data \"$2\" --screen 400x300 --scale 1 --window 2>&1",
+    // Under the sanitizers the window's run checks no leaks: the X and D-Bus libraries SDL
+    // loads keep blocks to the end, in modules unloaded before the report can name them.
+    test::ChildProcess run({"sh", "-c",
+                            "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" exec \"$0\" run \"$1\" "
+                            "--data \"$2\" --screen 400x300 --scale 1 --window 2>&1",
                             mZefhost, content.string(), (mDir / "data").string()});
     ASSERT_TRUE(ReadUntil(run, "ready"));
     std::string window;
