@@ -33,6 +33,10 @@ using engine::Vector2;
 using engine::Vector3;
 
 constexpr int kGuiFontSize = 14;
+// Labels lay out every character half a font size wide; DejaVu Sans Mono's advance is 0.602
+// of its size, so glyphs at this share of the font size fill their boxes and are copied
+// unscaled (a scaled copy takes SDL's slow path).
+constexpr float kMonoSizeShare = 0.5f / 0.602f;
 constexpr float kGuiRowHeight = 22;
 
 SDL_Color ToSdl(Color color) {
@@ -73,7 +77,7 @@ fs::path FindFont() {
 std::vector<fs::path> FontSearchPaths() {
     std::vector<fs::path> paths;
     if (const char* chosen = std::getenv("ZEF_FONT"); chosen != nullptr && *chosen != '\0') paths.emplace_back(chosen);
-    paths.emplace_back("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    paths.emplace_back("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
     return paths;
 }
 
@@ -232,7 +236,7 @@ class FrameRenderer::Scene {
     }
 
     void DrawLabel(const engine::TextLabel& label) {
-        const int pixelSize = std::max(1, static_cast<int>(std::lround(label.fontSize)));
+        const int pixelSize = std::max(1, static_cast<int>(std::lround(label.fontSize * kMonoSizeShare)));
         for (const auto& character : label.characters()) {
             if (character.character == U' ' || character.color.a == 0) continue;
             const engine::Rect box = character.box;
@@ -245,15 +249,14 @@ class FrameRenderer::Scene {
         }
     }
 
-    // The glyph centred in its box and kept inside it.
+    // The glyph centred in its box, on whole pixels.
     void DrawGlyph(int pixelSize, char32_t character, SDL_FRect box, SDL_Color color) {
         SDL_Texture* glyph = mOwner.Glyph(pixelSize, character);
         if (glyph == nullptr) return;
         int width = 0, height = 0;
         SDL_QueryTexture(glyph, nullptr, nullptr, &width, &height);
-        const float scale = std::min({1.0f, box.w / static_cast<float>(width), box.h / static_cast<float>(height)});
-        const float w = static_cast<float>(width) * scale, h = static_cast<float>(height) * scale;
-        const SDL_FRect target{box.x + (box.w - w) / 2, box.y + (box.h - h) / 2, w, h};
+        const float w = static_cast<float>(width), h = static_cast<float>(height);
+        const SDL_FRect target{std::round(box.x + (box.w - w) / 2), std::round(box.y + (box.h - h) / 2), w, h};
         SDL_SetTextureColorMod(glyph, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(glyph, color.a);
         SDL_RenderCopyF(mOwner.mRenderer, glyph, nullptr, &target);

@@ -7,7 +7,8 @@
 // their modifiers, text labels glyph by glyph in the boxes their layout gives), then the
 // immediate-mode GUI records of the latest pass. World space is seen through the enabled
 // camera of lowest depth (orthographic, centred on it); without one, from the origin with an
-// orthographic size of 5. Text uses the DejaVu Sans font, looked for at run time
+// orthographic size of 5. Text uses the DejaVu Sans Mono font (the labels' layout gives every
+// character the same width), looked for at run time
 // (FontSearchPaths); a missing font is a std::runtime_error naming the places tried.
 #include <cstdint>
 #include <filesystem>
