@@ -29,12 +29,12 @@ end
 
 local function label(name, parent, x, y, width, height, text, size, color)
     local object = element(name, parent, x, y, width, height)
-    local text_label = object:AddComponent("TextLabel")
-    text_label.fontSize = size
-    text_label.color = color
-    text_label.raycastTarget = false
-    text_label.text = text
-    return text_label
+    local textLabel = object:AddComponent("TextLabel")
+    textLabel.fontSize = size
+    textLabel.color = color
+    textLabel.raycastTarget = false
+    textLabel.text = text
+    return textLabel
 end
 
 -- A card code is a suit digit and a rank: 0 is the ace, 1 to 9 the two to ten, J, Q, K.
