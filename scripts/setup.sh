@@ -18,11 +18,13 @@ BUILD_PACKAGES=(
   libcurl4-openssl-dev libzip-dev zlib1g-dev libssl-dev
   nlohmann-json3-dev libprotobuf-dev protobuf-compiler
   libpcre2-dev libsqlite3-dev libpng-dev libcli11-dev
+  libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
 )
 TEST_PACKAGES=(
   ccache git clang libclang-rt-14-dev luajit
   libgtest-dev libgmock-dev libbenchmark-dev
   zip unzip gzip curl nginx-light sqlite3 openssl python3 lua-check
+  xvfb xdotool
 )
 # The fuzzing campaign (scripts/fuzz.sh): a clang whose libFuzzer builds the coroutine code
 # with coverage (clang 14 cannot), and the symbolizer that names the lines of a finding.

@@ -19,6 +19,13 @@ bool ReadInteger(const std::string& text, long long& value) {
     return !text.empty() && error == std::errc{} && end == text.data() + text.size();
 }
 
+std::string FormatNumber(double value) {
+    std::string text = std::to_string(value);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
 }  // namespace
 
 CLI::Validator WholeNumber(long long minimum) {
@@ -29,6 +36,19 @@ CLI::Validator WholeNumber(long long minimum) {
             return Quote(text) + " is not a whole number of " + std::to_string(minimum) + " or more";
         },
         "INTEGER>=" + std::to_string(minimum));
+}
+
+CLI::Validator Number(double minimum, double maximum) {
+    const std::string range = FormatNumber(minimum) + " to " + FormatNumber(maximum);
+    return CLI::Validator(
+        [minimum, maximum, range](const std::string& text) {
+            double value = 0;
+            const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            const bool whole = !text.empty() && error == std::errc{} && end == text.data() + text.size();
+            if (whole && value >= minimum && value <= maximum) return std::string();
+            return Quote(text) + " is not a number from " + range;
+        },
+        "NUMBER");
 }
 
 CLI::Validator OneOf(std::vector<std::string> names) {

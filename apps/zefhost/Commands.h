@@ -51,6 +51,8 @@ CLI::Validator WholeNumber(long long minimum);
 CLI::Validator OneOf(std::vector<std::string> names);
 // A signed 64-bit whole number.
 CLI::Validator SignedInteger();
+// A decimal number from `minimum` to `maximum`.
+CLI::Validator Number(double minimum, double maximum);
 CLI::Validator Folder();
 CLI::Validator File();
 }  // namespace check

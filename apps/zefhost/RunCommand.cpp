@@ -28,6 +28,8 @@
 #include "seed/SeedSetting.h"
 #include "shell/HostExports.h"
 #include "shell/Main.h"
+#include "window/GameWindow.h"
+#include "window/Snapshots.h"
 
 namespace zef::app {
 namespace {
@@ -60,6 +62,9 @@ struct RunOptions {
     std::string seedCdn;
     std::string native;
     std::string input;
+    std::vector<std::string> snapshots;
+    bool window = false;
+    float scale = 0;
 };
 
 const std::map<std::string, RuntimePlatform>& Platforms() {
@@ -215,6 +220,20 @@ class RunWatch : public engine::LogSubscription {
     int mErrorFrame = 0;
 };
 
+std::vector<window::SnapshotRequest> ReadSnapshotRequests(const std::vector<std::string>& texts) {
+    std::vector<window::SnapshotRequest> requests;
+    for (const auto& text : texts) requests.push_back(*window::ParseSnapshotRequest(text));
+    return requests;
+}
+
+// A run that played out but left a snapshot unwritten fails: the picture is missing.
+int CheckSnapshotsTaken(const window::Snapshots& snapshots, int code) {
+    const auto failures = snapshots.Failures();
+    if (code != 0 || failures.empty()) return code;
+    for (const auto& failure : failures) std::cerr << "zefhost run: --snapshot: " << failure << "\n";
+    return 1;
+}
+
 int Run(const RunOptions& options) {
     // Files of the command line are read first: a bad one ends the run before it is set up.
     const auto nativeAnswers = ReadNativeAnswers(options.native);
@@ -239,10 +258,15 @@ int Run(const RunOptions& options) {
     StartNativeSide(platform, nativeAnswers);
     BuildFirstScene(player.world());
     engine::InputScriptPlayer input(player, std::move(inputEvents));
+    std::optional<window::Snapshots> snapshots;
+    if (!options.snapshots.empty()) snapshots.emplace(player, ReadSnapshotRequests(options.snapshots));
+    std::optional<window::GameWindow> window;
+    if (options.window) window.emplace(player, options.scale);
     player.Run();
     engine::PlayerPrefs::Save();
     engine::PlayerPrefs::Close();
-    return watch.Finish();
+    const int code = watch.Finish();
+    return snapshots ? CheckSnapshotsTaken(*snapshots, code) : code;
 }
 
 }  // namespace
@@ -290,6 +314,22 @@ Command AddRunCommand(CLI::App& app) {
     run->add_option("--input", options->input,
                     "Play pointer events and key presses from a JSON file (format: docs/content.md)")
         ->check(check::File());
+    run->add_option("--snapshot", options->snapshots,
+                    "Write the picture of frame FRAME (from 1) to FILE as a PNG, drawn without a display; "
+                    "may be repeated")
+        ->check(CLI::Validator(
+            [](const std::string& text) {
+                return window::ParseSnapshotRequest(text)
+                           ? std::string()
+                           : "'" + text + "' is not FRAME:FILE.png (a frame number from 1, a colon, a file)";
+            },
+            "FRAME:FILE"));
+    run->add_flag("--window", options->window,
+                  "Show the frames in a window, paced in real time, with mouse and Escape (the back key) as input; "
+                  "closing it quits with 0");
+    run->add_option("--scale", options->scale, "Window size as a multiple of --screen (0: fit the desktop)")
+        ->check(check::Number(0, 16))
+        ->capture_default_str();
     return {run, [options] { return Run(*options); }};
 }
 

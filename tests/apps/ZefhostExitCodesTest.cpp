@@ -215,6 +215,10 @@ TEST_F(ZefhostExitCodesTest, RefusedCommandLinesExitWithTwoInOneQuotedLine) {
         {run + "--native " + Quoted(mDir.Write("typo.json", R"({"answers": [{"class": "c", "method": 7}]})")), 1,
          "zefhost run: native answers file '" + (mDir / "typo.json").string() +
              "': answers[0]: \"method\" must be a string"},
+        {run + "--snapshot 0:a.png", 2,
+         "zefhost run: --snapshot: '0:a.png' is not FRAME:FILE.png (a frame number from 1, a colon, a file); "
+         "see 'zefhost run --help'"},
+        {run + "--scale 17", 2, "zefhost run: --scale: '17' is not a number from 0 to 16; see 'zefhost run --help'"},
         {"deal --seed ''", 2,
          "zefhost deal: --seed: '' is not a signed 64-bit whole number; see 'zefhost deal --help'"},
         {"deal", 2, "zefhost deal: give --seed or --config; see 'zefhost deal --help'"},
@@ -228,6 +232,24 @@ TEST_F(ZefhostExitCodesTest, RefusedCommandLinesExitWithTwoInOneQuotedLine) {
     }
 }
 
+// The scripts quit with 0 on frame 1: a snapshot of frame 1 is written, one of frame 5 never
+// is, nor one into a missing folder, and either turns the run's 0 into 1.
+TEST_F(ZefhostExitCodesTest, ASnapshotNotWrittenFailsARunThatPlayedOut) {
+    const fs::path content = Content(kWarnsAndQuits);
+    const fs::path shot = mDir / "first.png";
+    EXPECT_EQ(Run(content, "--snapshot 1:" + Quoted(shot)).exitCode, 0);
+    EXPECT_TRUE(fs::is_regular_file(shot));
+
+    const Outcome late = Run(content, "--snapshot 5:" + Quoted(mDir / "late.png"));
+    EXPECT_EQ(late.exitCode, 1);
+    EXPECT_EQ(late.LastErrLine(), "zefhost run: --snapshot: the run ended before frame 5, so '" +
+                                      (mDir / "late.png").string() + "' was not written");
+    const Outcome nowhere = Run(content, "--snapshot 1:" + Quoted(mDir / "absent/a.png"));
+    EXPECT_EQ(nowhere.exitCode, 1);
+    EXPECT_THAT(nowhere.LastErrLine(), ::testing::StartsWith("zefhost run: --snapshot: frame 1: cannot write the picture '" +
+                                                             (mDir / "absent/a.png").string() + "'"));
+}
+
 TEST_F(ZefhostExitCodesTest, VersionHelpAndDefaults) {
     const Outcome version = Zefhost("--version");
     EXPECT_EQ(version.exitCode, 0);
@@ -235,7 +257,7 @@ TEST_F(ZefhostExitCodesTest, VersionHelpAndDefaults) {
     const Outcome help = Zefhost("help run");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(Zefhost("run --help").out, help.out);
-    for (const char* text : {"=linux", "=640x1136", "--data TEXT=", "--seed-cdn TEXT:URL=http", "124", "125"}) {
+    for (const char* text : {"=linux", "=640x1136", "--data TEXT=", "--seed-cdn TEXT:URL=http", "--snapshot", "124", "125"}) {
         EXPECT_NE(help.out.find(text), std::string::npos) << text << "\n" << help.out;
     }
 }

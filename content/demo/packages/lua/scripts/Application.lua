@@ -11,6 +11,7 @@ local greeting = require 'demo.greeting'
 local update = require 'demo.update'
 local Klondike = require 'klondike.model'
 local Autoplay = require 'klondike.autoplay'
+local screen = require 'demo.screen'
 
 local loadedAt = Engine.Time.time
 local firstLoad = loadedAt < 1
@@ -57,7 +58,9 @@ end
 Seed.SeedSystem.Init()
 local configured = Seed.SeedSystem.GetSeed(Seed.EGameType.Normal, Seed.EDraw.Draw3, 0)
 Log.I("[Demo] configured deal: {0}", configured ~= "" and configured or "(none: the configuration did not load)")
-Log.I("[Demo] numbered deal 7: {0}", Seed.SeedSystem.RandomSeed(7))
+local dealSeven = Seed.SeedSystem.RandomSeed(7)
+Log.I("[Demo] numbered deal 7: {0}", dealSeven)
+local stepScreen = screen.Show(dealSeven)
 
 -- The headless game: the demo's own player plays the configured deal by the rules of
 -- klondike.model. Starting it reports the "g_seed" event through the analytics hook, and its
@@ -136,6 +139,7 @@ function Application:update(dt)
     end
     frames = frames + 1
     local now = Engine.Time.time
+    stepScreen(now - loadedAt)
     if frames % 60 == 0 then
         Log.I("[Demo] frame {0}: {1} s of play", Engine.Time.frameCount, math.floor(now + 0.5))
     end

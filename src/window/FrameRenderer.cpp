@@ -1,0 +1,357 @@
+#include "window/FrameRenderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+#include "engine/assets/AssetKinds.h"
+#include "engine/gui/Gui.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
+#include "engine/object/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawOrder.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/text/TextLabel.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UIVertex.h"
+
+namespace zef::window {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Color;
+using engine::Vector2;
+using engine::Vector3;
+
+constexpr int kGuiFontSize = 14;
+// Labels lay out every character half a font size wide; DejaVu Sans Mono's advance is 0.602
+// of its size, so glyphs at this share of the font size fill their boxes and are copied
+// unscaled (a scaled copy takes SDL's slow path).
+constexpr float kMonoSizeShare = 0.5f / 0.602f;
+constexpr float kGuiRowHeight = 22;
+
+SDL_Color ToSdl(Color color) {
+    const auto byte = [](float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255)); };
+    return {byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
+}
+
+SDL_Color Tinted(Color vertex, Color tint) {
+    return ToSdl({vertex.r * tint.r, vertex.g * tint.g, vertex.b * tint.b, vertex.a * tint.a});
+}
+
+[[noreturn]] void SdlFailure(const std::string& what) {
+    throw std::runtime_error(what + ": " + SDL_GetError());
+}
+
+// The software renderer needs no SDL subsystem; SDL_ttf is started once for the process.
+void StartTtf() {
+    static const bool started = [] {
+        if (TTF_Init() != 0) SdlFailure("cannot start SDL_ttf");
+        return true;
+    }();
+    (void)started;
+}
+
+fs::path FindFont() {
+    const auto paths = FontSearchPaths();
+    for (const auto& path : paths) {
+        if (fs::is_regular_file(path)) return path;
+    }
+    std::string tried;
+    for (const auto& path : paths) tried += (tried.empty() ? "" : ", ") + path.string();
+    throw std::runtime_error("no font to draw text with: none of " + tried +
+                             " exists (install fonts-dejavu-core or set ZEF_FONT)");
+}
+
+}  // namespace
+
+std::vector<fs::path> FontSearchPaths() {
+    std::vector<fs::path> paths;
+    if (const char* chosen = std::getenv("ZEF_FONT"); chosen != nullptr && *chosen != '\0') paths.emplace_back(chosen);
+    paths.emplace_back("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
+    return paths;
+}
+
+// One Draw: the mapping from world and canvas space to the picture, and the drawing calls.
+class FrameRenderer::Scene {
+  public:
+    Scene(FrameRenderer& owner, const engine::World& world) : mOwner(owner), mWorld(world) { SetUpCamera(); }
+
+    void DrawRenderers() {
+        for (engine::Renderer* renderer : engine::CollectDrawOrder(mWorld)) {
+            if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(renderer)) DrawSprite(*sprite);
+            if (auto* mesh = dynamic_cast<engine::MeshRenderer*>(renderer)) DrawMesh(*mesh);
+        }
+    }
+
+    void DrawCanvases() {
+        for (engine::Canvas* canvas : mWorld.FindObjectsOfType<engine::Canvas>()) {
+            if (!IsRootCanvas(*canvas)) continue;
+            canvas->RebuildIfStale();
+            for (const auto& item : canvas->drawList()) {
+                if (auto graphic = item.graphic.lock(); graphic && graphic->IsAlive()) DrawGraphic(*graphic);
+            }
+        }
+    }
+
+    void DrawGui() {
+        float nextRow = 4;  // controls placed by layout stack down the left edge
+        for (const auto& record : engine::Gui::Records()) {
+            const bool drawn = record.control == engine::GuiControl::Label || record.control == engine::GuiControl::Box ||
+                               record.control == engine::GuiControl::Button ||
+                               record.control == engine::GuiControl::Toggle ||
+                               record.control == engine::GuiControl::TextField;
+            if (!drawn) continue;
+            engine::Rect rect = record.rect.value_or(engine::Rect{4.0f + 12.0f * static_cast<float>(record.depth), nextRow, 240, kGuiRowHeight - 2});
+            if (!record.rect) nextRow += kGuiRowHeight;
+            const engine::GuiStyle style = record.style.value_or(engine::GuiStyle{});
+            if (record.control != engine::GuiControl::Label && style.hasBackground) {
+                const SDL_FRect box{rect.x, rect.y, rect.width, rect.height};
+                SDL_SetRenderDrawBlendMode(mOwner.mRenderer, SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(mOwner.mRenderer, 40, 40, 40, 200);
+                SDL_RenderFillRectF(mOwner.mRenderer, &box);
+            }
+            DrawGuiText(record.text, rect, style);
+        }
+    }
+
+  private:
+    void SetUpCamera() {
+        const engine::Camera* chosen = nullptr;
+        for (engine::Camera* camera : mWorld.FindObjectsOfType<engine::Camera>()) {
+            if (camera->targetTexture() == nullptr && (chosen == nullptr || camera->depth < chosen->depth)) chosen = camera;
+        }
+        const float halfHeight = chosen != nullptr ? chosen->orthographicSize : 5.0f;
+        if (chosen != nullptr) mCameraAt = chosen->transform().position();
+        mPixelsPerUnit = static_cast<float>(mOwner.mHeight) / (2 * std::max(halfHeight, 0.001f));
+    }
+
+    SDL_FPoint WorldToPicture(Vector3 world) const {
+        return {static_cast<float>(mOwner.mWidth) / 2 + (world.x - mCameraAt.x) * mPixelsPerUnit,
+                static_cast<float>(mOwner.mHeight) / 2 - (world.y - mCameraAt.y) * mPixelsPerUnit};
+    }
+
+    // Canvas space is screen pixels from the bottom-left.
+    SDL_FPoint CanvasToPicture(Vector3 point) const {
+        return {point.x, static_cast<float>(mOwner.mHeight) - point.y};
+    }
+
+    static bool IsRootCanvas(const engine::Canvas& canvas) {
+        for (auto* parent = canvas.transform().parent(); parent != nullptr; parent = parent->parent()) {
+            if (parent->gameObject().GetComponent<engine::Canvas>() != nullptr) return false;
+        }
+        return canvas.isActiveAndEnabled();
+    }
+
+    void Triangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
+        if (vertices.empty() || indices.empty()) return;
+        // Untextured triangles blend by the renderer's draw mode, textured ones by the texture's.
+        SDL_SetRenderDrawBlendMode(mOwner.mRenderer, SDL_BLENDMODE_BLEND);
+        if (texture != nullptr) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(mOwner.mRenderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                           static_cast<int>(indices.size()));
+    }
+
+    // Null (colours only) without a picture.
+    SDL_Texture* TextureOr(const std::shared_ptr<engine::Texture2D>& texture) {
+        return texture != nullptr && texture->width > 0 ? mOwner.TextureOf(*texture) : nullptr;
+    }
+
+    void DrawSprite(const engine::SpriteRenderer& renderer) {
+        const auto& sprite = renderer.sprite();
+        if (sprite == nullptr) return;
+        const engine::Bounds local = renderer.localBounds();
+        const Vector3 lo = local.min(), hi = local.max();
+        const auto& texture = sprite->texture();
+        const engine::Rect rect = sprite->rect();
+        const float width = texture ? static_cast<float>(texture->width) : 1, height = texture ? static_cast<float>(texture->height) : 1;
+        // Texture rows run from the top; sprite rectangles from the bottom.
+        float u0 = rect.x / width, u1 = (rect.x + rect.width) / width;
+        float v0 = 1 - rect.y / height, v1 = 1 - (rect.y + rect.height) / height;
+        if (renderer.flipX()) std::swap(u0, u1);
+        if (renderer.flipY()) std::swap(v0, v1);
+        const SDL_Color color = ToSdl(renderer.drawColor());
+        const auto corner = [&](float x, float y, float u, float v) {
+            return SDL_Vertex{WorldToPicture(renderer.transform().TransformPoint({x, y, 0})), color, {u, v}};
+        };
+        Triangles(TextureOr(texture),
+                  {corner(lo.x, lo.y, u0, v0), corner(lo.x, hi.y, u0, v1), corner(hi.x, hi.y, u1, v1), corner(hi.x, lo.y, u1, v0)},
+                  {0, 1, 2, 0, 2, 3});
+    }
+
+    void DrawMesh(const engine::MeshRenderer& renderer) {
+        const engine::Mesh* mesh = renderer.drawnMesh();
+        if (mesh == nullptr) return;
+        const Color tint = renderer.drawColor();
+        const auto& positions = mesh->vertices();
+        const auto& uv = mesh->uv();
+        const auto& colors = mesh->colors();
+        std::vector<SDL_Vertex> vertices;
+        vertices.reserve(positions.size());
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            const Color own = colors.empty() ? Color::White() : colors[i];
+            const Vector2 at = uv.empty() ? Vector2{} : uv[i];
+            vertices.push_back({WorldToPicture(renderer.transform().TransformPoint(positions[i])), Tinted(own, tint), {at.x, 1 - at.y}});
+        }
+        const std::vector<int> indices(mesh->triangles().begin(), mesh->triangles().end());
+        Triangles(TextureOr(renderer.drawTexture()), vertices, indices);
+    }
+
+    void DrawGraphic(const engine::Graphic& graphic) {
+        if (const auto* label = dynamic_cast<const engine::TextLabel*>(&graphic)) {
+            DrawLabel(*label);
+            return;
+        }
+        engine::VertexHelper helper;
+        graphic.GenerateMesh(helper);
+        std::shared_ptr<engine::Texture2D> texture;
+        engine::Rect region{0, 0, 1, 1};
+        if (const auto* image = dynamic_cast<const engine::Image*>(&graphic); image != nullptr && image->activeSprite()) {
+            texture = image->activeSprite()->texture();
+            if (texture != nullptr && texture->width > 0) {
+                const engine::Rect rect = image->activeSprite()->rect();
+                region = {rect.x / static_cast<float>(texture->width), rect.y / static_cast<float>(texture->height),
+                          rect.width / static_cast<float>(texture->width), rect.height / static_cast<float>(texture->height)};
+            }
+        }
+        std::vector<SDL_Vertex> vertices;
+        vertices.reserve(helper.vertices().size());
+        for (const auto& vertex : helper.vertices()) {
+            const Vector3 world = graphic.transform().TransformPoint(vertex.position);
+            const SDL_Color color{vertex.color.r, vertex.color.g, vertex.color.b, vertex.color.a};
+            const float u = region.x + vertex.uv.x * region.width;
+            const float v = 1 - (region.y + vertex.uv.y * region.height);
+            vertices.push_back({CanvasToPicture(world), color, {u, v}});
+        }
+        Triangles(TextureOr(texture), vertices, helper.indices());
+    }
+
+    void DrawLabel(const engine::TextLabel& label) {
+        const int pixelSize = std::max(1, static_cast<int>(std::lround(label.fontSize * kMonoSizeShare)));
+        for (const auto& character : label.characters()) {
+            if (character.character == U' ' || character.color.a == 0) continue;
+            const engine::Rect box = character.box;
+            const SDL_FPoint topLeft =
+                CanvasToPicture(label.transform().TransformPoint({box.x, box.y + box.height, 0}));
+            const SDL_FPoint bottomRight =
+                CanvasToPicture(label.transform().TransformPoint({box.x + box.width, box.y, 0}));
+            DrawGlyph(pixelSize, character.character, {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y},
+                      {character.color.r, character.color.g, character.color.b, character.color.a});
+        }
+    }
+
+    // The glyph centred in its box, on whole pixels.
+    void DrawGlyph(int pixelSize, char32_t character, SDL_FRect box, SDL_Color color) {
+        SDL_Texture* glyph = mOwner.Glyph(pixelSize, character);
+        if (glyph == nullptr) return;
+        int width = 0, height = 0;
+        SDL_QueryTexture(glyph, nullptr, nullptr, &width, &height);
+        const float w = static_cast<float>(width), h = static_cast<float>(height);
+        const SDL_FRect target{std::round(box.x + (box.w - w) / 2), std::round(box.y + (box.h - h) / 2), w, h};
+        SDL_SetTextureColorMod(glyph, color.r, color.g, color.b);
+        SDL_SetTextureAlphaMod(glyph, color.a);
+        SDL_RenderCopyF(mOwner.mRenderer, glyph, nullptr, &target);
+    }
+
+    void DrawGuiText(const std::string& text, engine::Rect rect, const engine::GuiStyle& style) {
+        if (text.empty()) return;
+        const int size = style.fontSize > 0 ? style.fontSize : kGuiFontSize;
+        TTF_Font* font = mOwner.Font(size);
+        SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), ToSdl(style.textColor));
+        if (rendered == nullptr) return;
+        SDL_Texture* texture = SDL_CreateTextureFromSurface(mOwner.mRenderer, rendered);
+        const float w = std::min(static_cast<float>(rendered->w), rect.width);
+        const float h = std::min(static_cast<float>(rendered->h), rect.height);
+        const SDL_Rect source{0, 0, static_cast<int>(w), static_cast<int>(h)};
+        const SDL_FRect target{rect.x + 2, rect.y + (rect.height - h) / 2, w, h};
+        SDL_RenderCopyF(mOwner.mRenderer, texture, &source, &target);
+        SDL_DestroyTexture(texture);
+        SDL_FreeSurface(rendered);
+    }
+
+    FrameRenderer& mOwner;
+    const engine::World& mWorld;
+    Vector3 mCameraAt{};
+    float mPixelsPerUnit = 1;
+};
+
+FrameRenderer::FrameRenderer(int width, int height) : mWidth(width), mHeight(height) {
+    StartTtf();
+    mFontPath = FindFont();
+    mSurface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
+    if (mSurface == nullptr) SdlFailure("cannot make a " + std::to_string(width) + "x" + std::to_string(height) + " picture");
+    mRenderer = SDL_CreateSoftwareRenderer(mSurface);
+    if (mRenderer == nullptr) SdlFailure("cannot make the software renderer");
+}
+
+FrameRenderer::~FrameRenderer() {
+    for (auto& [key, glyph] : mGlyphs) SDL_DestroyTexture(glyph);
+    for (auto& [size, font] : mFonts) TTF_CloseFont(font);
+    if (mRenderer != nullptr) SDL_DestroyRenderer(mRenderer);
+    if (mSurface != nullptr) SDL_FreeSurface(mSurface);
+}
+
+void FrameRenderer::Draw(const engine::World& world) {
+    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
+    SDL_RenderClear(mRenderer);
+    Scene scene(*this, world);
+    scene.DrawRenderers();
+    scene.DrawCanvases();
+    scene.DrawGui();
+    SDL_RenderFlush(mRenderer);
+    for (auto& [texture, uploaded] : mTextures) SDL_DestroyTexture(uploaded);
+    mTextures.clear();
+}
+
+Picture FrameRenderer::Read() const {
+    Picture picture{mWidth, mHeight, std::vector<std::uint8_t>(static_cast<std::size_t>(mWidth) * mHeight * 4)};
+    SDL_LockSurface(mSurface);
+    for (int y = 0; y < mHeight; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(mSurface->pixels) + static_cast<std::ptrdiff_t>(y) * mSurface->pitch;
+        std::copy(row, row + static_cast<std::ptrdiff_t>(mWidth) * 4, picture.At(0, y));
+    }
+    SDL_UnlockSurface(mSurface);
+    return picture;
+}
+
+TTF_Font* FrameRenderer::Font(int pixelSize) {
+    auto& font = mFonts[pixelSize];
+    if (font == nullptr) {
+        font = TTF_OpenFont(mFontPath.c_str(), pixelSize);
+        if (font == nullptr) SdlFailure("cannot open the font '" + mFontPath.string() + "'");
+    }
+    return font;
+}
+
+SDL_Texture* FrameRenderer::Glyph(int pixelSize, char32_t character) {
+    const auto key = std::pair{pixelSize, character};
+    if (auto found = mGlyphs.find(key); found != mGlyphs.end()) return found->second;
+    SDL_Texture* texture = nullptr;
+    if (SDL_Surface* rendered = TTF_RenderGlyph32_Blended(Font(pixelSize), static_cast<Uint32>(character), {255, 255, 255, 255})) {
+        texture = SDL_CreateTextureFromSurface(mRenderer, rendered);
+        SDL_FreeSurface(rendered);
+    }
+    mGlyphs[key] = texture;
+    return texture;
+}
+
+SDL_Texture* FrameRenderer::TextureOf(const engine::Texture2D& texture) {
+    auto& uploaded = mTextures[&texture];
+    if (uploaded == nullptr) {
+        uploaded = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, texture.width, texture.height);
+        if (uploaded != nullptr) SDL_UpdateTexture(uploaded, nullptr, texture.pixels.data(), texture.width * 4);
+    }
+    return uploaded;
+}
+
+}  // namespace zef::window

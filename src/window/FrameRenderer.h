@@ -1,0 +1,76 @@
+#pragma once
+// The one place that draws: walks the engine's visual model of a world into an RGBA picture
+// through SDL's software renderer, so a snapshot needs no GPU and no display and is the same
+// picture a window shows. Order, back to front: the world's renderers in CollectDrawOrder's
+// order (sprite renderers as textured quads, mesh renderers as triangles with vertex colours,
+// both tinted by drawColor()), then each root canvas's draw list (UI graphics' meshes after
+// their modifiers, text labels glyph by glyph in the boxes their layout gives), then the
+// immediate-mode GUI records of the latest pass. World space is seen through the enabled
+// camera of lowest depth (orthographic, centred on it); without one, from the origin with an
+// orthographic size of 5. Text uses the DejaVu Sans Mono font (the labels' layout gives every
+// character the same width), looked for at run time
+// (FontSearchPaths); a missing font is a std::runtime_error naming the places tried.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace zef::engine {
+class World;
+struct Texture2D;
+}  // namespace zef::engine
+
+namespace zef::window {
+
+// An 8-bit RGBA picture, rows from the top.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;  // width * height * 4
+
+    std::uint8_t* At(int x, int y) { return &pixels[(static_cast<std::size_t>(y) * width + x) * 4]; }
+    const std::uint8_t* At(int x, int y) const {
+        return &pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+    }
+};
+
+// Where the default font is looked for: $ZEF_FONT when set, then Debian's fonts-dejavu-core.
+std::vector<std::filesystem::path> FontSearchPaths();
+
+class FrameRenderer {
+  public:
+    // Throws std::runtime_error when SDL cannot make the target or the font is missing.
+    FrameRenderer(int width, int height);
+    ~FrameRenderer();
+    FrameRenderer(const FrameRenderer&) = delete;
+    FrameRenderer& operator=(const FrameRenderer&) = delete;
+
+    // Draws the world as it stands now (rebuilding the canvases' draw lists if stale).
+    void Draw(const engine::World& world);
+    Picture Read() const;
+    SDL_Surface* surface() const { return mSurface; }
+
+  private:
+    class Scene;
+    TTF_Font* Font(int pixelSize);
+    SDL_Texture* Glyph(int pixelSize, char32_t character);
+    SDL_Texture* TextureOf(const engine::Texture2D& texture);
+
+    int mWidth, mHeight;
+    SDL_Surface* mSurface = nullptr;
+    SDL_Renderer* mRenderer = nullptr;
+    std::filesystem::path mFontPath;
+    std::map<int, TTF_Font*> mFonts;
+    std::map<std::pair<int, char32_t>, SDL_Texture*> mGlyphs;
+    // Uploaded pictures, kept for one Draw: an asset freed later cannot leave a stale entry.
+    std::map<const engine::Texture2D*, SDL_Texture*> mTextures;
+};
+
+}  // namespace zef::window

@@ -1,0 +1,116 @@
+#include "window/GameWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "engine/app/Input.h"
+
+namespace zef::window {
+namespace {
+
+using engine::PointerInput;
+
+// Leaves some of the desktop for its panels and the window's frame.
+constexpr float kDesktopShare = 0.9f;
+
+float FitScale(int width, int height) {
+    SDL_Rect desktop{};
+    if (SDL_GetDisplayUsableBounds(0, &desktop) != 0 || desktop.w <= 0 || desktop.h <= 0) return 1;
+    const float fit = std::min(static_cast<float>(desktop.w) / static_cast<float>(width),
+                               static_cast<float>(desktop.h) / static_cast<float>(height)) * kDesktopShare;
+    return std::min(1.0f, fit);
+}
+
+int PointerButton(Uint8 button) {
+    switch (button) {
+        case SDL_BUTTON_RIGHT: return 1;
+        case SDL_BUTTON_MIDDLE: return 2;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+GameWindow::GameWindow(engine::Player& player, float scale) : mPlayer(player) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    const int width = player.screen().width(), height = player.screen().height();
+    mScale = scale > 0 ? scale : FitScale(width, height);
+    mWindow = SDL_CreateWindow("zefhost", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * mScale))),
+                               std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * mScale))),
+                               SDL_WINDOW_RESIZABLE);
+    if (mWindow == nullptr) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    }
+    mRenderer = std::make_unique<FrameRenderer>(width, height);
+    player.SetRealtime(true);
+    mStartHook = player.AddFrameHook([this] { TakeEvents(); });
+    mEndHook = player.AddFrameEndHook([this] { Present(); });
+}
+
+GameWindow::~GameWindow() {
+    mPlayer.RemoveFrameHook(mStartHook);
+    mPlayer.RemoveFrameEndHook(mEndHook);
+    mRenderer.reset();
+    SDL_DestroyWindow(mWindow);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+engine::Vector2 GameWindow::ToScreen(int windowX, int windowY) const {
+    return {static_cast<float>(windowX) / mScale,
+            static_cast<float>(mPlayer.screen().height()) - static_cast<float>(windowY) / mScale};
+}
+
+void GameWindow::Resized(int windowWidth, int windowHeight) {
+    const int width = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowWidth) / mScale)));
+    const int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowHeight) / mScale)));
+    if (width == mPlayer.screen().width() && height == mPlayer.screen().height()) return;
+    mPlayer.SetScreenSize(width, height);
+    mRenderer = std::make_unique<FrameRenderer>(width, height);
+}
+
+void GameWindow::TakeEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+            case SDL_QUIT: mPlayer.Quit(0); break;
+            case SDL_MOUSEMOTION:
+                mPlayer.input().PushPointer({PointerInput::Kind::Move, ToScreen(event.motion.x, event.motion.y), 0});
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                mPlayer.input().PushPointer({event.type == SDL_MOUSEBUTTONDOWN ? PointerInput::Kind::Down : PointerInput::Kind::Up,
+                                             ToScreen(event.button.x, event.button.y), PointerButton(event.button.button)});
+                break;
+            case SDL_KEYDOWN:
+                if (event.key.keysym.sym == SDLK_ESCAPE && event.key.repeat == 0) mPlayer.PressKey(engine::KeyCode::Escape);
+                break;
+            case SDL_KEYUP:
+                if (event.key.keysym.sym == SDLK_ESCAPE) mPlayer.ReleaseKey(engine::KeyCode::Escape);
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Resized(event.window.data1, event.window.data2);
+                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) mPlayer.SetPaused(true);
+                if (event.window.event == SDL_WINDOWEVENT_RESTORED) mPlayer.SetPaused(false);
+                break;
+            default: break;
+        }
+    }
+}
+
+void GameWindow::Present() {
+    mRenderer->Draw(mPlayer.world());
+    SDL_Surface* target = SDL_GetWindowSurface(mWindow);
+    if (target == nullptr) return;  // minimised, or between sizes
+    SDL_SetSurfaceBlendMode(mRenderer->surface(), SDL_BLENDMODE_NONE);
+    SDL_BlitScaled(mRenderer->surface(), nullptr, target, nullptr);
+    SDL_UpdateWindowSurface(mWindow);
+}
+
+}  // namespace zef::window

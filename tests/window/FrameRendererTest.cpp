@@ -1,0 +1,183 @@
+#include "window/FrameRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/assets/AssetKinds.h"
+#include "engine/loop/Player.h"
+#include "engine/object/GameObject.h"
+#include "engine/object/World.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/text/TextLabel.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "ui/GradientEffect.h"
+#include "ui/OpacityGroup_SP.h"
+
+namespace zef::window {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+
+constexpr int kSize = 100;
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+// A 100 x 100 screen with a root canvas; the pictures start black.
+class FrameRendererTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        player.SetScreenSize(kSize, kSize);
+        canvas = player.world().CreateGameObject("Canvas");
+        canvas->AddComponent<engine::Canvas>();
+    }
+
+    engine::Image* AddImage(const std::string& name, GameObject* parent, engine::Vector2 size, Color color) {
+        GameObject* object = player.world().CreateGameObject(name, parent);
+        object->AddRectTransform().sizeDelta = size;
+        auto* image = object->AddComponent<engine::Image>();
+        image->color = color;
+        return image;
+    }
+
+    // A 200 x 200 white sprite: 2 world units, 20 pixels on this screen without a camera.
+    engine::SpriteRenderer* AddSprite(const std::string& name, GameObject* parent, engine::Vector3 at) {
+        static const auto texture = [] {
+            auto white = std::make_shared<engine::Texture2D>();
+            white->width = white->height = 200;
+            white->pixels.assign(200 * 200 * 4, 255);
+            return white;
+        }();
+        GameObject* object = player.world().CreateGameObject(name, parent);
+        object->transform().SetLocalPosition(at);
+        auto* renderer = object->AddComponent<engine::SpriteRenderer>();
+        renderer->SetSprite(std::make_shared<engine::Sprite>(name, texture, engine::Rect{0, 0, 200, 200}, engine::Vector2{0.5f, 0.5f}));
+        return renderer;
+    }
+
+    // Picture rows run from the top; canvas y from the bottom.
+    Rgba PixelAt(int x, int yFromTop) {
+        const std::uint8_t* p = picture.At(x, yFromTop);
+        return {p[0], p[1], p[2], p[3]};
+    }
+
+    void Draw() {
+        player.Step(1.0 / 60);
+        renderer.Draw(player.world());
+        picture = renderer.Read();
+    }
+
+    engine::Player player;
+    GameObject* canvas = nullptr;
+    FrameRenderer renderer{kSize, kSize};
+    Picture picture;
+};
+
+void ExpectColor(Rgba actual, Rgba expected, const char* where) {
+    SCOPED_TRACE(where);
+    EXPECT_NEAR(actual.r, expected.r, 2);
+    EXPECT_NEAR(actual.g, expected.g, 2);
+    EXPECT_NEAR(actual.b, expected.b, 2);
+}
+
+TEST_F(FrameRendererTest, DrawOrderFollowsTheHierarchy) {
+    engine::Image* parent = AddImage("Parent", canvas, {60, 60}, {1, 0, 0, 1});
+    AddImage("Child", parent->gameObject(), {20, 20}, {0, 1, 0, 1});
+    engine::Image* later = AddImage("Later", canvas, {10, 10}, {0, 0, 1, 1});
+    later->gameObject()->rectTransform()->anchoredPosition = {20, 0};
+    Draw();
+    ExpectColor(PixelAt(50, 50), {0, 255, 0, 255}, "the child over its parent");
+    ExpectColor(PixelAt(30, 50), {255, 0, 0, 255}, "the parent outside its child");
+    ExpectColor(PixelAt(70, 50), {0, 0, 255, 255}, "a later sibling over the earlier one's subtree");
+    ExpectColor(PixelAt(5, 5), {0, 0, 0, 255}, "nothing outside");
+}
+
+TEST_F(FrameRendererTest, HalfFilledImageDrawsItsFirstHalf) {
+    engine::Image* bar = AddImage("Bar", canvas, {80, 20}, {1, 1, 1, 1});
+    bar->type = engine::Image::Type::Filled;
+    bar->fillMethod = engine::Image::FillMethod::Horizontal;
+    bar->SetFillAmount(0.5f);
+    Draw();
+    ExpectColor(PixelAt(15, 50), {255, 255, 255, 255}, "left quarter");
+    ExpectColor(PixelAt(48, 50), {255, 255, 255, 255}, "just left of the middle");
+    ExpectColor(PixelAt(52, 50), {0, 0, 0, 255}, "just right of the middle");
+    ExpectColor(PixelAt(85, 50), {0, 0, 0, 255}, "right quarter");
+}
+
+TEST_F(FrameRendererTest, ImageAlphaBlendsOverWhatIsBelow) {
+    AddImage("Half", canvas, {40, 40}, {1, 1, 1, 0.5f});
+    Draw();
+    ExpectColor(PixelAt(50, 50), {128, 128, 128, 255}, "half white over black");
+}
+
+TEST_F(FrameRendererTest, GradientRunsFromBottomToTop) {
+    engine::Image* image = AddImage("Sky", canvas, {40, 80}, {1, 1, 1, 1});
+    auto* gradient = image->gameObject()->AddComponent<GradientEffect>();
+    gradient->topColor = {0, 0, 255, 255};
+    gradient->bottomColor = {255, 0, 0, 255};
+    Draw();
+    const Rgba top = PixelAt(50, 12), bottom = PixelAt(50, 88), middle = PixelAt(50, 50);
+    EXPECT_GT(top.b, 220);
+    EXPECT_LT(top.r, 35);
+    EXPECT_GT(bottom.r, 220);
+    EXPECT_LT(bottom.b, 35);
+    EXPECT_NEAR(middle.r, 128, 8);
+    EXPECT_NEAR(middle.b, 128, 8);
+}
+
+// The group's alpha replaces each nested renderer's alpha: the grandchild, drawn over black
+// where nothing else is, shows 0.5 of its colour, not 0.5 * 0.5.
+TEST_F(FrameRendererTest, NestedOpacityGroupAlphaIsAppliedOnce) {
+    GameObject* group = player.world().CreateGameObject("Group");
+    auto* opacity = group->AddComponent<OpacityGroup_SP>();
+    opacity->isInitedZero = false;
+    opacity->alpha = 0.5f;
+    engine::SpriteRenderer* child = AddSprite("Child", group, {-2, 0, 0});
+    AddSprite("Grandchild", child->gameObject(), {4, 0, 0});
+    opacity->RefreshChildren();
+    Draw();
+    ExpectColor(PixelAt(30, 50), {128, 128, 128, 255}, "the child");
+    ExpectColor(PixelAt(70, 50), {128, 128, 128, 255}, "the grandchild");
+}
+
+TEST_F(FrameRendererTest, MeshTrianglesCarryTheirVertexColours) {
+    GameObject* object = player.world().CreateGameObject("Ribbon");
+    auto& mesh = object->AddComponent<engine::MeshFilter>()->mesh();
+    const engine::Vector3 corners[] = {{-4, -4, 0}, {0, 4, 0}, {4, -4, 0}};
+    const Color colors[] = {{0, 1, 0, 1}, {0, 1, 0, 1}, {0, 1, 0, 1}};
+    const std::int32_t triangle[] = {0, 1, 2};
+    mesh.SetVertices(corners);
+    mesh.SetColors(colors);
+    mesh.SetTriangles(triangle);
+    object->AddComponent<engine::MeshRenderer>();
+    Draw();
+    ExpectColor(PixelAt(50, 60), {0, 255, 0, 255}, "inside the triangle");
+    ExpectColor(PixelAt(10, 15), {0, 0, 0, 255}, "outside it");
+}
+
+TEST_F(FrameRendererTest, TextIsDrawnInsideTheLabelsRectangle) {
+    GameObject* object = player.world().CreateGameObject("Label", canvas);
+    object->AddRectTransform().sizeDelta = {60, 50};
+    auto* label = object->AddComponent<engine::TextLabel>();
+    label->fontSize = 20;
+    label->SetText("WMW\nHXH");
+    Draw();
+    int lit = 0;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            if (PixelAt(x, y).r < 64) continue;
+            ++lit;
+            EXPECT_TRUE(x >= 20 && x < 80 && y >= 25 && y < 75) << "lit pixel at " << x << "," << y;
+        }
+    }
+    EXPECT_GT(lit, 50);
+}
+
+}  // namespace
+}  // namespace zef::window

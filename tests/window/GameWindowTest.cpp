@@ -1,0 +1,140 @@
+// `zefhost run --window` under a virtual X server the test starts itself (Xvfb), driven with
+// xdotool: the window opens at the screen size, a click at a button's screen position reaches
+// the button's script handler, a resize reaches the scripts' size callback, and the end of the
+// session (SIGTERM, which SDL turns into the same quit event as the window's close button)
+// quits with 0. Skipped, saying why, only when Xvfb or xdotool cannot run here.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "res/BuiltinPackageKit.h"
+#include "support/ChildProcess.h"
+#include "support/TempDir.h"
+
+namespace zef::window {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// A 200 x 100 button centred 75 pixels above the middle of a 400 x 300 screen; every click
+// and size change logs.
+constexpr const char* kButtonScreen = R"(
+local Engine = Host.Engine
+local button = Engine.GameObject.New("Button", Engine.GameObject.Find("Canvas"))
+local rect = button:AddRectTransform()
+rect.sizeDelta = Engine.Vector2.New(200, 100)
+rect.anchoredPosition = Engine.Vector2.New(0, 75)
+button:AddComponent("Image")
+local clicks = 0
+button:AddComponent("Button").onClick:AddListener(function()
+    clicks = clicks + 1
+    Host.Engine.Log.Info("clicked " .. clicks)
+end)
+Application = {}
+function Application:update(dt) end
+function Application:lateUpdate(dt) end
+function Application:onSizeChange()
+    Host.Engine.Log.Info("size " .. Engine.Screen.width .. "x" .. Engine.Screen.height)
+end
+Host.Engine.Log.Info("ready")
+)";
+
+int RunQuietly(const std::string& command) {
+    const int status = std::system((command + " >/dev/null 2>&1").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class GameWindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* binary = std::getenv("ZEFHOST");
+        if (binary == nullptr) GTEST_SKIP() << "ZEFHOST names the zefhost binary under ctest";
+        mZefhost = binary;
+        if (RunQuietly("command -v xdotool") != 0) GTEST_SKIP() << "xdotool is not installed (scripts/setup.sh --tests)";
+        try {
+            mXvfb.emplace(std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0", "800x600x24", "-nolisten", "tcp"},
+                          test::ChildProcess::Stderr::Discard);
+            mDisplay = ":" + mXvfb->ReadLine(10s);
+        } catch (const std::exception& error) {
+            mXvfb.reset();
+            GTEST_SKIP() << "Xvfb cannot start, so no window can be tested: " << error.what();
+        }
+        setenv("DISPLAY", mDisplay.c_str(), 1);
+    }
+
+    fs::path Content() const {
+        testing::ShipBuiltinAssets(mDir / "content/Resources", {"Application.lua"});
+        mDir.Write("content/Resources/Application.lua", kButtonScreen);
+        mDir.Write("content/Resources/build_config.json", "{}");
+        return mDir / "content";
+    }
+
+    // xdotool against the test's display; true when it succeeded.
+    static bool Xdotool(const std::string& arguments) { return RunQuietly("xdotool " + arguments) == 0; }
+
+    std::string mZefhost;
+    std::optional<test::ChildProcess> mXvfb;
+    std::string mDisplay;
+    test::TempDir mDir;
+};
+
+// Reads the run's log lines (its standard error, which the shell sends to standard output)
+// until one ends with `wanted`; false when none comes within `timeout` of the last line.
+bool ReadUntil(test::ChildProcess& run, const std::string& wanted, std::chrono::milliseconds timeout = 10s) {
+    try {
+        while (!run.ReadLine(timeout).ends_with(wanted)) {
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+TEST_F(GameWindowTest, ClickResizeAndCloseReachTheScripts) {
+    const fs::path content = Content();
+    // Under the sanitizers the window's run checks no leaks: the X and D-Bus libraries SDL
+    // loads keep blocks to the end, in modules unloaded before the report can name them.
+    test::ChildProcess run({"sh", "-c",
+                            "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" exec \"$0\" run \"$1\" "
+                            "--data \"$2\" --screen 400x300 --scale 1 --window 2>&1",
+                            mZefhost, content.string(), (mDir / "data").string()});
+    ASSERT_TRUE(ReadUntil(run, "ready"));
+    std::string window;
+    for (int attempt = 0; attempt < 50 && window.empty(); ++attempt) {
+        FILE* pipe = popen("xdotool search --onlyvisible --name '^zefhost$' 2>/dev/null", "r");
+        char line[64] = {};
+        if (pipe != nullptr && fgets(line, sizeof line, pipe) != nullptr) window = std::string(line, strcspn(line, "\n"));
+        if (pipe != nullptr) pclose(pipe);
+        if (window.empty()) std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_FALSE(window.empty()) << "no zefhost window appeared on " << mDisplay;
+
+    // The button covers window pixels 100..300 across and 25..125 down: a click there only
+    // hits it when window rows (from the top) become screen rows (from the bottom).
+    // A window just mapped may not take input yet: the click is repeated until one lands.
+    bool clicked = false;
+    for (int attempt = 0; attempt < 20 && !clicked; ++attempt) {
+        ASSERT_TRUE(Xdotool("mousemove --window " + window + " 120 40 click 1"));
+        clicked = ReadUntil(run, "clicked 1", 500ms);
+    }
+    EXPECT_TRUE(clicked);
+    ASSERT_TRUE(Xdotool("windowsize " + window + " 500 320"));
+    EXPECT_TRUE(ReadUntil(run, "size 500x320"));
+
+    kill(run.pid(), SIGTERM);
+    EXPECT_EQ(run.Wait(), 0);
+}
+
+}  // namespace
+}  // namespace zef::window
