@@ -95,19 +95,19 @@ void RegisterDebugExports(lua::BindingRegistry& registry) {
     RegisterSpacing(layout);
 
     registry.Class<DebugShowFPS>("", "DebugShowFPS")
+        .AddableByName()
         .Base<engine::Behaviour>()
         .Field("deltaTime", &DebugShowFPS::deltaTime)
         .Field("labelStyle", &DebugShowFPS::labelStyle)
         .Field("m_Rect", &DebugShowFPS::m_Rect);
-    registry.Class<DebugNotchScreen>("", "DebugNotchScreen").Base<engine::Behaviour>();
+    registry.Class<DebugNotchScreen>("", "DebugNotchScreen")
+        .AddableByName().Base<engine::Behaviour>();
     registry.Class<DebugNotchScreenUtils>("", "DebugNotchScreenUtils")
         .StaticProperty("SimulateNotchScreenStyle", &DebugNotchScreenUtils::SimulateNotchScreenStyle,
                         &DebugNotchScreenUtils::SetSimulateNotchScreenStyle)
         .Static("GetTopNotchSize", &DebugNotchScreenUtils::GetTopNotchSize)
         .Static("GetHomeBarSize", &DebugNotchScreenUtils::GetHomeBarSize)
         .Static("GetSafeArea", &DebugNotchScreenUtils::GetSafeArea);
-    lua::RegisterComponentFactory<DebugShowFPS>();
-    lua::RegisterComponentFactory<DebugNotchScreen>();
 }
 
 }  // namespace zef

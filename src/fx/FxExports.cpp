@@ -59,7 +59,8 @@ void RegisterRopes(lua::BindingRegistry& registry) {
         .Method("setDamping", &RopeComponent::setDamping)
         .Method("setBridgeTransform", &RopeComponent::setBridgeTransform);
 
-    auto bridge = registry.Class<RopeBridge>("", "RopeBridge").Base<RopeComponent>();
+    auto bridge = registry.Class<RopeBridge>("", "RopeBridge")
+        .AddableByName().Base<RopeComponent>();
     RopeMethods(bridge);
     RefField(bridge, "leftSprite", &RopeBridge::leftSprite);
     RefField(bridge, "rightSprite", &RopeBridge::rightSprite);
@@ -68,7 +69,8 @@ void RegisterRopes(lua::BindingRegistry& registry) {
         .Method("updateRopePos", &RopeBridge::updateRopePos)
         .Static("AddSortingGroup", &RopeBridge::AddSortingGroup);
 
-    auto vine = registry.Class<TengManLogic>("", "TengManLogic").Base<RopeComponent>();
+    auto vine = registry.Class<TengManLogic>("", "TengManLogic")
+        .AddableByName().Base<RopeComponent>();
     RopeMethods(vine);
     vine.Field("initStartPos", &TengManLogic::initStartPos)
         .Field("initEndPos", &TengManLogic::initEndPos)
@@ -91,7 +93,8 @@ void RegisterBezier(lua::BindingRegistry& registry) {
         .Static("GetDrawBezirPoints", &BezierLineTool::GetDrawBezirPoints)
         .Static("GetDistance", &BezierLineTool::GetDistance)
         .Static("GetCorssControl", &BezierLineTool::GetCorssControl);
-    auto curve = registry.Class<BezierAnimation>("", "BezierAnimation").Base<engine::Behaviour>();
+    auto curve = registry.Class<BezierAnimation>("", "BezierAnimation")
+        .AddableByName().Base<engine::Behaviour>();
     RefField(curve, "beginPoint", &BezierAnimation::beginPoint);
     RefField(curve, "beginControl", &BezierAnimation::beginControl);
     RefField(curve, "endPoint", &BezierAnimation::endPoint);
@@ -100,22 +103,26 @@ void RegisterBezier(lua::BindingRegistry& registry) {
         .Field("Time", &BezierAnimation::Time)
         .Method("GetBezier", &BezierAnimation::GetBezier)
         .Method("GetBeziers", &BezierAnimation::GetBeziers);
-    auto demo = registry.Class<BezierAnimationDemo>("", "BezierAnimationDemo").Base<engine::Behaviour>();
+    auto demo = registry.Class<BezierAnimationDemo>("", "BezierAnimationDemo")
+        .AddableByName().Base<engine::Behaviour>();
     RefField(demo, "bezierAnimation", &BezierAnimationDemo::bezierAnimation);
     demo.Field("IsLoop", &BezierAnimationDemo::IsLoop);
 }
 
 void RegisterAmbient(lua::BindingRegistry& registry) {
     registry.Class<AutoRotation>("", "AutoRotation")
+        .AddableByName()
         .Base<engine::Behaviour>()
         .Field("EulerAngleSpeed", &AutoRotation::EulerAngleSpeed)
         .Field("running", &AutoRotation::running);
     registry.Class<RotateObject>("", "RotateObject")
+        .AddableByName()
         .Base<engine::Behaviour>()
         .Field("xSpeed", &RotateObject::xSpeed)
         .Field("ySpeed", &RotateObject::ySpeed)
         .Field("zSpeed", &RotateObject::zSpeed);
     registry.Class<ForeverRotation>("Zef", "ForeverRotation")
+        .AddableByName()
         .Base<engine::Behaviour>()
         .Field("delayTime", &ForeverRotation::delayTime)
         .Field("time", &ForeverRotation::time)
@@ -126,14 +133,19 @@ void RegisterAmbient(lua::BindingRegistry& registry) {
         .Field("m_type", &LightSweep::m_type)
         .Field("curve", &LightSweep::curve)
         .Field("ani", &LightSweep::ani);
-    registry.Class<MoveLightControl4>("", "MoveLightControl4").Base<LightSweep>().Field("time", &MoveLightControl4::time);
-    registry.Class<MoveLightControlB1>("", "MoveLightControlB1").Base<LightSweep>();
-    registry.Class<MoveLightB1>("", "MoveLightB1").Base<LightSweep>().Field("mat", &MoveLightB1::mat);
-    auto shadow = registry.Class<CullShadow>("", "CullShadow").Base<engine::Behaviour>();
+    registry.Class<MoveLightControl4>("", "MoveLightControl4")
+        .AddableByName().Base<LightSweep>().Field("time", &MoveLightControl4::time);
+    registry.Class<MoveLightControlB1>("", "MoveLightControlB1")
+        .AddableByName().Base<LightSweep>();
+    registry.Class<MoveLightB1>("", "MoveLightB1")
+        .AddableByName().Base<LightSweep>().Field("mat", &MoveLightB1::mat);
+    auto shadow = registry.Class<CullShadow>("", "CullShadow")
+        .AddableByName().Base<engine::Behaviour>();
     RefField(shadow, "render", &CullShadow::render);
     shadow.Field("maxShadowDis", &CullShadow::maxShadowDis);
     auto cameraLogic =
-        registry.Class<CameraRenderTextureLogic>("", "CameraRenderTextureLogic").Base<engine::Behaviour>();
+        registry.Class<CameraRenderTextureLogic>("", "CameraRenderTextureLogic")
+        .AddableByName().Base<engine::Behaviour>();
     RefField(cameraLogic, "targetCamera", &CameraRenderTextureLogic::targetCamera);
     cameraLogic.Field("targetTexture", &CameraRenderTextureLogic::targetTexture);
 }
@@ -144,18 +156,6 @@ void RegisterFxExports(lua::BindingRegistry& registry) {
     RegisterRopes(registry);
     RegisterBezier(registry);
     RegisterAmbient(registry);
-    lua::RegisterComponentFactory<RopeBridge>();
-    lua::RegisterComponentFactory<TengManLogic>();
-    lua::RegisterComponentFactory<BezierAnimation>();
-    lua::RegisterComponentFactory<BezierAnimationDemo>();
-    lua::RegisterComponentFactory<AutoRotation>();
-    lua::RegisterComponentFactory<RotateObject>();
-    lua::RegisterComponentFactory<ForeverRotation>();
-    lua::RegisterComponentFactory<MoveLightControl4>();
-    lua::RegisterComponentFactory<MoveLightControlB1>();
-    lua::RegisterComponentFactory<MoveLightB1>();
-    lua::RegisterComponentFactory<CullShadow>();
-    lua::RegisterComponentFactory<CameraRenderTextureLogic>();
 }
 
 }  // namespace zef

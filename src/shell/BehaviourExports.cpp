@@ -195,6 +195,7 @@ void RegisterBindingObjects(lua::BindingRegistry& registry) {
 
 void RegisterComponents(lua::BindingRegistry& registry) {
     registry.Class<LuaBehaviour>("", "LuaBehaviour")
+        .AddableByName()
         .Base<engine::Behaviour>()
         .Field("LuaFilePath", &LuaBehaviour::LuaFilePath)
         .Field("InjectionPaths", &LuaBehaviour::InjectionPaths)
@@ -232,7 +233,6 @@ void RegisterBehaviourExports(lua::BindingRegistry& registry) {
     RegisterDataConverter(registry);
     RegisterBindingObjects(registry);
     RegisterComponents(registry);
-    lua::RegisterComponentFactory<LuaBehaviour>();  // templates and scripts add it by name
 }
 
 }  // namespace zef

@@ -45,6 +45,7 @@ lua::ClassBuilder<C>& Placement(lua::ClassBuilder<C>& builder, const char* name,
 
 void RegisterButtons(lua::BindingRegistry& registry) {
     registry.Class<AniButton>("", "AniButton")
+        .AddableByName()
         .Base<engine::Button>()
         .StaticProperty(
             "DefaultSound", [] { return AniButton::DefaultSound; },
@@ -58,11 +59,13 @@ void RegisterButtons(lua::BindingRegistry& registry) {
         .Field("IsPointerInside", &AniButton::IsPointerInside)
         .Method("PlaySound", &AniButton::PlaySound);
     registry.Class<AniButton2>("", "AniButton2")
+        .AddableByName()
         .Base<engine::Button>()
         .StaticProperty("s_lock_btn", &AniButton2::LockedButton)
         .Field("DelayTime", &AniButton2::DelayTime)
         .Field("mButtonState", &AniButton2::mButtonState);
     registry.Class<ButtonSound>("", "ButtonSound")
+        .AddableByName()
         .Base<engine::Behaviour>()
         .Field("SoundName", &ButtonSound::SoundName);
 }
@@ -71,6 +74,7 @@ void RegisterDisplays(lua::BindingRegistry& registry) {
     registry.Enum<ImageNumberType>("", "ImageNumberType",
                                    {{"IMAGE", ImageNumberType::IMAGE}, {"SPRITE", ImageNumberType::SPRITE}});
     registry.Class<ImageNumber>("", "ImageNumber")
+        .AddableByName()
         .Base<engine::Behaviour>()
         .Field("BlankWidth", &ImageNumber::BlankWidth)
         .Field("TextString", &ImageNumber::TextString)
@@ -84,6 +88,7 @@ void RegisterDisplays(lua::BindingRegistry& registry) {
                              {{"LEFT_TO_RIGHT", Derection::LEFT_TO_RIGHT}, {"CIRCLE", Derection::CIRCLE}});
     registry.Enum<Ease>("", "Ease", {{"Linear", Ease::Linear}, {"SineInOut", Ease::SineInOut}});
     registry.Class<ProgressBar>("", "ProgressBar")
+        .AddableByName()
         .Base<engine::Behaviour>()
         .Property("targetBar", &ProgressBar::targetBar, &ProgressBar::SetTargetBar)
         .Field("derection", &ProgressBar::derection)
@@ -95,6 +100,7 @@ void RegisterDisplays(lua::BindingRegistry& registry) {
         .Method("ProgressTo", &ProgressBar::ProgressTo)
         .Method("StepProgress", &ProgressBar::StepProgress);
     registry.Class<OpacityGroup_SP>("", "OpacityGroup_SP")
+        .AddableByName()
         .Base<engine::Behaviour>()
         .Field("interactable", &OpacityGroup_SP::interactable)
         .Field("alpha", &OpacityGroup_SP::alpha)
@@ -102,6 +108,7 @@ void RegisterDisplays(lua::BindingRegistry& registry) {
         .Field("ignoreParentGroups", &OpacityGroup_SP::ignoreParentGroups)
         .Method("RefreshChildren", &OpacityGroup_SP::RefreshChildren);
     registry.Class<GradientEffect>("", "GradientEffect")
+        .AddableByName()
         .Base<engine::MeshModifier>()
         .Field("topColor", &GradientEffect::topColor)
         .Field("bottomColor", &GradientEffect::bottomColor);
@@ -122,6 +129,7 @@ void RegisterWidgets(lua::BindingRegistry& registry) {
     auto [awGet, awSet] = staticFloat(UserWidget::AdjustDesginWidth);
     auto [ahGet, ahSet] = staticFloat(UserWidget::AdjustDesginHeight);
     registry.Class<UserWidget>("", "UserWidget")
+        .AddableByName()
         .Base<engine::Behaviour>()
         .StaticProperty("DesginWidth", dwGet, dwSet)
         .StaticProperty("DesginHeight", dhGet, dhSet)
@@ -131,9 +139,11 @@ void RegisterWidgets(lua::BindingRegistry& registry) {
         .Field("y", &UserWidget::y)
         .Method("AdjustWidget", &UserWidget::AdjustWidget);
     registry.Class<SlotTouchMono>("", "SlotTouchMono")
+        .AddableByName()
         .Base<engine::Behaviour>()
         .Field("slotID", &SlotTouchMono::slotID);
     registry.Class<SlotCosplayBtnTouch>("", "SlotCosplayBtnTouch")
+        .AddableByName()
         .Base<engine::Behaviour>()
         .Field("slotID", &SlotCosplayBtnTouch::slotID);
     auto slotData = registry.Class<SlotMonoData>("", "SlotMonoData");
@@ -146,28 +156,33 @@ void RegisterWidgets(lua::BindingRegistry& registry) {
     Placement(slotData, "slotPosTran", &SlotMonoData::slotPosTran);
     Placement(slotData, "cosplayPosImageTran", &SlotMonoData::cosplayPosImageTran);
     registry.Class<SlotMonoList>("", "SlotMonoList")
+        .AddableByName()
         .Base<engine::Behaviour>()
         .Field("specailAreaID_LowPolygonLayer", &SlotMonoList::specailAreaID_LowPolygonLayer)
         .Field("SlotMonoDataList", &SlotMonoList::SlotMonoDataList)
         .Method("isContainsSlot", &SlotMonoList::isContainsSlot);
-    auto zooMap = registry.Class<ZooMapComp>("", "ZooMapComp");
+    auto zooMap = registry.Class<ZooMapComp>("", "ZooMapComp")
+        .AddableByName();
     zooMap.Base<engine::Behaviour>();
     Placement(zooMap, "MinPos", &ZooMapComp::MinPos);
     Placement(zooMap, "MaxPos", &ZooMapComp::MaxPos);
     Placement(zooMap, "FocusPos", &ZooMapComp::FocusPos);
-    auto item = registry.Class<ZooMapItemComp>("", "ZooMapItemComp");
+    auto item = registry.Class<ZooMapItemComp>("", "ZooMapItemComp")
+        .AddableByName();
     item.Base<engine::Behaviour>()
         .Field("id", &ZooMapItemComp::id)
         .Field("previewScale", &ZooMapItemComp::previewScale)
         .Field("previewOffset", &ZooMapItemComp::previewOffset);
     Placement(item, "target", &ZooMapItemComp::target);
-    auto unlock = registry.Class<UnlockZooMapItemComp>("", "UnlockZooMapItemComp");
+    auto unlock = registry.Class<UnlockZooMapItemComp>("", "UnlockZooMapItemComp")
+        .AddableByName();
     unlock.Base<engine::Behaviour>()
         .Field("id", &UnlockZooMapItemComp::id)
         .Field("previewScale", &UnlockZooMapItemComp::previewScale);
     Placement(unlock, "target", &UnlockZooMapItemComp::target);
     Placement(unlock, "focus", &UnlockZooMapItemComp::focus);
     registry.Class<ZooMapParkComp>("", "ZooMapParkComp")
+        .AddableByName()
         .Base<engine::Behaviour>()
         .Field("id", &ZooMapParkComp::id)
         .Property("target", &ZooMapParkComp::target, &ZooMapParkComp::SetTarget);
@@ -181,18 +196,21 @@ void RegisterWidgets(lua::BindingRegistry& registry) {
             return label != nullptr && label->IsAlive() ? label.get() : nullptr;
         });
     registry.Class<UILanguage>("", "UILanguage")
+        .AddableByName()
         .Base<engine::Behaviour>()
         .Property("TextList", [](const UILanguage& self) { return self.TextList; })
         .Method("AddText", [](UILanguage& self, std::string key, engine::TextLabel* text) {
             self.TextList.push_back({std::move(key), WeakOf(&Required(text, "text"))});
         });
     registry.Class<PreserveStripedCode>("", "PreserveStripedCode")
+        .AddableByName()
         .Base<engine::Behaviour>()
         .Field("animatorController", &PreserveStripedCode::animatorController);
 }
 
 void RegisterAnimationHelpers(lua::BindingRegistry& registry) {
     registry.Class<UserAnimationFrameEvent>("Zef", "UserAnimationFrameEvent")
+        .AddableByName()
         .Base<engine::Behaviour>()
         .Field("onCompleteCallback", &UserAnimationFrameEvent::onCompleteCallback)
         .Field("onStartCallback", &UserAnimationFrameEvent::onStartCallback)
@@ -254,12 +272,14 @@ void RegisterAnimationHelpers(lua::BindingRegistry& registry) {
         .Static("Play", &SkeletonAnimationHelper::Play)
         .Static("Add", &SkeletonAnimationHelper::Add);
     registry.Class<AniEvents>("", "AniEvents")
+        .AddableByName()
         .Base<engine::Behaviour>()
         .Method("OnEvent", &AniEvents::OnEvent)
         .Method("AddEventCallback", &AniEvents::AddEventCallback)
         .Method("removeEventCallback", &AniEvents::removeEventCallback)
         .Message("OnEvent", &AniEvents::OnEvent);
     registry.Class<SkeletonEvents>("", "SkeletonEvents")
+        .AddableByName()
         .Base<engine::Behaviour>()
         .Property("skeletonGraphic", &SkeletonEvents::skeletonGraphic)
         .Property("skeletonAnimation", &SkeletonEvents::skeletonAnimation)
@@ -274,12 +294,14 @@ void RegisterAnimationHelpers(lua::BindingRegistry& registry) {
 
 void RegisterTextTools(lua::BindingRegistry& registry) {
     registry.Class<RegexLinkPress>("", "RegexLinkPress")
+        .AddableByName()
         .Base<engine::Behaviour>()
         .StaticProperty("RegexUrl1", [] { return std::string(RegexLinkPress::RegexUrl1); })
         .StaticProperty("RegexUrl2", [] { return std::string(RegexLinkPress::RegexUrl2); })
         .Field("Linkcolor", &RegexLinkPress::Linkcolor)
         .Property("text", &RegexLinkPress::text);
-    registry.Class<TextLinkHandler>("Zef2", "TextLinkHandler").Base<engine::Behaviour>();
+    registry.Class<TextLinkHandler>("Zef2", "TextLinkHandler")
+        .AddableByName().Base<engine::Behaviour>();
     registry.Class<TextFontTool>("", "TextFontTool")
         .Static("GetDefaultFontAsset", &TextFontTool::GetDefaultFontAsset)
         .Static("GetDefaultSpriteAsset", &TextFontTool::GetDefaultSpriteAsset)
@@ -294,6 +316,7 @@ void RegisterTextTools(lua::BindingRegistry& registry) {
 
 void RegisterForwarders(lua::BindingRegistry& registry) {
     registry.Class<EventTriggerListener>("", "EventTriggerListener")
+        .AddableByName()
         .Base<engine::EventTrigger>()
         .Static("Add", [](GameObject* o) { return EventTriggerListener::Add(&Required(o, "o")); })
         .Field("onClick", &EventTriggerListener::onClick)
@@ -306,11 +329,13 @@ void RegisterForwarders(lua::BindingRegistry& registry) {
         .Field("onUpdateSelect", &EventTriggerListener::onUpdateSelect)
         .Field("onBeginDrag", &EventTriggerListener::onBeginDrag);
     registry.Class<TouchHandler>("", "TouchHandler")
+        .AddableByName()
         .Base<engine::Behaviour>()
         .Method("SetTouchHandler", [](TouchHandler& self, std::optional<lua::LuaTable> handler) {
             self.SetTouchHandler(handler.value_or(lua::LuaTable{}));
         });
     registry.Class<UserCurve>("", "UserCurve")
+        .AddableByName()
         .Base<engine::Behaviour>()
         .Field("curveName", &UserCurve::curveName)
         .Field("curve", &UserCurve::curve);
@@ -325,31 +350,6 @@ void RegisterUiExports(lua::BindingRegistry& registry) {
     RegisterAnimationHelpers(registry);
     RegisterTextTools(registry);
     RegisterForwarders(registry);
-    lua::RegisterComponentFactory<AniButton>();
-    lua::RegisterComponentFactory<AniButton2>();
-    lua::RegisterComponentFactory<ButtonSound>();
-    lua::RegisterComponentFactory<ImageNumber>();
-    lua::RegisterComponentFactory<ProgressBar>();
-    lua::RegisterComponentFactory<OpacityGroup_SP>();
-    lua::RegisterComponentFactory<GradientEffect>();
-    lua::RegisterComponentFactory<UserWidget>();
-    lua::RegisterComponentFactory<SlotTouchMono>();
-    lua::RegisterComponentFactory<SlotCosplayBtnTouch>();
-    lua::RegisterComponentFactory<SlotMonoList>();
-    lua::RegisterComponentFactory<ZooMapComp>();
-    lua::RegisterComponentFactory<ZooMapItemComp>();
-    lua::RegisterComponentFactory<UnlockZooMapItemComp>();
-    lua::RegisterComponentFactory<ZooMapParkComp>();
-    lua::RegisterComponentFactory<UILanguage>();
-    lua::RegisterComponentFactory<PreserveStripedCode>();
-    lua::RegisterComponentFactory<UserAnimationFrameEvent>();
-    lua::RegisterComponentFactory<AniEvents>();
-    lua::RegisterComponentFactory<SkeletonEvents>();
-    lua::RegisterComponentFactory<RegexLinkPress>();
-    lua::RegisterComponentFactory<TextLinkHandler>();
-    lua::RegisterComponentFactory<EventTriggerListener>();
-    lua::RegisterComponentFactory<TouchHandler>();
-    lua::RegisterComponentFactory<UserCurve>();
 }
 
 }  // namespace zef

@@ -24,9 +24,9 @@ class EngineExportsTest : public ::testing::Test {
         if (registry.Contains<engine::GameObject>()) return;
         lua::RegisterEngineExports(registry);
         registry.Class<Counter>("Test", "Counter")
+        .AddableByName()
             .Base<engine::Behaviour>()
             .Field("updates", &Counter::updates);
-        lua::RegisterComponentFactory<Counter>();
     }
     void TearDown() override { engine::Application::Reset(); }
 

@@ -31,12 +31,12 @@ class TemplateInstantiatorTest : public ::testing::Test {
         if (!registry.Contains<engine::GameObject>()) lua::RegisterEngineExports(registry);
         if (registry.Contains<TemplateProbe>()) return;
         registry.Class<TemplateProbe>("Test", "TemplateProbe")
+        .AddableByName()
             .Base<engine::Behaviour>()
             .Field("Label", &TemplateProbe::Label)
             .Field("Count", &TemplateProbe::Count)
             .Field("Ratios", &TemplateProbe::Ratios)
             .Property("labelAtAwake", [](const TemplateProbe& probe) { return probe.labelAtAwake; });
-        lua::RegisterComponentFactory<TemplateProbe>();
         registry.LinkBases();  // a runtime does this when it starts; these tests may run before one
     }
     void SetUp() override { engine::Resources::SetRoot(dir.path()); }

@@ -257,6 +257,15 @@ class ClassBuilder {
         return *this;
     }
 
+    // Scripts (gameObject:AddComponent("Name")) and templates may add a T, a default-constructible
+    // component, by its exported name. O only defers the use of the scene object's type to the
+    // registration, which knows it.
+    template <typename O = engine::GameObject>
+    ClassBuilder& AddableByName() {
+        mInfo.addComponent = [](O& object) -> engine::Component* { return object.template AddComponent<T>(); };
+        return *this;
+    }
+
     // Objects of T belong to another object (a transform to its scene object): Lua holds them
     // as weak handles through `owner(object)`, which must give a world-owned object.
     template <typename F>

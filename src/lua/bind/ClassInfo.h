@@ -15,6 +15,11 @@
 #include "lua/bind/ReflectValue.h"
 #include "lua/bind/SignatureTypes.h"
 
+namespace zef::engine {
+class Component;
+class GameObject;
+}  // namespace zef::engine
+
 namespace zef::lua::bind {
 
 struct ClassInfo;
@@ -87,6 +92,10 @@ struct ClassInfo {
     // Weak handles of objects owned by another object (a transform by its scene object):
     // the owner's weak pointer stands in for the object's own.
     std::weak_ptr<void> (*weakOwner)(void* object) = nullptr;
+
+    // Components that scripts and templates may add by the exported name
+    // (ClassBuilder::AddableByName): adds one to the object.
+    engine::Component* (*addComponent)(engine::GameObject& object) = nullptr;
 
     std::vector<FunctionEntry> statics;
     std::vector<FunctionEntry> methods;

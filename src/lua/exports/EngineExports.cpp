@@ -2,7 +2,6 @@
 
 #include <climits>
 #include <cmath>
-#include <map>
 #include <stdexcept>
 #include <string_view>
 
@@ -24,11 +23,6 @@ namespace zef::lua {
 namespace {
 
 using namespace zef::engine;
-
-std::map<std::type_index, detail::ComponentAdder>& ComponentFactories() {
-    static std::map<std::type_index, detail::ComponentAdder> factories;
-    return factories;
-}
 
 // The exit code a script quits with: none is 0; a whole number (or numeric text, as Lua
 // reads it) goes as it is; anything else quits with the highest code, with a warning.
@@ -66,12 +60,11 @@ const bind::ClassInfo& ComponentClass(std::string_view typeName) {
 
 Component* AddComponentByName(GameObject& object, std::string_view typeName) {
     const bind::ClassInfo& info = ComponentClass(typeName);
-    const auto factory = ComponentFactories().find(info.type);
-    if (factory == ComponentFactories().end()) {
+    if (info.addComponent == nullptr) {
         throw std::invalid_argument("component type '" + std::string(typeName) +
                                     "' cannot be added by scripts");
     }
-    return factory->second(object);
+    return info.addComponent(object);
 }
 
 Component* GetComponentByName(const GameObject& object, std::string_view typeName) {
@@ -247,12 +240,6 @@ void RegisterPlayerPrefs(BindingRegistry& registry) {
 }
 
 }  // namespace
-
-namespace detail {
-void AddComponentFactory(std::type_index type, ComponentAdder adder) {
-    ComponentFactories()[type] = adder;
-}
-}  // namespace detail
 
 Component* AddComponentNamed(GameObject& object, std::string_view typeName) {
     return AddComponentByName(object, typeName);

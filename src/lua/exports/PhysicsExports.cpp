@@ -28,15 +28,15 @@ void RegisterPhysicsExports(BindingRegistry& registry) {
             return std::make_tuple(found, hit);
         });
     registry.Class<BoxCollider>("Engine", "BoxCollider")
+        .AddableByName()
         .Base<Collider>()
         .Field("center", &BoxCollider::center)
         .Field("size", &BoxCollider::size);
     registry.Class<SphereCollider>("Engine", "SphereCollider")
+        .AddableByName()
         .Base<Collider>()
         .Field("center", &SphereCollider::center)
         .Field("radius", &SphereCollider::radius);
-    RegisterComponentFactory<BoxCollider>();
-    RegisterComponentFactory<SphereCollider>();
 }
 
 }  // namespace zef::lua

@@ -103,20 +103,24 @@ void RegisterRenderers(BindingRegistry& registry) {
             renderer.SetPropertyBlock(*block);
         });
     registry.Class<MeshFilter>("Engine", "MeshFilter")
+        .AddableByName()
         .Base<Component>()
         .Property("sharedMesh", &MeshFilter::sharedMesh, &MeshFilter::SetSharedMesh)
         .Property(
             "mesh",
             [](MeshFilter& filter) { return std::shared_ptr<Mesh>(filter.sharedMesh(), &filter.mesh()); },
             &MeshFilter::SetMesh);
-    registry.Class<MeshRenderer>("Engine", "MeshRenderer").Base<Renderer>();
+    registry.Class<MeshRenderer>("Engine", "MeshRenderer")
+        .AddableByName().Base<Renderer>();
     registry.Class<SpriteRenderer>("Engine", "SpriteRenderer")
+        .AddableByName()
         .Base<Renderer>()
         .Property("sprite", &SpriteRenderer::sprite, &SpriteRenderer::SetSprite)
         .Property("color", &SpriteRenderer::color, &SpriteRenderer::SetColor)
         .Property("flipX", &SpriteRenderer::flipX, &SpriteRenderer::SetFlipX)
         .Property("flipY", &SpriteRenderer::flipY, &SpriteRenderer::SetFlipY);
     registry.Class<SortingGroup>("Engine", "SortingGroup")
+        .AddableByName()
         .Base<Behaviour>()
         .Property("sortingLayerName", &SortingGroup::sortingLayerName, &SortingGroup::SetSortingLayerName)
         .Property("sortingOrder", &SortingGroup::sortingOrder, &SortingGroup::SetSortingOrder);
@@ -133,6 +137,7 @@ void RegisterCameras(BindingRegistry& registry) {
             return std::make_shared<RenderTexture>(width, height, depth.value_or(0));
         });
     registry.Class<Camera>("Engine", "Camera")
+        .AddableByName()
         .Base<Behaviour>()
         .Property("targetTexture", &Camera::targetTexture, &Camera::SetTargetTexture)
         .Field("orthographic", &Camera::orthographic)
@@ -148,11 +153,6 @@ void RegisterRenderExports(BindingRegistry& registry) {
     RegisterMaterials(registry);
     RegisterRenderers(registry);
     RegisterCameras(registry);
-    RegisterComponentFactory<MeshFilter>();
-    RegisterComponentFactory<MeshRenderer>();
-    RegisterComponentFactory<SpriteRenderer>();
-    RegisterComponentFactory<SortingGroup>();
-    RegisterComponentFactory<Camera>();
 }
 
 }  // namespace zef::lua

@@ -48,6 +48,7 @@ void RegisterLayout(BindingRegistry& registry) {
                 })
         .Method("ApplyAnchors", &RectLayout::ApplyAnchors);
     registry.Class<Canvas>("Engine", "Canvas")
+        .AddableByName()
         .Base<Behaviour>()
         .Field("sortingOrder", &Canvas::sortingOrder)
         .Method("Rebuild", &Canvas::Rebuild)
@@ -85,6 +86,7 @@ void RegisterGraphics(BindingRegistry& registry) {
         });
     registry.Class<MeshModifier>("Engine", "MeshModifier").Base<Behaviour>();
     registry.Class<Image>("Engine", "Image")
+        .AddableByName()
         .Base<Graphic>()
         .Enum<Image::Type>("Type", {{"Simple", Image::Type::Simple},
                                     {"Sliced", Image::Type::Sliced},
@@ -146,7 +148,8 @@ void RegisterControls(BindingRegistry& registry) {
         .Property("currentSelectionState", &Selectable::currentSelectionState)
         .Method("IsInteractable", &Selectable::IsInteractable)
         .Method("Select", &Selectable::Select);
-    registry.Class<Button>("Engine", "Button").Base<Selectable>().Property("onClick", [](Button& button) {
+    registry.Class<Button>("Engine", "Button")
+        .AddableByName().Base<Selectable>().Property("onClick", [](Button& button) {
         return &button.onClick;
     });
 }
@@ -183,6 +186,7 @@ void RegisterEvents(BindingRegistry& registry) {
         .Field("moveDir", &AxisEventData::moveDir)
         .Field("moveVector", &AxisEventData::moveVector);
     registry.Class<EventSystem>("Engine", "EventSystem")
+        .AddableByName()
         .Base<Behaviour>()
         .StaticProperty("current", &EventSystem::current)
         .Property("currentSelectedGameObject", &EventSystem::currentSelectedGameObject)
@@ -190,7 +194,8 @@ void RegisterEvents(BindingRegistry& registry) {
         .Method("RaycastTopmost", &EventSystem::RaycastTopmost)
         .Method("Move", &EventSystem::Move)
         .Method("Submit", &EventSystem::Submit);
-    registry.Class<EventTrigger>("Engine", "EventTrigger").Base<Behaviour>();
+    registry.Class<EventTrigger>("Engine", "EventTrigger")
+        .AddableByName().Base<Behaviour>();
 }
 
 void RegisterAnimation(BindingRegistry& registry) {
@@ -214,6 +219,7 @@ void RegisterAnimation(BindingRegistry& registry) {
             clip.AddEvent({time, std::move(functionName), parameter.value_or(""), 0, 0});
         });
     registry.Class<Animation>("Engine", "Animation")
+        .AddableByName()
         .Base<Behaviour>()
         .Field("clip", &Animation::clip)
         .Field("playAutomatically", &Animation::playAutomatically)
@@ -237,6 +243,7 @@ void RegisterAnimation(BindingRegistry& registry) {
         .Method("AddState", &AnimatorController::AddState)
         .Method("AddTransition", &AnimatorController::AddTransition);
     registry.Class<Animator>("Engine", "Animator")
+        .AddableByName()
         .Base<Behaviour>()
         .Property("runtimeAnimatorController", &Animator::runtimeAnimatorController, &Animator::SetController)
         .Property("currentStateName", &Animator::currentStateName)
@@ -303,9 +310,11 @@ void RegisterSkeletons(BindingRegistry& registry) {
         .Method("GetCurrent", &AnimationState::GetCurrent)
         .Method("ClearTracks", &AnimationState::ClearTracks)
         .Method("Update", &AnimationState::Update);
-    AddPlayerMembers(registry.Class<SkeletonAnimation>("Engine", "SkeletonAnimation").Base<Behaviour>())
+    AddPlayerMembers(registry.Class<SkeletonAnimation>("Engine", "SkeletonAnimation")
+        .AddableByName().Base<Behaviour>())
         .Field("skeletonColor", &SkeletonAnimation::skeletonColor);
-    AddPlayerMembers(registry.Class<SkeletonGraphic>("Engine", "SkeletonGraphic").Base<Graphic>());
+    AddPlayerMembers(registry.Class<SkeletonGraphic>("Engine", "SkeletonGraphic")
+        .AddableByName().Base<Graphic>());
 }
 
 void RegisterText(BindingRegistry& registry) {
@@ -346,6 +355,7 @@ void RegisterText(BindingRegistry& registry) {
         .Field("firstCharacter", &TextLabel::LinkInfo::firstCharacter)
         .Field("characterCount", &TextLabel::LinkInfo::characterCount);
     registry.Class<TextLabel>("Engine", "TextLabel")
+        .AddableByName()
         .Base<Graphic>()
         .Property("text", &TextLabel::text,
                   [](TextLabel& label, std::string text) { label.SetText(std::move(text)); })
@@ -366,6 +376,7 @@ void RegisterText(BindingRegistry& registry) {
             return Vector2{world.x, world.y};
         });
     registry.Class<RegexLinkLabel>("Engine", "RegexLinkLabel")
+        .AddableByName()
         .Base<TextLabel>()
         .Property("regionCount", &RegexLinkLabel::regionCount)
         .Method("AddRegexLink", &RegexLinkLabel::AddRegexLink)
@@ -406,17 +417,6 @@ void RegisterUiEngineExports(BindingRegistry& registry) {
     RegisterAnimation(registry);
     RegisterSkeletons(registry);
     RegisterText(registry);
-    RegisterComponentFactory<Canvas>();
-    RegisterComponentFactory<Image>();
-    RegisterComponentFactory<Button>();
-    RegisterComponentFactory<EventSystem>();
-    RegisterComponentFactory<EventTrigger>();
-    RegisterComponentFactory<Animation>();
-    RegisterComponentFactory<Animator>();
-    RegisterComponentFactory<SkeletonAnimation>();
-    RegisterComponentFactory<SkeletonGraphic>();
-    RegisterComponentFactory<TextLabel>();
-    RegisterComponentFactory<RegexLinkLabel>();
     SetAnimationEventDispatcher(&DispatchByDescription);
 }
 

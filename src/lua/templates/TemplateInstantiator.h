@@ -3,7 +3,7 @@
 // the current player's world: each object with its name, local transform and components,
 // children below it, and the active flags set last so that no component wakes before the
 // whole tree is built. Components are found by their exported class name ("LuaBehaviour")
-// and must be addable by name (RegisterComponentFactory); their fields are set by reflection
+// and must be addable by name (ClassBuilder::AddableByName); their fields are set by reflection
 // from the binding descriptions (Reflect::Set), in the template's order.
 //
 // A template naming an unknown component or field, or a value of the wrong kind, throws
