@@ -113,8 +113,10 @@ class IRes : public std::enable_shared_from_this<IRes> {
     // 0 to 1.
     virtual float Progress() const = 0;
     virtual std::int32_t RefCount() const = 0;
-    // One reference more / less; `owner` is not recorded. A count of 0 or less means nobody
-    // holds the resource: the manager unloads it in a later frame step.
+    // One reference more / less, taken or given back by `owner` (a loader, a resource that
+    // depends on this one; null for the scripts), which is recorded so that a listing of who
+    // holds a resource finds a leak. A count of 0 or less means nobody holds the resource: the
+    // manager unloads it in a later frame step.
     virtual void Retain(const void* owner) = 0;
     virtual void Release(const void* owner) = 0;
     virtual void RegisteResListener(const ResListener& listener) = 0;

@@ -34,12 +34,16 @@ float Res::Progress() const {
     return 0;
 }
 
-void Res::Retain(const void* /*owner*/) {
+void Res::Retain(const void* owner) {
     ++mRefCount;
+    ++mHolders[owner];
 }
 
-void Res::Release(const void* /*owner*/) {
+void Res::Release(const void* owner) {
     --mRefCount;
+    // A release by an owner that holds nothing (an unbalanced script call) still counts down.
+    const auto holder = mHolders.find(owner);
+    if (holder != mHolders.end() && --holder->second <= 0) mHolders.erase(holder);
 }
 
 void Res::RegisteResListener(const ResListener& listener) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ class Res : public IRes, public IEnumeratorTask {
     // CalculateProgress() while Loading, 1 when Ready, 0 when Waiting.
     float Progress() const override;
     std::int32_t RefCount() const override { return mRefCount; }
+    // Who holds references now, with how many each (the owners Retain was given).
+    const std::map<const void*, std::int32_t>& Holders() const { return mHolders; }
     // No lower bound: a count below 0 stays below 0 and counts as unheld.
     void Retain(const void* owner) override;
     void Release(const void* owner) override;
@@ -73,6 +76,7 @@ class Res : public IRes, public IEnumeratorTask {
     void UnHoldDependRes();
 
     std::int32_t mRefCount = 0;
+    std::map<const void*, std::int32_t> mHolders;
     std::string mFullName;
     std::string mAssetName;
     ResState mResState = ResState::Waiting;

@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "BuiltinPackageKit.h"
 #include "ContentFoldersFixture.h"
 #include "engine/assets/Resources.h"
 #include "engine/loop/Player.h"
+#include "res/Res.h"
 #include "res/ResManager.h"
 #include "util/XXTEA.h"
 
@@ -38,6 +41,17 @@ TEST_F(ResLoaderTest, NickAndFullNamesReachOneResourceWithOneReference) {
     EXPECT_EQ(loader.LoadTextAsset("texts/title"), byNick);
     EXPECT_EQ(Find("resources:texts/Title")->RefCount(), 1);
     EXPECT_EQ(loader.HeldCount(), 1u);
+}
+
+TEST_F(ResLoaderTest, EveryHolderOfAResourceIsRecorded) {
+    ResLoader other;
+    ASSERT_NE(loader.LoadTextAsset("texts/title"), nullptr);
+    ASSERT_NE(other.LoadTextAsset("texts/title"), nullptr);
+    const auto* res = dynamic_cast<const Res*>(Find("resources:texts/Title"));
+    ASSERT_NE(res, nullptr);
+    EXPECT_EQ(res->Holders(), (std::map<const void*, std::int32_t>{{&loader, 1}, {&other, 1}}));
+    other.Dispose();
+    EXPECT_EQ(res->Holders(), (std::map<const void*, std::int32_t>{{&loader, 1}}));
 }
 
 TEST_F(ResLoaderTest, UnknownNamesAndMissingAssetsGiveNothing) {
