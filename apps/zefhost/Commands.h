@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -41,6 +42,9 @@ class UsageError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
+
+// The bytes of a file a command line names; nothing when it cannot be read.
+std::optional<std::string> ReadWholeFile(const std::string& path);
 
 // Checks for option values. Each refusal quotes the value it refuses; CLI11 puts the option's
 // name in front.

@@ -2,7 +2,6 @@
 // host's loaders recognise and decrypt.
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -19,9 +18,9 @@ struct EncryptOptions {
 };
 
 int Encrypt(const EncryptOptions& options) {
-    std::ifstream in(options.input, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + options.input);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::optional<std::string> read = ReadWholeFile(options.input);
+    if (!read) throw std::runtime_error("cannot read " + options.input);
+    const std::string& text = *read;
     if (XXTEA::IsZefResEncrypt(text)) throw std::runtime_error(options.input + " is already encrypted");
     // Written beside the target and renamed, so a failed run never leaves half a file.
     const std::filesystem::path target(options.output);

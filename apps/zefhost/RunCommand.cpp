@@ -4,9 +4,7 @@
 // in the engine log ends it after that frame with kExitStrictError.
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -121,11 +119,10 @@ void BuildFirstScene(engine::World& world) {
 }
 
 std::vector<engine::InputScriptEvent> ReadInputScript(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw std::runtime_error("cannot read the input script '" + path + "'");
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const std::optional<std::string> text = ReadWholeFile(path);
+    if (!text) throw std::runtime_error("cannot read the input script '" + path + "'");
     try {
-        return engine::ParseInputScript(text);
+        return engine::ParseInputScript(*text);
     } catch (const std::runtime_error& error) {
         throw std::runtime_error("'" + path + "': " + error.what());
     }
