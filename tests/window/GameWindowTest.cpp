@@ -1,6 +1,7 @@
 // `zefhost run --window` under a virtual X server the test starts itself (Xvfb), driven with
 // xdotool: the window opens at the screen size, a click at a button's screen position reaches
-// the button's script handler, a resize reaches the scripts' size callback, and the end of the
+// the button's script handler, a held button and the pointer's position reach the scripts (so
+// they can follow a drag), a resize reaches the scripts' size callback, and the end of the
 // session (SIGTERM, which SDL turns into the same quit event as the window's close button)
 // quits with 0. Skipped, saying why, only when Xvfb or xdotool cannot run here.
 #include <gtest/gtest.h>
@@ -27,8 +28,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// A 200 x 100 button centred 75 pixels above the middle of a 400 x 300 screen; every click
-// and size change logs.
+// A 200 x 100 button centred 75 pixels above the middle of a 400 x 300 screen; every click,
+// pointer position while the primary button is held and size change logs.
 constexpr const char* kButtonScreen = R"(
 local Engine = Host.Engine
 local button = Engine.GameObject.New("Button", Engine.GameObject.Find("Canvas"))
@@ -42,12 +43,19 @@ button:AddComponent("Button").onClick:AddListener(function()
     Host.Engine.Log.Info("clicked " .. clicks)
 end)
 Application = {}
-function Application:update(dt) end
+local held
+function Application:update(dt)
+    if not Engine.Input.GetMouseButton(0) then return end
+    local at = Engine.Input.mousePosition
+    local text = string.format("held at %d,%d", at.x, at.y)
+    if text ~= held then Host.Engine.Log.Info(text) end
+    held = text
+end
 function Application:lateUpdate(dt) end
 function Application:onSizeChange()
     Host.Engine.Log.Info("size " .. Engine.Screen.width .. "x" .. Engine.Screen.height)
 end
-Host.Engine.Log.Info("ready")
+Host.Engine.Log.Info("ready, window " .. tostring(Engine.Application.hasWindow))
 )";
 
 int RunQuietly(const std::string& command) {
@@ -109,7 +117,7 @@ TEST_F(GameWindowTest, ClickResizeAndCloseReachTheScripts) {
                             "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" exec \"$0\" run \"$1\" "
                             "--data \"$2\" --screen 400x300 --scale 1 --window 2>&1",
                             mZefhost, content.string(), (mDir / "data").string()});
-    ASSERT_TRUE(ReadUntil(run, "ready"));
+    ASSERT_TRUE(ReadUntil(run, "ready, window true"));
     std::string window;
     for (int attempt = 0; attempt < 50 && window.empty(); ++attempt) {
         FILE* pipe = popen("xdotool search --onlyvisible --name '^zefhost$' 2>/dev/null", "r");
@@ -129,6 +137,10 @@ TEST_F(GameWindowTest, ClickResizeAndCloseReachTheScripts) {
         clicked = ReadUntil(run, "clicked 1", 500ms);
     }
     EXPECT_TRUE(clicked);
+    ASSERT_TRUE(Xdotool("mousemove --window " + window + " 50 250 mousedown 1 mousemove --window " + window +
+                        " 300 200"));
+    EXPECT_TRUE(ReadUntil(run, "held at 300,100"));  // window row 200 from the top is screen row 100
+    ASSERT_TRUE(Xdotool("mouseup 1"));
     ASSERT_TRUE(Xdotool("windowsize " + window + " 500 320"));
     EXPECT_TRUE(ReadUntil(run, "size 500x320"));
 
