@@ -1,8 +1,10 @@
--- The demo game: shows the start-up and soft-restart flow of the host, and plays a game of
--- Klondike (klondike.model) by itself.
--- It logs what the host hands it, asks for one soft restart after three seconds of play and
--- quits ten seconds after its last load. Given an update address (`zefhost run BUILD -- --update-url URL`)
--- it fetches a hot update from there instead (demo.update) and restarts when one arrived.
+-- The demo game. In a window (`zefhost run BUILD --window`, or headless with `-- --play`) it
+-- is the game to play with the mouse: start screen, table, win screen (klondike.flow), until
+-- the window closes. Headless it shows the start-up and soft-restart flow of the host and
+-- plays a game of Klondike (klondike.model) by itself: it logs what the host hands it, asks
+-- for one soft restart after three seconds of play and quits ten seconds after its last load.
+-- Given an update address (`zefhost run BUILD -- --update-url URL`) it fetches a hot update
+-- from there instead (demo.update) and restarts when one arrived.
 local Engine = Host.Engine
 local Log = Host.Zef.Log
 
@@ -60,13 +62,27 @@ local configured = Seed.SeedSystem.GetSeed(Seed.EGameType.Normal, Seed.EDraw.Dra
 Log.I("[Demo] configured deal: {0}", configured ~= "" and configured or "(none: the configuration did not load)")
 local dealSeven = Seed.SeedSystem.RandomSeed(7)
 Log.I("[Demo] numbered deal 7: {0}", dealSeven)
-local stepScreen = screen.Show(dealSeven)
+
+-- The test modes: `-- --rules-test` runs the game's rule tests, `-- --table-test` the
+-- play-through on the table screen and `-- --flow-test` the screens in turn (both with their
+-- input scripts); they quit with the failures. `-- --table-input` prints the table's input
+-- script (tests/demo/table.input.json) and quits.
+local TEST_DEAL = 25  -- a numbered deal the demo's player wins with draw one
+local TABLE_DEAL = "demo07"  -- a configured deal the demo's player wins with draw one
+local testModes = { ["--rules-test"] = true, ["--table-test"] = true, ["--flow-test"] = true, ["--table-input"] = true }
+local testMode
+local interactive = Engine.Application.hasWindow
+for _, arg in ipairs(Engine.Application.commandLineArgs) do
+    if testModes[arg] then testMode = arg end
+    if arg == "--play" then interactive = true end
+end
+local stepScreen = not (interactive or testMode) and screen.Show(dealSeven)
 
 -- The headless game: the demo's own player plays the configured deal by the rules of
 -- klondike.model. Starting it reports the "g_seed" event through the analytics hook, and its
 -- end goes to the play history with the result and the move count.
 local seedId = configured:match('"seedId":"([^"]*)"')
-if seedId and firstLoad then
+if seedId and firstLoad and not interactive then
     local game = Klondike.FromDealDocument(configured, 3)
     Seed.SeedSystem.PlaySeed(seedId)
     local result = Autoplay.Play(game) and "win" or "lose"
@@ -99,25 +115,16 @@ if updating then
         if downloaded then Host.LuaManager.RestartGame() end
     end)
 end
-
--- The test modes: `-- --rules-test` runs the game's rule tests, `-- --table-test` the
--- play-through on the table screen and `-- --flow-test` the screens in turn (both with their
--- input scripts); they quit with the failures. `-- --table-input` prints the table's input
--- script (tests/demo/table.input.json) and quits.
-local TEST_DEAL = 25  -- a numbered deal the demo's player wins with draw one
-local testModes = { ["--rules-test"] = true, ["--table-test"] = true, ["--flow-test"] = true, ["--table-input"] = true }
-local testMode
-for _, arg in ipairs(Engine.Application.commandLineArgs) do
-    if testModes[arg] then testMode = arg end
-end
-local flow, tableView, screenTest
+local flow, screenTest
 if testMode == "--table-test" then
-    tableView, screenTest = require('klondike.tests').StartTable(TEST_DEAL, 1200)
+    flow, screenTest = require('klondike.tests').StartTable(TABLE_DEAL)
 elseif testMode == "--flow-test" then
     flow, screenTest = require('klondike.tests').StartFlow()
+elseif interactive then
+    flow = require('klondike.flow').Open()
 end
 if testMode == "--table-input" then
-    io.write(require('klondike.tests').TableInput(TEST_DEAL))
+    io.write(require('klondike.tests').TableInput(TABLE_DEAL))
     Engine.Application.Quit(0)
 end
 
@@ -127,8 +134,7 @@ function Application:update(dt)
         Engine.Application.Quit(require('klondike.tests').Run(TEST_DEAL))
         return
     end
-    local view = tableView or (flow and flow.table)
-    if view then view:Tick(dt) end
+    if flow and flow.table then flow.table:Tick(dt) end
     if screenTest then
         local failures = screenTest(Engine.Time.frameCount)
         if failures then
@@ -137,6 +143,7 @@ function Application:update(dt)
         end
         return
     end
+    if interactive or testMode then return end  -- the game is played until the window closes
     frames = frames + 1
     local now = Engine.Time.time
     stepScreen(now - loadedAt)
