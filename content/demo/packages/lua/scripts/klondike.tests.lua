@@ -343,7 +343,8 @@ function M.StartTable(seedId)
             -- The drag layer's centre is the screen's.
             local at, moved = Engine.Input.mousePosition, dragged and dragged.object.rectTransform.anchoredPosition
             local x, y = moved and moved.x + Engine.Screen.width / 2, moved and moved.y + Engine.Screen.height / 2
-            check(moved and math.abs(x - at.x) < 40 and math.abs(y - at.y) < 56, "the dragged card is under the pointer")
+            check(moved and math.abs(x - at.x) < 40 and math.abs(y - at.y) < 56,
+                  "the dragged card is under the pointer")
         end,
         [8] = function()
             check(describe(game) ~= dealt and game.moves == 1, "the drag moved cards")
