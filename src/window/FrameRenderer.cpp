@@ -96,7 +96,7 @@ class FrameRenderer::Scene {
     void DrawCanvases() {
         for (engine::Canvas* canvas : mWorld.FindObjectsOfType<engine::Canvas>()) {
             if (!IsRootCanvas(*canvas)) continue;
-            canvas->RebuildIfStale();
+            canvas->Rebuild();  // what the frame moved since its last layout is drawn where it is
             for (const auto& item : canvas->drawList()) {
                 if (auto graphic = item.graphic.lock(); graphic && graphic->IsAlive()) DrawGraphic(*graphic);
             }

@@ -52,7 +52,8 @@ class FrameRenderer {
     FrameRenderer(const FrameRenderer&) = delete;
     FrameRenderer& operator=(const FrameRenderer&) = delete;
 
-    // Draws the world as it stands now (rebuilding the canvases' draw lists if stale).
+    // Draws the world as it stands now (laying the canvases out anew: a frame may have moved
+    // elements after the layout its pointer input asked for).
     void Draw(const engine::World& world);
     Picture Read() const;
     SDL_Surface* surface() const { return mSurface; }

@@ -98,6 +98,19 @@ TEST_F(FrameRendererTest, DrawOrderFollowsTheHierarchy) {
     ExpectColor(PixelAt(5, 5), {0, 0, 0, 255}, "nothing outside");
 }
 
+// The event system lays the canvas out when a frame's pointer input arrives; what the
+// scripts move after that (a dragged card following the pointer) must be drawn where it is.
+TEST_F(FrameRendererTest, AnElementMovedAfterTheFramesLayoutIsDrawnWhereItIsNow) {
+    engine::Image* image = AddImage("Card", canvas, {20, 20}, {1, 1, 1, 1});
+    player.Step(1.0 / 60);
+    canvas->GetComponent<engine::Canvas>()->Rebuild();
+    image->gameObject()->rectTransform()->anchoredPosition = {30, 0};
+    renderer.Draw(player.world());
+    picture = renderer.Read();
+    ExpectColor(PixelAt(80, 50), {255, 255, 255, 255}, "where it is now");
+    ExpectColor(PixelAt(50, 50), {0, 0, 0, 255}, "where it was laid out");
+}
+
 TEST_F(FrameRendererTest, HalfFilledImageDrawsItsFirstHalf) {
     engine::Image* bar = AddImage("Bar", canvas, {80, 20}, {1, 1, 1, 1});
     bar->type = engine::Image::Type::Filled;

@@ -1,7 +1,6 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/app/Screen.h"
-#include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectLayout.h"
@@ -33,12 +32,7 @@ void Canvas::Awake() {
     if (gameObject()->rectTransform() == nullptr) gameObject()->AddRectTransform();
 }
 
-void Canvas::RebuildIfStale() {
-    if (mBuiltFrame != Time::frameCount()) Rebuild();
-}
-
 void Canvas::Rebuild() {
-    mBuiltFrame = Time::frameCount();
     mDrawList.clear();
     RectTransform* root = gameObject()->rectTransform();
     if (root == nullptr) root = &gameObject()->AddRectTransform();
