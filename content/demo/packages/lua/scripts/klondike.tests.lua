@@ -177,9 +177,10 @@ end
 
 -- The play-through's frames: a drag the rules refuse in frame 3; the first move of the
 -- player's game dragged over three frames (press, move, release) from frame 5; Undo clicked
--- in frame 9; then the player's game, one action every second frame from frame 11. The
+-- in frame 9; then the player's game, one action every second frame from frame 11. The win
+-- screen is checked in frame WIN_SCREEN_FRAME, its button clicked in the next frame, and the
 -- checks of the end run in frame TABLE_END_FRAME, the run's last.
-M.TABLE_END_FRAME = 500
+M.WIN_SCREEN_FRAME, M.TABLE_END_FRAME = 497, 500
 local FIRST_ACTION_FRAME = 11
 
 -- The deal document of configured deal `seedId`, made from the deal library's configuration
@@ -217,7 +218,7 @@ function M.TableInput(seedId)
     local view = Table.Open(game, function() end)
     local lines = {}
     local function add(frame, kind, where)
-        local aim = type(where) == "string" and string.format('"target": "Canvas/Table/%s"', where)
+        local aim = type(where) == "string" and string.format('"target": "Canvas/%s"', where)
                     or string.format('"position": [%d, %d]', where[1], where[2])
         lines[#lines + 1] = string.format('  { "frame": %d, "kind": "%s", %s }', frame, kind, aim)
     end
@@ -226,8 +227,8 @@ function M.TableInput(seedId)
     end
     local function drag(frames, from, count, to)
         add(frames[1], "down", pressPoint(from, count))
-        add(frames[2], "move", Table.SlotName(to))
-        add(frames[3], "up", Table.SlotName(to))
+        add(frames[2], "move", "Table/" .. Table.SlotName(to))
+        add(frames[3], "up", "Table/" .. Table.SlotName(to))
     end
     local refused
     for i = 1, Klondike.PILES do
@@ -240,11 +241,11 @@ function M.TableInput(seedId)
     local first = moves[1]
     assert(first.to, "the player's first move is a move, not a draw")
     drag({ 5, 6, 7 }, first.from, first.count, first.to)
-    add(9, "click", "Undo")
+    add(9, "click", "Table/Undo")
     local frame = FIRST_ACTION_FRAME
     for _, move in ipairs(moves) do
         if move.from.kind == "stock" then
-            add(frame, "click", "Stock")
+            add(frame, "click", "Table/Stock")
             game:Draw()
         else
             if move.from.kind == "waste" and samePlace(game:BestPlace(move.from, 1), move.to) then
@@ -256,7 +257,8 @@ function M.TableInput(seedId)
         end
         frame = frame + 2
     end
-    assert(frame < M.TABLE_END_FRAME, "the game fits before the checks of the end")
+    assert(frame < M.WIN_SCREEN_FRAME, "the game fits before the win screen is checked")
+    add(M.WIN_SCREEN_FRAME + 1, "click", "Win/Again")
     view:Close()
     return "[\n" .. table.concat(lines, ",\n") .. "\n]\n"
 end
@@ -350,6 +352,12 @@ function M.StartTable(seedId)
             check(describe(game) ~= dealt and game.moves == 1, "the drag moved cards")
             check(cardsOnSlots() and not view.shadow.activeSelf, "the moved cards lie on their new pile")
         end,
+        [M.WIN_SCREEN_FRAME] = function()
+            check(flow.table == nil and flow.win ~= nil, "the win screen replaced the table")
+            local movesText, timeText = require('klondike.win').Texts(game.moves, view.seconds)
+            check(flow.win and flow.win.moves.text == movesText and flow.win.time.text == timeText,
+                  "the win screen shows " .. (flow.win and flow.win.moves.text .. ", " .. flow.win.time.text or "nothing"))
+        end,
         [10] = function()
             check(describe(game) == dealt and game.moves == 0, "undo restored the dealt table")
             check(cardsOnSlots(), "undo laid the cards back")
@@ -375,10 +383,7 @@ function M.StartTable(seedId)
         check(#ends == 1 and ends[1]:find('"g_seed_step":' .. game.moves .. '[,}]')
               and ends[1]:find('"g_seed_id_str":"' .. seedId .. '"', 1, true),
               "the deal library recorded one win with its moves: " .. table.concat(ends, " "))
-        check(flow.table == nil and flow.win ~= nil, "the win screen replaced the table")
-        local movesText, timeText = require('klondike.win').Texts(game.moves, view.seconds)
-        check(flow.win and flow.win.moves.text == movesText and flow.win.time.text == timeText,
-              "the win screen shows " .. (flow.win and flow.win.moves.text .. ", " .. flow.win.time.text or "nothing"))
+        check(flow.win == nil and flow.start.activeSelf, "the win screen's button returned to the start screen")
         Log.I("[Table] {0} checks, {1} failed", tally.checks, tally.failures)
         return tally.failures
     end

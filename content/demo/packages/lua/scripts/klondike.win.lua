@@ -20,6 +20,10 @@ function M.Open(moves, seconds, onDone)
     view.moves = screen:FindChild("Moves"):GetComponent("TextLabel")
     view.time = screen:FindChild("Time"):GetComponent("TextLabel")
     view.moves.text, view.time.text = M.Texts(moves, seconds)
+    -- Centred: a label's text starts at its box's left edge, half the font size per character.
+    for _, label in ipairs({ view.moves, view.time }) do
+        label.rectTransform.sizeDelta = Engine.Vector2.New(#label.text * label.fontSize / 2, label.fontSize * 1.2)
+    end
     screen:FindChild("Again"):GetComponent("AniButton").onClick:AddListener(onDone)
     return view
 end
