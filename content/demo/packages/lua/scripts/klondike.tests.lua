@@ -355,8 +355,8 @@ function M.StartTable(seedId)
         [M.WIN_SCREEN_FRAME] = function()
             check(flow.table == nil and flow.win ~= nil, "the win screen replaced the table")
             local movesText, timeText = require('klondike.win').Texts(game.moves, view.seconds)
-            check(flow.win and flow.win.moves.text == movesText and flow.win.time.text == timeText,
-                  "the win screen shows " .. (flow.win and flow.win.moves.text .. ", " .. flow.win.time.text or "nothing"))
+            local shown = flow.win and flow.win.moves.text .. ", " .. flow.win.time.text
+            check(shown == movesText .. ", " .. timeText, "the win screen shows " .. tostring(shown))
         end,
         [10] = function()
             check(describe(game) == dealt and game.moves == 0, "undo restored the dealt table")
