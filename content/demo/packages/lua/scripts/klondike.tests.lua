@@ -124,6 +124,40 @@ local function runCases(check)
     end
 end
 
+-- Presses on the table screen over a laid-out table: the cards a press takes, where they
+-- drop, a refused drop putting them back, and a click.
+-- { name, layout, pressed card, drop place (false: a click), expected table (nil: unchanged) }
+local pressCases = {
+    { "a press inside a run takes the card and those above it", { piles = { { "_2S", "9D", "8S", "7H" }, { "9H" } } },
+      "8S", P(2), "p1:_2S,9D p2:9H,8S,7H" },
+    { "a press on a top card takes it alone", { piles = { { "_2S", "9D", "8S", "7H" }, { "8C" } } },
+      "7H", P(2), "p1:_2S,9D,8S p2:8C,7H" },
+    { "a press on a face-down card takes nothing", { piles = { { "_2S", "9D" }, { "KH" } } }, "2S", P(3) },
+    { "a refused drop puts the cards back", { piles = { { "9D", "8S" }, { "9H" } } }, "9D", P(2) },
+    { "a click sends the card and those above it to their best place", { piles = { { "_2S", "9D", "8S" }, { "TC" } } },
+      "9D", false, "p1:2S p2:TC,9D,8S" },
+    { "a click on a waste card sends the top card", { waste = { "5C", "AH" }, draw = 3 }, "5C", false, "f1:AH w:5C" },
+}
+
+local function runPresses(check)
+    local Table = require 'klondike.table'
+    for _, case in ipairs(pressCases) do
+        local name, layout, pressed, drop, after = unpack(case)
+        local game = lay(layout)
+        local before = describe(game)
+        local view = Table.Open(game, function() end)
+        local element = view.cards[pressed]
+        view:Press(element)
+        if drop then view:BeginDrag() end
+        view.hover = drop or nil
+        view:Release()
+        if not drop then view:ClickCard(element) end
+        check(describe(game) == (after or before), name .. ": table " .. describe(game))
+        check(element.object.parent == view.slots[Table.SlotName(element.place)], name .. ": the card lies on its place")
+        view:Close()
+    end
+end
+
 -- Moves count: one per move or draw, and undo takes one back.
 local function runCounter(check)
     local game = lay({ piles = { { "8C" } }, waste = { "7H" }, stock = { "AS" } })
@@ -168,6 +202,7 @@ end
 function M.Run(winnableDeal)
     local check, tally = checker("Rules")
     runCases(check)
+    runPresses(check)
     runCounter(check)
     local moves = runDeal(check, winnableDeal, 1)
     Log.I("[Rules] deal {0} won in {1} moves", winnableDeal, moves)
