@@ -153,7 +153,8 @@ local function runPresses(check)
         view:Release()
         if not drop then view:ClickCard(element) end
         check(describe(game) == (after or before), name .. ": table " .. describe(game))
-        check(element.object.parent == view.slots[Table.SlotName(element.place)], name .. ": the card lies on its place")
+        check(element.object.parent == view.slots[Table.SlotName(element.place)],
+              name .. ": the card lies on its place")
         view:Close()
     end
 end
