@@ -9,6 +9,7 @@
 #include "engine/loop/Player.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/text/TextLabel.h"
@@ -96,6 +97,29 @@ TEST_F(FrameRendererTest, DrawOrderFollowsTheHierarchy) {
     ExpectColor(PixelAt(30, 50), {255, 0, 0, 255}, "the parent outside its child");
     ExpectColor(PixelAt(70, 50), {0, 0, 255, 255}, "a later sibling over the earlier one's subtree");
     ExpectColor(PixelAt(5, 5), {0, 0, 0, 255}, "nothing outside");
+}
+
+// Plain rectangles are filled straight into the picture: one reaching past the corner is cut
+// at the edges (the sanitizers see any write outside), a fractional one covers whole pixels.
+TEST_F(FrameRendererTest, PlainRectanglesAreCutAtTheEdgesAndToWholePixels) {
+    AddImage("Past", canvas, {60, 60}, {1, 0, 0, 1})->gameObject()->rectTransform()->anchoredPosition = {-50, 50};
+    AddImage("Fraction", canvas, {10.5f, 10}, {0, 1, 0, 1})->gameObject()->rectTransform()->anchoredPosition = {30.25f, -30};
+    Draw();
+    ExpectColor(PixelAt(0, 0), {255, 0, 0, 255}, "the corner inside the screen");
+    ExpectColor(PixelAt(29, 29), {255, 0, 0, 255}, "the last pixel of its quarter on the screen");
+    ExpectColor(PixelAt(30, 30), {0, 0, 0, 255}, "outside it");
+    ExpectColor(PixelAt(75, 80), {0, 255, 0, 255}, "the fractional rectangle's first whole pixel");
+    ExpectColor(PixelAt(86, 80), {0, 0, 0, 255}, "past its width");
+}
+
+TEST_F(FrameRendererTest, ThePictureStartsFromTheCamerasBackground) {
+    auto* camera = player.world().CreateGameObject("Camera")->AddComponent<engine::Camera>();
+    camera->backgroundColor = {0, 0, 1, 0};
+    AddImage("Card", canvas, {20, 20}, {1, 1, 1, 1});
+    Draw();
+    ExpectColor(PixelAt(5, 5), {0, 0, 255, 255}, "the background");
+    EXPECT_EQ(PixelAt(5, 5).a, 255) << "the picture is opaque";
+    ExpectColor(PixelAt(50, 50), {255, 255, 255, 255}, "the canvas over it");
 }
 
 // The event system lays the canvas out when a frame's pointer input arrives; what the
