@@ -24,10 +24,18 @@ local function clearScreens(canvas)
     end
 end
 
+-- The screens lie on the felt: the background colour of the camera, which the whole picture
+-- starts from (cheaper than a screen-sized image under every screen).
+local function feltCamera()
+    if Engine.GameObject.Find("Camera") then return end
+    Engine.GameObject.New("Camera", nil):AddComponent("Camera").backgroundColor = Engine.Color.New(0.05, 0.35, 0.18, 1)
+end
+
 function M.Open()
     local loader = Host.ResLoader.New()
     local canvas = Engine.GameObject.Find("Canvas")
     clearScreens(canvas)
+    feltCamera()
     local start = Engine.SceneObjectTemplate.Instantiate(loader:LoadSceneObject("start.template.json"), canvas)
     local flow = setmetatable({ loader = loader, start = start, games = 0 }, M)
     for name, draw in pairs({ DrawOne = Seed.EDraw.Draw1, DrawThree = Seed.EDraw.Draw3 }) do
