@@ -154,7 +154,7 @@ void ResLoader::LoadSync(std::vector<LoadFailure>& met) {
         const std::shared_ptr<IRes> res = std::move(mWaitLoadList.front());
         mWaitLoadList.pop_front();
         --mLoadingCount;
-        // A failed resource simply has no object; the caller sees that.
+        // A failed resource has no object and the pass goes on; the failure is the caller's to report.
         if (LoadResult<ResAsset> loaded = res->TryLoadSync(); !loaded) met.push_back(loaded.Failure());
     }
 }
