@@ -37,7 +37,11 @@ void WritePng(const Picture& picture, const std::filesystem::path& path) {
         encoded.resize(size);
     }
     if (!ok) throw std::runtime_error("cannot write the picture '" + path.string() + "': " + image.message);
-    engine::WriteFileAtomically(path, encoded, engine::Durability::RenameOnly);
+    try {
+        engine::WriteFileAtomically(path, encoded, engine::Durability::RenameOnly);
+    } catch (const std::runtime_error& error) {
+        throw std::runtime_error("cannot write the picture '" + path.string() + "': " + error.what());
+    }
 }
 
 Picture ReadPng(const std::filesystem::path& path) {
