@@ -77,6 +77,7 @@ void RegisterGraphics(BindingRegistry& registry) {
         .Field("raycastTarget", &Graphic::raycastTarget)
         .Property("rectTransform", &Graphic::rectTransform)
         .Property("canvas", &Graphic::canvas)
+        .Property("material", &Graphic::GetMaterial)
         .Method("GetVertexColors", [](const Graphic& graphic) {
             VertexHelper vh;
             graphic.GenerateMesh(vh);
