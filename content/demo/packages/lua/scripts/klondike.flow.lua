@@ -62,7 +62,10 @@ function M:ShowStart()
     start:FindChild("Settings"):GetComponent("AniButton").onClick:AddListener(function() self:OpenSettings() end)
     local title = start:FindChild("Title")
     title:GetComponent("MoveLightControl4").curve = Engine.AnimationCurve.Linear(0, -1, M.SWEEP_SECONDS, 1)
-    Log.I("[Flow] start screen: {0}", title:GetComponent("TextLabel").text)
+    local label = title:GetComponent("TextLabel")
+    -- Labels lay out from their left edge: a title of any length is centred by its width.
+    title.rectTransform.sizeDelta = Engine.Vector2.New(#label.text * label.fontSize / 2, label.fontSize * 1.2)
+    Log.I("[Flow] start screen: {0}", label.text)
 end
 
 -- Clicks that arrive while a screen changes are ignored.
