@@ -269,10 +269,13 @@ class FrameRenderer::Scene {
         SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), ToSdl(style.textColor));
         if (rendered == nullptr) return;
         SDL_Texture* texture = SDL_CreateTextureFromSurface(mOwner.mRenderer, rendered);
-        const float w = std::min(static_cast<float>(rendered->w), rect.width);
-        const float h = std::min(static_cast<float>(rendered->h), rect.height);
+        // Clipped text is cut to its rectangle and centred in its height; unclipped text runs
+        // from the rectangle's top-left corner at its own size, whatever the rectangle's size.
+        const float fullWidth = static_cast<float>(rendered->w), fullHeight = static_cast<float>(rendered->h);
+        const float w = style.clipping ? std::clamp(rect.width, 0.0f, fullWidth) : fullWidth;
+        const float h = style.clipping ? std::clamp(rect.height, 0.0f, fullHeight) : fullHeight;
         const SDL_Rect source{0, 0, static_cast<int>(w), static_cast<int>(h)};
-        const SDL_FRect target{rect.x + 2, rect.y + (rect.height - h) / 2, w, h};
+        const SDL_FRect target{rect.x + 2, style.clipping ? rect.y + (rect.height - h) / 2 : rect.y, w, h};
         SDL_RenderCopyF(mOwner.mRenderer, texture, &source, &target);
         SDL_DestroyTexture(texture);
         SDL_FreeSurface(rendered);

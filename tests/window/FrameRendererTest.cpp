@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/assets/AssetKinds.h"
+#include "engine/gui/Gui.h"
 #include "engine/loop/Player.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
@@ -177,6 +178,38 @@ TEST_F(FrameRendererTest, TextIsDrawnInsideTheLabelsRectangle) {
         }
     }
     EXPECT_GT(lit, 50);
+}
+
+// A label drawn on every GUI pass, as a debug overlay draws one.
+class GuiLabel : public engine::Behaviour {
+  public:
+    engine::Rect rect;
+    engine::GuiStyle style;
+    void OnGUI() override { engine::Gui::Label(rect, "FPS 60", &style); }
+};
+
+TEST_F(FrameRendererTest, UnclippedGuiTextRunsFromItsCornerPastAnEmptyRectangle) {
+    // The frame-rate label's rectangle: its corner at (62, 0) and a negative width and height.
+    auto* label = player.world().CreateGameObject("Overlay")->AddComponent<GuiLabel>();
+    label->rect = {62, 0, 100 - 62, 100 - 120};
+    label->style.hasBackground = false;
+    label->style.textColor = {1, 0.5f, 0, 1};
+    label->style.clipping = false;
+    Draw();
+    int lit = 0;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            if (PixelAt(x, y).r < 128) continue;
+            ++lit;
+            EXPECT_TRUE(x >= 62 && y < 25) << "lit pixel at " << x << "," << y;
+        }
+    }
+    EXPECT_GT(lit, 20);
+    label->style.clipping = true;  // the same rectangle clips everything away
+    Draw();
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) ASSERT_LT(PixelAt(x, y).r, 128) << x << "," << y;
+    }
 }
 
 }  // namespace
