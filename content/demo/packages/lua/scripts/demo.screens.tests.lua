@@ -12,6 +12,8 @@ local Log = Host.Zef.Log
 local M = {}
 
 local kBarLength = 440  -- the bar's maxLangth in loading.template.json
+-- Where the input script taps the consent text (frames 80, 82, 84), and what lies there.
+local kTaps = { { 145, 841, nil }, { 145, 807, "terms" }, { 145, 774, "privacy" } }
 local kLastFrame = 240
 
 local function checker()
@@ -59,6 +61,17 @@ function M.Start()
               what .. ": the start screen is back")
         check(Engine.GameObject.FindByPath("Canvas/Settings") == nil, what .. ": the settings screen is gone")
     end
+    local function tapsOnTheLinks()
+        Engine.GameObject.Find("Canvas"):GetComponent("Canvas"):Rebuild()  -- lay the new screen out
+        local label = Engine.GameObject.FindByPath("Canvas/Settings/Consent"):GetComponent("RegexLinkLabel")
+        for _, tap in ipairs(kTaps) do
+            local x, y, id = unpack(tap)
+            local link = label:FindIntersectingLink(Engine.Vector2.New(x, y))
+            local found = link >= 0 and label.links[link + 1].id or nil
+            check(found == id, string.format("the tap at %d,%d finds link %s, not %s (the text moved?)", x, y,
+                                             tostring(found), tostring(id)))
+        end
+    end
     local function soundShown(on, what)
         check(Settings.SoundOn() == on and flow.settings.soundLabel.text == (on and "Sound: on" or "Sound: off"),
               what .. ": " .. flow.settings.soundLabel.text)
@@ -74,6 +87,7 @@ function M.Start()
             settingsShown("the settings button")
             soundBefore = Settings.SoundOn()
             soundShown(soundBefore, "the switch shows the sound setting")
+            tapsOnTheLinks()
         end,
         [88] = function() soundShown(not soundBefore, "the sound switched") end,
         [92] = function() soundShown(soundBefore, "the sound switched back") end,
