@@ -110,10 +110,12 @@ end
 -- (tests/demo/table.input.json) and quits.
 local TEST_DEAL = 25  -- a numbered deal the demo's player wins with draw one
 local testModes = { ["--rules-test"] = true, ["--table-test"] = true, ["--flow-test"] = true, ["--table-input"] = true,
-                    ["--screens-test"] = true, ["--play"] = true }
+                    ["--screens-test"] = true }
 local testMode
+local interactive = false
 for _, arg in ipairs(Engine.Application.commandLineArgs) do
     if testModes[arg] then testMode = arg end
+    if arg == "--play" then interactive = true end
 end
 local flow, tableView, screenTest
 if testMode == "--table-test" then
@@ -122,10 +124,10 @@ elseif testMode == "--flow-test" then
     flow, screenTest = require('klondike.tests').StartFlow()
 elseif testMode == "--screens-test" then
     flow, screenTest = require('demo.screens.tests').Start()
-elseif testMode == "--play" then
+elseif interactive then
     flow = require('klondike.flow').Open()
 end
-local stepScreen = not testMode and screen.Show(dealSeven)
+local stepScreen = not (interactive or testMode) and screen.Show(dealSeven)
 if testMode == "--table-input" then
     io.write(require('klondike.tests').TableInput(TEST_DEAL))
     Engine.Application.Quit(0)
@@ -147,7 +149,7 @@ function Application:update(dt)
         end
         return
     end
-    if testMode == "--play" then return end
+    if interactive then return end  -- the game is played until it is closed
     frames = frames + 1
     local now = Engine.Time.time
     stepScreen(now - loadedAt)
