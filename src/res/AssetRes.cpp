@@ -24,14 +24,14 @@ float AssetRes::CalculateProgress() const {
     return mBundleRequest ? mBundleRequest->progress() : 0.f;
 }
 
-std::shared_ptr<engine::AssetArchive> AssetRes::LoadedBundle() const {
+LoadResult<std::shared_ptr<engine::AssetArchive>> AssetRes::LoadedBundle() const {
     const std::string bundleName = BundleName();
     const IResOwner* owner = IResOwner::Current();
     const auto* bundle = owner ? dynamic_cast<const BundleRes*>(owner->FindRes(bundleName)) : nullptr;
     std::shared_ptr<engine::AssetArchive> archive = bundle ? bundle->Bundle() : nullptr;
     if (archive == nullptr || archive->isUnloaded()) {
-        Log::E("[AssetRes] The archive of " + mAssetName + " is not loaded: " + bundleName);
-        return nullptr;
+        return LoadFailure{LoadFailureKind::ArchiveNotLoaded,
+                           "[AssetRes] The archive of " + mAssetName + " is not loaded: " + bundleName};
     }
     return archive;
 }
@@ -41,34 +41,39 @@ void AssetRes::LogLoad(std::string_view stage) const {
         Log::I("[AssetRes] {0} {1} from {2}", stage, mAssetName, BundleName());
 }
 
-void AssetRes::FailLoad(const std::string& fault) {
-    Log::E("Failed Load Asset:" + mAssetName + (fault.empty() ? "" : " Exception:" + fault));
-    OnResLoadFaild();
+LoadFailure AssetRes::Failure(LoadFailureKind kind, std::string_view fault) const {
+    return {kind,
+            "Failed Load Asset:" + mAssetName + (fault.empty() ? "" : " Exception:" + std::string(fault))};
 }
 
-bool AssetRes::LoadSync() {
-    if (!CheckLoadAble() || BundleName().empty()) return false;
-    const std::shared_ptr<engine::AssetArchive> archive = LoadedBundle();
-    if (archive == nullptr) return false;
+LoadFailure AssetRes::NotFoundIn(const engine::AssetArchive& archive) const {
+    return Failure(archive.Contains(mAssetName) ? LoadFailureKind::WrongType : LoadFailureKind::AssetMissing);
+}
+
+LoadResult<ResAsset> AssetRes::LoadFrom(engine::AssetArchive& archive) const {
+    try {
+        if (ResAsset asset = ResAssetOf(archive.LoadAsset(mAssetName, mAssetType))) return asset;
+    } catch (const std::exception& error) {
+        // A damaged entry fails this load only; the archive and its other assets stay usable.
+        return Failure(LoadFailureKind::AssetDamaged, error.what());
+    }
+    return NotFoundIn(archive);
+}
+
+LoadResult<ResAsset> AssetRes::TryLoadSync() {
+    if (!CheckLoadAble()) return Refuse();
+    if (BundleName().empty()) return Refuse("it names no archive");
+    const LoadResult<std::shared_ptr<engine::AssetArchive>> archive = LoadedBundle();
+    if (!archive) return Record(archive.Failure());
     HoldDependRes();
     mResState = ResState::Loading;
     LogLoad("Loading");
-    ResAsset asset;
-    std::string fault;
-    try {
-        asset = ResAssetOf(archive->LoadAsset(mAssetName, mAssetType));
-    } catch (const std::exception& error) {
-        // A damaged entry fails this load only; the archive and its other assets stay usable.
-        fault = error.what();
-    }
+    const LoadResult<ResAsset> loaded = LoadFrom(*archive.Value());
     UnHoldDependRes();
-    if (!asset) {
-        FailLoad(fault);
-        return false;
-    }
-    mAsset = std::move(asset);
+    if (!loaded) return FailLoad(loaded.Failure());
+    mAsset = loaded.Value();
     SetState(ResState::Ready);
-    return true;
+    return mAsset;
 }
 
 void AssetRes::LoadAsync() {
@@ -78,30 +83,30 @@ void AssetRes::LoadAsync() {
 }
 
 engine::Routine AssetRes::DoLoadAsync(std::function<void()> finishCallback) {
-    if (mRefCount <= 0) {
-        OnResLoadFaild();
+    if (FailUnheld()) {
         finishCallback();
         co_return;
     }
-    const std::shared_ptr<engine::AssetArchive> archive = LoadedBundle();
-    if (archive == nullptr) {
-        OnResLoadFaild();
+    const LoadResult<std::shared_ptr<engine::AssetArchive>> archive = LoadedBundle();
+    if (!archive) {
+        FailLoadAsync(archive.Failure());
         finishCallback();
         co_return;
     }
     HoldDependRes();
     mResState = ResState::Loading;
     LogLoad("Loading");
-    mBundleRequest = archive->LoadAssetAsync(mAssetName, mAssetType);
+    mBundleRequest = archive.Value()->LoadAssetAsync(mAssetName, mAssetType);
     co_await mBundleRequest;
     const std::shared_ptr<engine::AssetLoadOperation> request = std::exchange(mBundleRequest, nullptr);
     LogLoad("Loaded");
     UnHoldDependRes();
     if (request->error().empty()) {
         mAsset = ResAssetOf(request->asset());
+        if (!mAsset) Record(NotFoundIn(*archive.Value()));
         SetState(ResState::Ready);
     } else {
-        FailLoad(request->error());
+        FailLoadAsync(Failure(LoadFailureKind::AssetDamaged, request->error()));
     }
     finishCallback();
 }

@@ -31,7 +31,7 @@ class AssetRes : public Res {
     const std::vector<std::string>* GetDependResList() const override { return &mBundleArray; }
 
     // Fails without telling anyone (and stays Waiting) when the archive is not loaded.
-    bool LoadSync() override;
+    LoadResult<ResAsset> TryLoadSync() override;
     void LoadAsync() override;
     // An asset the archive does not hold ends Ready with no object.
     engine::Routine DoLoadAsync(std::function<void()> finishCallback) override;
@@ -40,10 +40,14 @@ class AssetRes : public Res {
     float CalculateProgress() const override;
 
   private:
-    // The open archive of BundleName(), or null after logging that it is not loaded.
-    std::shared_ptr<engine::AssetArchive> LoadedBundle() const;
+    // The open archive of BundleName(), or ArchiveNotLoaded.
+    LoadResult<std::shared_ptr<engine::AssetArchive>> LoadedBundle() const;
     void LogLoad(std::string_view stage) const;
-    void FailLoad(const std::string& fault);
+    // The asset from its archive, or AssetDamaged / WrongType / AssetMissing.
+    LoadResult<ResAsset> LoadFrom(engine::AssetArchive& archive) const;
+    // Why `archive` gave nothing: it holds the name as another type, or not at all.
+    LoadFailure NotFoundIn(const engine::AssetArchive& archive) const;
+    LoadFailure Failure(LoadFailureKind kind, std::string_view fault = {}) const;
 
     std::vector<std::string> mBundleArray;
     std::shared_ptr<engine::AssetLoadOperation> mBundleRequest;

@@ -1,6 +1,7 @@
 #include "res/BundleRes.h"
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -54,6 +55,14 @@ std::optional<engine::ArchiveCacheKey> CacheKeyOf(const std::string& nickName, c
                                    }};
 }
 
+// The failure to open the archive file at `path`: damaged when the file is there.
+LoadFailure ArchiveFault(const std::string& path, std::string message) {
+    std::error_code error;
+    const bool present =
+        !path.empty() && std::filesystem::is_regular_file(engine::Application::LocalPathOf(path), error);
+    return {present ? LoadFailureKind::ArchiveDamaged : LoadFailureKind::FileUnreadable, std::move(message)};
+}
+
 // One archive request, sent and awaited; `archive` gets what it opened. A failed request is
 // logged at info level, because the caller still has another way to the archive.
 engine::Routine RequestArchive(std::string url, std::optional<engine::ArchiveCacheKey> key,
@@ -104,18 +113,15 @@ std::string BundleRes::HashedName() const {
     return name;
 }
 
-void BundleRes::Fail(const std::string& message) {
-    Log::E(message);
-    OnResLoadFaild();
-}
-
-bool BundleRes::LoadSync() {
-    if (!CheckLoadAble()) return false;
+LoadResult<ResAsset> BundleRes::TryLoadSync() {
+    if (!CheckLoadAble()) return Refuse();
     mResState = ResState::Loading;
     const Clock::time_point started = Clock::now();
+    std::string path;
     std::shared_ptr<engine::AssetArchive> archive;
+    std::optional<LoadFailure> failure;
     try {
-        const std::string path = ArchivePath(mFullName);
+        path = ArchivePath(mFullName);
         const std::string url = ArchiveUrl(path);
         if (DebugLines()) Log::I("加载 LoadSync :{0}", url);
         archive = FetchSync(path, url);
@@ -123,18 +129,14 @@ bool BundleRes::LoadSync() {
         if (DebugLines())
             Log::I("加载 LoadSync :{0} 总用时是:{1}毫秒", mFullName, MillisecondsSince(started));
     } catch (const std::exception& error) {
-        // Told outside the handler: a listener's own error must reach the caller as it is.
-        const std::string message = std::string(kLoadFailed) + mFullName + " Exception:" + error.what();
-        Fail(message);
-        return false;
+        failure = ArchiveFault(path, std::string(kLoadFailed) + mFullName + " Exception:" + error.what());
     }
-    if (archive == nullptr) {
-        Fail(std::string(kLoadFailed) + mFullName);
-        return false;
-    }
+    if (!failure && archive == nullptr) failure = ArchiveFault(path, std::string(kLoadFailed) + mFullName);
+    // Told outside the handler: a listener's own error must reach the caller as it is.
+    if (failure) return FailLoad(std::move(*failure));
     mAsset = archive;
     SetState(ResState::Ready);
-    return true;
+    return mAsset;
 }
 
 std::shared_ptr<engine::AssetArchive> BundleRes::FetchSync(const std::string& path,
@@ -166,19 +168,19 @@ void BundleRes::LoadAsync() {
 }
 
 engine::Routine BundleRes::DoLoadAsync(std::function<void()> finishCallback) {
-    if (mRefCount <= 0) {
-        OnResLoadFaild();
+    if (FailUnheld()) {
         finishCallback();
         co_return;
     }
     const Clock::time_point started = Clock::now();
-    const std::string url = ArchiveUrl(ResKitUtil::BundleName2Url(HashedName()));
+    const std::string path = ResKitUtil::BundleName2Url(HashedName());
+    const std::string url = ArchiveUrl(path);
     std::shared_ptr<engine::AssetArchive> archive;
     co_await RequestArchive(url, CacheKeyOf(mAssetName, mMd5), archive);
     if (archive == nullptr) co_await RequestArchive(url, std::nullopt, archive);
     if (DebugLines()) Log::W("加载 LoadAsync:{0} 总用时是:{1}毫秒", mFullName, MillisecondsSince(started));
     if (archive == nullptr) {
-        Fail(std::string(kRequestFailed) + mFullName);
+        FailLoadAsync(ArchiveFault(path, std::string(kRequestFailed) + mFullName));
         finishCallback();
         co_return;
     }

@@ -42,7 +42,9 @@ class BundleRes : public Res {
     // folder on Android, "file://" + path everywhere else.
     static std::string ArchiveUrl(const std::string& path);
 
-    bool LoadSync() override;
+    // Fails with FileUnreadable when the archive file is missing or cannot be read, with
+    // ArchiveDamaged when it is there but does not open.
+    LoadResult<ResAsset> TryLoadSync() override;
     void LoadAsync() override;
     engine::Routine DoLoadAsync(std::function<void()> finishCallback) override;
 
@@ -55,7 +57,6 @@ class BundleRes : public Res {
     std::shared_ptr<engine::AssetArchive> FetchSync(const std::string& path, const std::string& url) const;
     // The full name with every occurrence of the nick name replaced by the hash.
     std::string HashedName() const;
-    void Fail(const std::string& message);
 
     bool mUnloadFlag = true;
     std::vector<std::string> mDependResList;

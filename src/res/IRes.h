@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/routine/Routine.h"
+#include "res/LoadFailure.h"
 #include "res/ResState.h"
 
 namespace zef {
@@ -122,8 +123,16 @@ class IRes : public std::enable_shared_from_this<IRes> {
     virtual void RegisteResListener(const ResListener& listener) = 0;
     virtual void UnRegisteResListener(const ResListener& listener) = 0;
     virtual bool UnloadImage(bool flag) = 0;
+    // Loads at once: the loaded object, or why there is none. Logs nothing; LoadSync is the
+    // same load as the scripts see it, true or false with the reason logged.
+    virtual LoadResult<ResAsset> TryLoadSync() = 0;
     virtual bool LoadSync() = 0;
+    // Its failures are logged (an asynchronous load has no caller to hand them to) and kept
+    // in LastFailure.
     virtual void LoadAsync() = 0;
+    // Why the last load gave no object (a load that ended Ready with none included); nothing
+    // once a load gave one. A refused load of a Ready resource leaves it as it was.
+    virtual const std::optional<LoadFailure>& LastFailure() const = 0;
     // Full names of the resources this one needs loaded first; null when there are none.
     virtual const std::vector<std::string>* GetDependResList() const = 0;
     virtual bool IsDependResLoadFinish() const = 0;

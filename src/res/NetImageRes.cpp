@@ -48,8 +48,7 @@ void NetImageRes::LoadAsync() {
 }
 
 engine::Routine NetImageRes::DoLoadAsync(std::function<void()> finishCallback) {
-    if (mRefCount <= 0) {
-        OnResLoadFaild();
+    if (FailUnheld()) {
         finishCallback();
         Log::I("[NetImageRes:DoLoadAsync] failed");
         co_return;
@@ -62,9 +61,9 @@ engine::Routine NetImageRes::DoLoadAsync(std::function<void()> finishCallback) {
     co_await textureWebRequest->SendWebRequest();
     const std::shared_ptr<engine::WebRequest> request = std::exchange(textureWebRequest, nullptr);
     if (request->result() != engine::WebRequestResult::Success) {
-        OnResLoadFaild();
+        FailLoadAsync(
+            {LoadFailureKind::DownloadFailed, "[NetImageRes:DoLoadAsync] failed url: " + downloadUrl});
         finishCallback();
-        Log::I("[NetImageRes:DoLoadAsync] failed url: " + downloadUrl);
         co_return;
     }
     Log::I("[NetImageRes:DoLoadAsync] success url: " + downloadUrl);

@@ -99,12 +99,55 @@ void Res::NotifyResEvent(bool result) {
 
 void Res::SetState(ResState state) {
     mResState = state;
-    if (state == ResState::Ready) NotifyResEvent(true);
+    if (state != ResState::Ready) return;
+    if (mAsset) mLastFailure.reset();
+    NotifyResEvent(true);
 }
 
 void Res::OnResLoadFaild() {
     mResState = ResState::Waiting;
     NotifyResEvent(false);
+}
+
+LoadFailure Res::Record(LoadFailure failure) {
+    mLastFailure = failure;
+    return failure;
+}
+
+LoadFailure Res::FailLoad(LoadFailure failure) {
+    Record(failure);
+    OnResLoadFaild();
+    return failure;
+}
+
+void Res::FailLoadAsync(LoadFailure failure) {
+    ReportLoadFailure(Record(std::move(failure)));
+    OnResLoadFaild();
+}
+
+LoadFailure Res::Refuse(std::string_view why) {
+    LoadFailure failure{LoadFailureKind::Refused,
+                        Format("{0} was not loaded: {1}", mFullName,
+                               why.empty() ? Format("it is {0}", mResState) : std::string(why))};
+    // A Ready resource keeps its object: asking again does not make it a failed one.
+    return mResState == ResState::Ready ? failure : Record(std::move(failure));
+}
+
+bool Res::FailUnheld() {
+    if (mRefCount > 0) return false;
+    FailLoadAsync({LoadFailureKind::NotHeld,
+                   Format("{0} was not loaded: nobody held it when its turn came", mFullName)});
+    return true;
+}
+
+LoadResult<ResAsset> Res::TryLoadSync() {
+    return Refuse("it loads only asynchronously");
+}
+
+bool Res::LoadSync() {
+    const LoadResult<ResAsset> loaded = TryLoadSync();
+    if (!loaded) ReportLoadFailure(loaded.Failure());
+    return static_cast<bool>(loaded);
 }
 
 bool Res::ReleaseRes() {

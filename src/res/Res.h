@@ -13,7 +13,9 @@
 #include <exception>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "res/IRes.h"
@@ -48,8 +50,12 @@ class Res : public IRes, public IEnumeratorTask {
     bool IsDependResLoadFinish() const override;
     bool ReleaseRes() override;
 
-    bool LoadSync() override { return false; }
+    // The kinds load in TryLoadSync; the base refuses, having no synchronous load.
+    LoadResult<ResAsset> TryLoadSync() override;
+    // TryLoadSync with its failure reported (ReportLoadFailure).
+    bool LoadSync() override;
     void LoadAsync() override {}
+    const std::optional<LoadFailure>& LastFailure() const override { return mLastFailure; }
     const std::vector<std::string>* GetDependResList() const override { return nullptr; }
     bool UnloadImage(bool /*flag*/) override { return false; }
     virtual void Recycle2Cache() {}
@@ -62,10 +68,22 @@ class Res : public IRes, public IEnumeratorTask {
   protected:
     Res(std::string fullName, std::string assetName, ResAssetType assetType);
 
-    // Stores the state; Ready tells the listeners true.
+    // Stores the state; Ready tells the listeners true (and, with an object, forgets the
+    // last failure).
     void SetState(ResState state);
     // Back to Waiting, listeners told false.
     void OnResLoadFaild();
+    // Keeps `failure` as LastFailure and gives it back; the state stays as it is.
+    LoadFailure Record(LoadFailure failure);
+    // A load that ran and failed: recorded, then OnResLoadFaild.
+    LoadFailure FailLoad(LoadFailure failure);
+    // The same for an asynchronous load, reported first.
+    void FailLoadAsync(LoadFailure failure);
+    // A load refused because of the state (or, given, `why`); recorded unless Ready.
+    LoadFailure Refuse(std::string_view why = {});
+    // When nobody holds the resource any more, the asynchronous load fails (NotHeld) and
+    // true is returned: its routine then calls back and ends.
+    bool FailUnheld();
     bool CheckLoadAble() const { return mResState == ResState::Waiting; }
     virtual float CalculateProgress() const { return 0; }
     // Drops the loaded object; the kinds also unload it from the engine.
@@ -83,6 +101,7 @@ class Res : public IRes, public IEnumeratorTask {
     ResAsset mAsset;
     std::vector<ResListener> mResListener;
     ResAssetType mAssetType;
+    std::optional<LoadFailure> mLastFailure;
 
   private:
     // The listeners of one notification under way; `outer` is the one it interrupted.

@@ -201,7 +201,7 @@ void RegisterResObjects(lua::BindingRegistry& registry) {
         .Property("RefCount", &IRes::RefCount)
         .Property("Asset", &IRes::Asset)
         .Property("AssetType", &IRes::AssetType, &IRes::SetAssetType)
-        // The owner is not recorded, so scripts need not pass one.
+        // Scripts hold as one owner (null), so they pass none.
         .Method("Retain", [](IRes& res) { res.Retain(nullptr); })
         .Method("Release", [](IRes& res) { res.Release(nullptr); })
         .Method("RegisteResListener",

@@ -7,6 +7,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/assets/Texture2D.h"
 #include "res/AssetDatas.h"
+#include "res/AssetRes.h"
 #include "res/BundleRes.h"
 #include "res/PackageData.h"
 #include "res/ResManager.h"
@@ -18,6 +19,17 @@ namespace zef {
 namespace {
 bool IsBundle(const IRes& res) {
     return dynamic_cast<const BundleRes*>(&res) != nullptr;
+}
+
+// Why `res` holds no object after a synchronous load. An asset whose archive failed gives
+// the archive's reason, the one a caller can act on.
+LoadFailure ReasonOf(const IRes& res) {
+    LoadFailure failure = res.LastFailure().value_or(
+        LoadFailure{LoadFailureKind::Refused, res.FullName() + " was not loaded: it holds no object"});
+    const auto* asset = dynamic_cast<const AssetRes*>(&res);
+    if (failure.kind != LoadFailureKind::ArchiveNotLoaded || asset == nullptr) return failure;
+    const IRes* archive = ResManager::Instance()->FindRes(asset->BundleName());
+    return archive != nullptr && archive->LastFailure() ? *archive->LastFailure() : failure;
 }
 
 // True while some dependency of `res` is still loading.
@@ -77,18 +89,37 @@ std::optional<std::string> ResLoader::LoadJsonSync(const std::string& fileName) 
 }
 
 ResAsset ResLoader::LoadObject(const std::string& assetName, ResAssetType assetType) {
-    return DoLoadSync(ResolveName(assetName), std::move(assetType));
+    return LoadReported(ResolveName(assetName), std::move(assetType));
 }
 
-ResAsset ResLoader::DoLoadSync(const std::string& fullName, ResAssetType assetType) {
+LoadResult<ResAsset> ResLoader::Load(const std::string& assetName, ResAssetType assetType) {
+    std::vector<LoadFailure> met;
+    return DoLoadSync(ResolveName(assetName), std::move(assetType), met);
+}
+
+LoadFailure ResLoader::WrongType(const std::string& assetName) {
+    return {LoadFailureKind::WrongType,
+            "[ResLoader] " + assetName + " is loaded, but not as the type asked for"};
+}
+
+ResAsset ResLoader::LoadReported(const std::string& fullName, ResAssetType assetType) {
+    std::vector<LoadFailure> met;
+    LoadResult<ResAsset> loaded = DoLoadSync(fullName, std::move(assetType), met);
+    for (const LoadFailure& failure : met) ReportLoadFailure(failure);
+    return loaded ? loaded.Value() : ResAsset{};
+}
+
+LoadResult<ResAsset> ResLoader::DoLoadSync(const std::string& fullName, ResAssetType assetType,
+                                           std::vector<LoadFailure>& met) {
     Add2Load(fullName, std::move(assetType));
-    LoadSync();
+    LoadSync(met);
     const std::shared_ptr<IRes> res = ResManager::Instance()->GetRes(fullName, std::nullopt, false);
     if (res == nullptr) {
-        Log::W("Failed to Load ResName:" + fullName);
-        return {};
+        met.push_back({LoadFailureKind::UnknownName, "Failed to Load ResName:" + fullName});
+        return met.back();
     }
-    return res->Asset();
+    if (res->Asset()) return res->Asset();
+    return ReasonOf(*res);
 }
 
 void ResLoader::AddToLoad(const std::string& assetName) {
@@ -97,8 +128,11 @@ void ResLoader::AddToLoad(const std::string& assetName) {
 
 void ResLoader::Add2Load(const std::string& fullName, ResAssetType assetType) {
     if (mResDictionary.contains(fullName)) return;
-    const std::shared_ptr<IRes> res = ResManager::Instance()->GetRes(fullName, std::move(assetType), true);
-    if (res == nullptr) return;
+    const LoadResult<std::shared_ptr<IRes>> found =
+        ResManager::Instance()->GetOrCreateRes(fullName, std::move(assetType));
+    // An unknown name has nothing to add; a load of it says so.
+    if (!found) return;
+    const std::shared_ptr<IRes>& res = found.Value();
     AddRes2Array(res);
     // Each dependency goes in front of what brought it in, so it loads first.
     if (const std::vector<std::string>* depends = res->GetDependResList()) {
@@ -115,13 +149,13 @@ void ResLoader::AddRes2Array(const std::shared_ptr<IRes>& res) {
     mWaitLoadList.push_front(res);
 }
 
-void ResLoader::LoadSync() {
+void ResLoader::LoadSync(std::vector<LoadFailure>& met) {
     while (!mWaitLoadList.empty()) {
         const std::shared_ptr<IRes> res = std::move(mWaitLoadList.front());
         mWaitLoadList.pop_front();
         --mLoadingCount;
-        // A failed resource simply has no object; the caller sees that.
-        res->LoadSync();
+        // A failed resource has no object and the pass goes on; the failure is the caller's to report.
+        if (LoadResult<ResAsset> loaded = res->TryLoadSync(); !loaded) met.push_back(loaded.Failure());
     }
 }
 

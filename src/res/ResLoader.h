@@ -40,10 +40,23 @@ class ResLoader {
     ResLoader(const ResLoader&) = delete;
     ResLoader& operator=(const ResLoader&) = delete;
 
-    // Adds and loads `assetName` at once; its object when it is a T, else null.
+    // Adds and loads `assetName` at once: its object when it is a T, or why there is none
+    // (an asset whose archive failed gives the archive's reason). Logs nothing.
+    template <typename T>
+    LoadResult<std::shared_ptr<T>> Load(const std::string& assetName) {
+        const LoadResult<ResAsset> loaded = Load(assetName, AssetTypeOf<T>());
+        if (!loaded) return loaded.Failure();
+        if (std::shared_ptr<T> object = loaded.Value().template As<T>()) return object;
+        return WrongType(assetName);
+    }
+    // The same as `assetType` (nothing: any type).
+    LoadResult<ResAsset> Load(const std::string& assetName, ResAssetType assetType);
+
+    // The loads as the scripts see them: every failure met on the way logged, null when the
+    // object is not there or not a T.
     template <typename T>
     std::shared_ptr<T> LoadSync(const std::string& assetName) {
-        return DoLoadSync(ResolveName(assetName), AssetTypeOf<T>()).template As<T>();
+        return LoadReported(ResolveName(assetName), AssetTypeOf<T>()).template As<T>();
     }
     std::shared_ptr<engine::SceneObjectTemplate> LoadSceneObject(const std::string& assetName);
     std::shared_ptr<engine::TextAsset> LoadTextAsset(const std::string& assetName);
@@ -84,10 +97,17 @@ class ResLoader {
 
   private:
     static std::string ResolveName(const std::string& assetName);
-    ResAsset DoLoadSync(const std::string& fullName, ResAssetType assetType);
+    static LoadFailure WrongType(const std::string& assetName);
+    // Adds and loads `fullName`: its object or why there is none. Every failure met on the
+    // way, the requested one's included, is added to `met` in order.
+    LoadResult<ResAsset> DoLoadSync(const std::string& fullName, ResAssetType assetType,
+                                    std::vector<LoadFailure>& met);
+    // DoLoadSync with what it met reported.
+    ResAsset LoadReported(const std::string& fullName, ResAssetType assetType);
     void Add2Load(const std::string& fullName, ResAssetType assetType);
     void AddRes2Array(const std::shared_ptr<IRes>& res);
-    void LoadSync();
+    // Loads everything waiting, each dependency before what needs it; failures go to `met`.
+    void LoadSync(std::vector<LoadFailure>& met);
     void DoLoadAsync();
     bool MayStartNow(const IRes& res) const;
     void OnResLoadFinish(bool result, IRes& res);

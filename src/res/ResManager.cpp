@@ -23,7 +23,8 @@ void ResManager::OnDestroy() {
 void ResManager::Init() {
     mConfig = ResKitUtil::isCandyRes ? ResKitUtil::LoadResConfig(ResKitUtil::LoadABPath()) : BaseResConfig();
     if (!mConfig) {
-        const std::string folder = ResKitUtil::isCandyRes ? ResKitUtil::LoadABPath() : "the built-in resources";
+        const std::string folder =
+            ResKitUtil::isCandyRes ? ResKitUtil::LoadABPath() : "the built-in resources";
         throw ResConfigError(Format("[ResManager] Init: no readable resource configuration ({0}.json in {1})",
                                     ResConfig::RES_CONFIG_NAME, folder));
     }
@@ -59,20 +60,33 @@ bool ResManager::IsPackage(const std::string& packageName) {
 }
 
 IRes* ResManager::FindRes(std::string_view fullName) const {
-    const auto found = mResDictionary.find(std::string(fullName));
-    return found == mResDictionary.end() ? nullptr : found->second.get();
+    return Recorded(std::string(fullName)).get();
+}
+
+std::shared_ptr<IRes> ResManager::Recorded(const std::string& fullName) const {
+    const auto found = mResDictionary.find(fullName);
+    return found == mResDictionary.end() ? nullptr : found->second;
 }
 
 std::shared_ptr<IRes> ResManager::GetRes(const std::string& assetName, ResAssetType assetType,
                                          bool createNew) {
-    if (const auto found = mResDictionary.find(assetName); found != mResDictionary.end())
-        return found->second;
-    if (!createNew) {
-        Log::I("[ResManager] CreateNew:{0}", createNew);
-        return nullptr;
+    if (createNew) {
+        const LoadResult<std::shared_ptr<IRes>> res = GetOrCreateRes(assetName, std::move(assetType));
+        return res ? res.Value() : nullptr;
     }
+    std::shared_ptr<IRes> res = Recorded(assetName);
+    if (res == nullptr) Log::I("[ResManager] CreateNew:{0}", createNew);
+    return res;
+}
+
+LoadResult<std::shared_ptr<IRes>> ResManager::GetOrCreateRes(const std::string& assetName,
+                                                             ResAssetType assetType) {
+    if (std::shared_ptr<IRes> res = Recorded(assetName)) return res;
     std::shared_ptr<IRes> res = ResFactory::Create(assetName, std::move(assetType));
-    if (res == nullptr) return nullptr;
+    if (res == nullptr) {
+        return LoadFailure{LoadFailureKind::UnknownName,
+                           "[ResManager] No package entry or route prefix makes a resource of " + assetName};
+    }
     mResList.push_back(res);
     mResDictionary[res->FullName()] = res;
     return res;

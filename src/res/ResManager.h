@@ -41,6 +41,9 @@ class ResManager : public MonoSingleton<ResManager>, public IResOwner {
     // `createNew`, a new one from ResFactory, recorded under its full name. Null when the
     // name makes no resource, or (logged) when `createNew` is false.
     std::shared_ptr<IRes> GetRes(const std::string& assetName, ResAssetType assetType, bool createNew);
+    // GetRes with `createNew` for host callers: the object, or UnknownName when the name makes
+    // no resource. Logs nothing.
+    LoadResult<std::shared_ptr<IRes>> GetOrCreateRes(const std::string& assetName, ResAssetType assetType);
     // The table lookup only. Throws std::logic_error when the object is not a T.
     template <typename T>
     std::shared_ptr<T> GetRes(const std::string& assetName) const;
@@ -93,6 +96,7 @@ class ResManager : public MonoSingleton<ResManager>, public IResOwner {
     void TryStartNextIEnumeratorTask();
     void OnIEnumeratorTaskFinish();
     void Forget(const std::shared_ptr<IRes>& res);
+    std::shared_ptr<IRes> Recorded(const std::string& fullName) const;
 
     std::optional<zef::ResConfig> mConfig;
     std::optional<zef::ResConfig> baseResConfig;

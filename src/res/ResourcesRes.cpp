@@ -2,34 +2,40 @@
 
 #include "engine/assets/Resources.h"
 #include "res/ResManager.h"
-#include "util/Log.h"
 
 namespace zef {
 
 namespace {
 constexpr std::size_t kRouteNameLength = 10;  // "resources:"
+
+bool IsTextOrAnyType(const ResAssetType& assetType) {
+    return !assetType || *assetType == AssetTypeOf<engine::TextAsset>();
 }
+
+}  // namespace
 
 ResourcesRes::ResourcesRes(std::string name, ResAssetType assetType)
     : Res(name, name.starts_with(RouteName) ? name.substr(kRouteNameLength) : name, std::move(assetType)) {}
 
 ResAsset ResourcesRes::LoadFromResources() const {
     // The built-in folder holds text assets; a load typed as anything else finds nothing.
-    if (mAssetType && *mAssetType != AssetTypeOf<engine::TextAsset>()) return {};
+    if (!IsTextOrAnyType(mAssetType)) return {};
     return engine::Resources::LoadText(mAssetName);
 }
 
-bool ResourcesRes::LoadSync() {
-    if (!CheckLoadAble() || mAssetName.empty()) return false;
+LoadFailure ResourcesRes::NotFound() const {
+    return {IsTextOrAnyType(mAssetType) ? LoadFailureKind::AssetMissing : LoadFailureKind::WrongType,
+            "Failed to Load Asset From Resources:" + mAssetName};
+}
+
+LoadResult<ResAsset> ResourcesRes::TryLoadSync() {
+    if (!CheckLoadAble()) return Refuse();
+    if (mAssetName.empty()) return Refuse("it names no asset");
     mResState = ResState::Loading;
     mAsset = LoadFromResources();
-    if (!mAsset) {
-        Log::E("Failed to Load Asset From Resources:" + mAssetName);
-        OnResLoadFaild();
-        return false;
-    }
+    if (!mAsset) return FailLoad(NotFound());
     SetState(ResState::Ready);
-    return true;
+    return mAsset;
 }
 
 void ResourcesRes::LoadAsync() {
@@ -39,8 +45,7 @@ void ResourcesRes::LoadAsync() {
 }
 
 engine::Routine ResourcesRes::DoLoadAsync(std::function<void()> finishCallback) {
-    if (mRefCount <= 0) {
-        OnResLoadFaild();
+    if (FailUnheld()) {
         finishCallback();
         co_return;
     }
@@ -49,6 +54,7 @@ engine::Routine ResourcesRes::DoLoadAsync(std::function<void()> finishCallback) 
     co_await engine::NextFrame{};
     mLoadPending = false;
     mAsset = LoadFromResources();
+    if (!mAsset) Record(NotFound());
     SetState(ResState::Ready);
     finishCallback();
 }

@@ -15,9 +15,10 @@ class ResourcesRes : public Res {
 
     ResourcesRes(std::string name, ResAssetType assetType);
 
-    bool LoadSync() override;
+    LoadResult<ResAsset> TryLoadSync() override;
     void LoadAsync() override;
-    // Completes on a later frame; a missing asset ends Ready with no object.
+    // Completes on a later frame; a missing asset ends Ready with no object (and the reason
+    // in LastFailure).
     engine::Routine DoLoadAsync(std::function<void()> finishCallback) override;
 
   protected:
@@ -26,6 +27,8 @@ class ResourcesRes : public Res {
 
   private:
     ResAsset LoadFromResources() const;
+    // Why LoadFromResources found nothing.
+    LoadFailure NotFound() const;
 
     bool mLoadPending = false;
 };

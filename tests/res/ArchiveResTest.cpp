@@ -11,6 +11,7 @@
 #include "engine/assets/AssetArchive.h"
 #include "engine/assets/AssetKinds.h"
 #include "engine/assets/SceneObjectTemplate.h"
+#include "engine/assets/Texture2D.h"
 #include "engine/loop/Player.h"
 #include "res/AssetRes.h"
 #include "res/BundleRes.h"
@@ -157,6 +158,33 @@ TEST_F(ArchiveResTest, AsyncLoadOfAMissingArchiveFailsAndStillFinishes) {
     EXPECT_EQ(manager().CurrentTaskCount(), 0) << "every task slot is free again";
 }
 
+// An asynchronous load has no caller to return a reason to: it logs it and the resource
+// keeps it until a load gives an object.
+TEST_F(ArchiveResTest, AsyncFailuresStayWithTheResourceUntilALoadSucceeds) {
+    const std::filesystem::path hashed = streaming() / "lua" / (scriptsMd5 + ".ab");
+    const std::filesystem::path aside = dir / "aside.ab";
+    std::filesystem::rename(hashed, aside);
+    ResLoader loader;
+    loader.AddToLoad("application.lua");
+    bool finished = false;
+    loader.LoadAsync([&finished] { finished = true; });
+    StepUntil([&] { return finished; });
+
+    BundleRes& archive = *bundle("lua/scripts.ab");
+    ASSERT_TRUE(archive.LastFailure().has_value());
+    EXPECT_EQ(EnumName(archive.LastFailure()->kind), EnumName(LoadFailureKind::FileUnreadable));
+    EXPECT_EQ(Lines(engine::LogType::Error).front(), archive.LastFailure()->message);
+    const IRes& asset = *manager().FindRes("lua/scripts/Application.lua");
+    ASSERT_TRUE(asset.LastFailure().has_value());
+    EXPECT_EQ(EnumName(asset.LastFailure()->kind), EnumName(LoadFailureKind::ArchiveNotLoaded));
+    EXPECT_FALSE(bundle("lua/common.ab")->LastFailure().has_value());
+
+    std::filesystem::rename(aside, hashed);
+    archive.LoadAsync();
+    StepUntil([&] { return archive.State() == ResState::Ready; });
+    EXPECT_FALSE(archive.LastFailure().has_value());
+}
+
 TEST_F(ArchiveResTest, ReleasedArchiveUnloadsItsObjectsUnlessToldToKeepThem) {
     for (const bool keep : {false, true}) {
         SCOPED_TRACE(keep ? "UnloadImage(false)" : "default");
@@ -292,6 +320,124 @@ TEST_F(ArchiveResTest, AssetWithoutItsArchiveFailsQuietlyForListeners) {
     EXPECT_EQ(
         Lines(engine::LogType::Error),
         std::vector<std::string>{"[AssetRes] The archive of application.lua is not loaded: lua/scripts.ab"});
+}
+
+// Host loads give the reason instead of a log line, and the script face logs exactly that
+// reason's message (beside whatever else it met) and gives nothing.
+TEST_F(ArchiveResTest, HostLoadsSayWhyTheyGaveNothing) {
+    PackageSerializeData extra{
+        "extra", {Entry("lua/scripts/Gone.lua", "gone.lua", kTextType, {"lua/scripts.ab"}, "")}};
+    manager().ResDatas().AddPackage(&extra);
+    const std::filesystem::path scripts = streaming() / "lua/scripts.ab";
+    const std::string good = test::ReadFile(scripts);
+    auto damageEntry = [&] {
+        std::string bad = good;
+        bad.replace(bad.find("return 'app'"), 6, "RETURN");
+        dir.Write("StreamingAssets/lua/scripts.ab", bad);
+    };
+    // One load both ways: the host's reason, or whether the face gave nothing.
+    struct Way {
+        std::function<std::optional<LoadFailure>(ResLoader&)> host;
+        std::function<bool(ResLoader&)> faceGaveNothing;
+    };
+    auto text = [](std::string name) {
+        return Way{[name](ResLoader& loader) -> std::optional<LoadFailure> {
+                       const auto loaded = loader.Load<engine::TextAsset>(name);
+                       return loaded ? std::nullopt : std::optional(loaded.Failure());
+                   },
+                   [name](ResLoader& loader) { return loader.LoadTextAsset(name) == nullptr; }};
+    };
+    auto texture = [](std::string name) {
+        return Way{[name](ResLoader& loader) -> std::optional<LoadFailure> {
+                       const auto loaded = loader.Load<engine::Texture2D>(name);
+                       return loaded ? std::nullopt : std::optional(loaded.Failure());
+                   },
+                   [name](ResLoader& loader) { return loader.LoadTexture(name) == nullptr; }};
+    };
+    // Another holder loaded it as a text; it is still in the manager's table.
+    auto loadAsText = [] {
+        ResLoader earlier;
+        EXPECT_NE(earlier.LoadTextAsset("application.lua"), nullptr);
+    };
+    // An asset loaded by itself, its archive never opened.
+    const Way alone{
+        [this](ResLoader&) -> std::optional<LoadFailure> {
+            const auto loaded =
+                manager().GetRes("lua/scripts/Application.lua", std::nullopt, true)->TryLoadSync();
+            return loaded ? std::nullopt : std::optional(loaded.Failure());
+        },
+        [this](ResLoader&) {
+            return !manager().GetRes("lua/scripts/Application.lua", std::nullopt, true)->LoadSync();
+        }};
+    struct Case {
+        std::string name;
+        std::function<void()> spoil;
+        Way way;
+        LoadFailureKind kind;
+        std::string message;  // its beginning, where an engine error follows
+        bool faceLogs = true;
+    };
+    const std::string archiveFailed = "[BundleRes] Failed to load asset archive: lua/scripts.ab Exception:";
+    const Case cases[] = {
+        {"unknown name", [] {}, text("texts/unknown"), LoadFailureKind::UnknownName,
+         "Failed to Load ResName:texts/unknown"},
+        {"archive not loaded", [] {}, alone, LoadFailureKind::ArchiveNotLoaded,
+         "[AssetRes] The archive of application.lua is not loaded: lua/scripts.ab"},
+        // An asset whose archive failed gives the archive's reason.
+        {"archive file missing", [&] { std::filesystem::remove(scripts); }, text("application.lua"),
+         LoadFailureKind::FileUnreadable, archiveFailed},
+        {"damaged archive",
+         [&] { dir.Write("StreamingAssets/lua/scripts.ab", good.substr(0, good.size() / 2)); },
+         text("application.lua"), LoadFailureKind::ArchiveDamaged, archiveFailed},
+        {"asset missing from its archive", [] {}, text("gone.lua"), LoadFailureKind::AssetMissing,
+         "Failed Load Asset:gone.lua"},
+        {"damaged entry", damageEntry, text("application.lua"), LoadFailureKind::AssetDamaged,
+         "Failed Load Asset:application.lua Exception:"},
+        {"archive holds it as another type", [] {}, texture("application.lua"), LoadFailureKind::WrongType,
+         "Failed Load Asset:application.lua"},
+        {"loaded as another type", loadAsText, texture("application.lua"), LoadFailureKind::WrongType,
+         "[ResLoader] application.lua is loaded, but not as the type asked for", false},
+        {"not in the built-in folder", [] {}, text("resources:missing"), LoadFailureKind::AssetMissing,
+         "Failed to Load Asset From Resources:missing"},
+    };
+    auto failureLines = [this] {
+        std::vector<std::string> lines = Lines(engine::LogType::Warning);
+        for (std::string& line : Lines(engine::LogType::Error)) lines.push_back(std::move(line));
+        return lines;
+    };
+    auto reset = [&](const Case& each) {
+        manager().ClearOnUpdate();
+        player.Step(1.0 / 60);
+        ASSERT_TRUE(manager().ResList().empty());
+        dir.Write("StreamingAssets/lua/scripts.ab", good);
+        // A stored copy of this version would be read instead of the spoiled file.
+        engine::ArchiveCache::ClearAllCachedVersions("scripts");
+        each.spoil();
+        log.Clear();
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.name);
+        reset(each);
+        std::optional<LoadFailure> failure;
+        {
+            ResLoader loader;
+            failure = each.way.host(loader);
+        }
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(EnumName(failure->kind), EnumName(each.kind)) << failure->message;
+        EXPECT_TRUE(failure->message.starts_with(each.message)) << failure->message;
+        EXPECT_EQ(failureLines(), std::vector<std::string>{}) << "the host load logs nothing";
+
+        reset(each);
+        ResLoader loader;
+        EXPECT_TRUE(each.way.faceGaveNothing(loader));
+        const std::vector<std::string> lines = failureLines();
+        if (each.faceLogs) {
+            EXPECT_EQ(std::ranges::count(lines, failure->message), 1) << ::testing::PrintToString(lines);
+        } else {
+            EXPECT_EQ(lines, std::vector<std::string>{});
+        }
+    }
 }
 
 // On Android the streaming-assets folder is a package address, and the archive under it is
