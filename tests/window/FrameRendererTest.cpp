@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/text/TextLabel.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "ui/GradientEffect.h"
 #include "ui/OpacityGroup_SP.h"
@@ -115,6 +117,23 @@ TEST_F(FrameRendererTest, ImageAlphaBlendsOverWhatIsBelow) {
     AddImage("Half", canvas, {40, 40}, {1, 1, 1, 0.5f});
     Draw();
     ExpectColor(PixelAt(50, 50), {128, 128, 128, 255}, "half white over black");
+}
+
+TEST_F(FrameRendererTest, CanvasGroupsFadeImagesAndTextAlike) {
+    engine::Image* screen = AddImage("Screen", canvas, {100, 100}, {1, 1, 1, 1});
+    screen->gameObject()->AddComponent<engine::CanvasGroup>()->alpha = 0.5f;
+    GameObject* object = player.world().CreateGameObject("Label", screen->gameObject());
+    object->AddRectTransform().sizeDelta = {60, 40};
+    auto* label = object->AddComponent<engine::TextLabel>();
+    label->fontSize = 40;
+    label->color = {1, 0, 0, 1};
+    label->SetText("###");
+    Draw();
+    ExpectColor(PixelAt(5, 5), {128, 128, 128, 255}, "the white image at half alpha over black");
+    int brightest = 0;  // a glyph's red over the faded image: never its full opaque red
+    for (int x = 20; x < 80; ++x) brightest = std::max(brightest, PixelAt(x, 50).r - PixelAt(x, 50).g);
+    EXPECT_GT(brightest, 40);
+    EXPECT_LT(brightest, 140);
 }
 
 TEST_F(FrameRendererTest, GradientRunsFromBottomToTop) {

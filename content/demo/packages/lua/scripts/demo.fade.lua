@@ -1,7 +1,8 @@
 -- Screen changes fade through black. The screens stand in front of a backdrop drawn in world
--- space (a sprite renderer, tinted felt green) whose OpacityGroup_SP the host's tweening
--- takes to 0; in the dark the screens swap, and the group comes back to 1. The opacity group
--- reaches world-space renderers, not the UI: the screens' elements change at the dark point.
+-- space (a sprite renderer, tinted felt green); one tweened value (the host's tweening)
+-- takes both the canvas's CanvasGroup, which fades the screens' UI, and the backdrop's
+-- OpacityGroup_SP, which fades what is drawn in world space, to 0; in the dark the screens
+-- swap, and both come back to 1.
 local Engine = Host.Engine
 
 local M = {}
@@ -18,17 +19,27 @@ function M.New(loader)
     sprite.sprite = loader:LoadSprite("backdrop.png")
     sprite.color = kFelt
     backdrop.transform.localScale = Engine.Vector3.New(kCover, kCover, 1)
-    local group = backdrop:AddComponent("OpacityGroup_SP")
-    local fader = setmetatable({ backdrop = backdrop, group = group, busy = false }, M)
-    fader.group.alpha = 0
+    local canvas = Engine.GameObject.Find("Canvas")
+    local fader = setmetatable({
+        backdrop = backdrop,
+        group = backdrop:AddComponent("OpacityGroup_SP"),
+        -- The group stays on the canvas across soft restarts: the same one is used again.
+        screens = canvas:GetComponent("CanvasGroup") or canvas:AddComponent("CanvasGroup"),
+        busy = false,
+    }, M)
+    fader:Show(0)
     fader:To(1)
     return fader
 end
 
--- Tweens the group's alpha to `alpha`; `done()` after.
+function M:Show(alpha)
+    self.group.alpha = alpha
+    self.screens.alpha = alpha
+end
+
+-- Tweens both groups' alpha to `alpha`; `done()` after.
 function M:To(alpha, done)
-    local group = self.group
-    Engine.Tweens.Value(self.backdrop, group.alpha, alpha, M.HALF, function(value) group.alpha = value end, nil, nil,
+    Engine.Tweens.Value(self.backdrop, self.group.alpha, alpha, M.HALF, function(value) self:Show(value) end, nil, nil,
                         done)
 end
 

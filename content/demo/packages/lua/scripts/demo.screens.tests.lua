@@ -4,8 +4,8 @@
 -- one on each link (80-84; the addresses they open are checked in the log by the test), the
 -- sound switched off and on again (86, 90), the back button (94); the settings again (124)
 -- left with the back key (152); then a deal begun (184) and left with the back key (212).
--- Half way through the first change (frame 56) the backdrop is dimmed and the screens not yet
--- swapped. Returns the flow and a function for every frame, as klondike.tests.StartFlow does.
+-- Half way through the first change (frame 56) the backdrop and the screens are dimmed and
+-- the screens not yet swapped. Returns the flow and a function for every frame, as klondike.tests.StartFlow does.
 local Settings = require 'klondike.settings'
 local Engine = Host.Engine
 local Log = Host.Zef.Log
@@ -88,6 +88,8 @@ function M.Start()
             local alpha = flow.fader.backdrop:GetComponent("SpriteRenderer").color.a
             check(alpha > 0.1 and alpha < 0.9 and flow.start.activeSelf and flow.settings == nil,
                   "half way to black the backdrop is dimmed and the start screen still shown: " .. alpha)
+            local screens = Engine.GameObject.Find("Canvas"):GetComponent("CanvasGroup").alpha
+            check(math.abs(screens - alpha) < 0.1, "the screens fade with the backdrop: " .. screens)
         end,
         [76] = function()
             settingsShown("the settings button")
