@@ -19,19 +19,21 @@ M.__index = M
 M.SCREENS = { "start.template.json", "settings.template.json" }  -- loaded behind the loading screen
 M.SWEEP_SECONDS = 1.5  -- the light sweep across the title
 
--- What a run before a soft restart left in the scene.
-local function clearLeftovers()
-    local canvas = Engine.GameObject.Find("Canvas")
+-- The screens of the script world before a soft restart stay in the scene: they go first.
+local function clearScreens(canvas)
     for _, name in ipairs({ "Loading", "Start", "Settings", "Table" }) do
         local old = canvas:FindChild(name)
-        if old then old:Destroy() end
+        while old do
+            Engine.GameObject.DestroyImmediate(old)
+            old = canvas:FindChild(name)
+        end
     end
     local backdrop = Engine.GameObject.Find("Backdrop")
-    if backdrop then backdrop:Destroy() end
+    if backdrop then Engine.GameObject.DestroyImmediate(backdrop) end
 end
 
 function M.Open()
-    clearLeftovers()
+    clearScreens(Engine.GameObject.Find("Canvas"))
     local loader = Host.ResLoader.New()
     local flow = setmetatable({ loader = loader, games = 0, fader = Fade.New(loader) }, M)
     flow.loading = Loading.Open(loader, M.SCREENS, function() flow:Loaded() end)
@@ -82,13 +84,16 @@ function M:Play(draw)
         return
     end
     self.games = self.games + 1
-    local game = Klondike.FromDealDocument(document, draw == Seed.EDraw.Draw1 and 1 or 3)
+    self.fader:Swap(function() self:Start(document, seedId, draw == Seed.EDraw.Draw1 and 1 or 3) end)
+end
+
+-- Opens the table for deal document `document` (seed `seedId`), drawn `drawCount` at a time.
+function M:Start(document, seedId, drawCount)
+    local game = Klondike.FromDealDocument(document, drawCount)
     Seed.SeedSystem.PlaySeed(seedId)
+    self.start:SetActive(false)
+    self.table = Table.Open(game, function() self:End("win") end)
     Log.I("[Flow] playing deal {0}, draw {1}", seedId, game.drawCount)
-    self.fader:Swap(function()
-        self.start:SetActive(false)
-        self.table = Table.Open(game, function() self:End("win") end)
-    end)
 end
 
 function M:End(result)
