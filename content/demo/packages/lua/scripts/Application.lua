@@ -3,6 +3,7 @@
 -- It logs what the host hands it, asks for one soft restart after three seconds of play and
 -- quits ten seconds after its last load. Given an update address (`zefhost run BUILD -- --update-url URL`)
 -- it fetches a hot update from there instead (demo.update) and restarts when one arrived.
+-- With `-- --play` it opens the game's screens (klondike.flow) and runs until it is closed.
 local Engine = Host.Engine
 local Log = Host.Zef.Log
 
@@ -12,6 +13,7 @@ local update = require 'demo.update'
 local Klondike = require 'klondike.model'
 local Autoplay = require 'klondike.autoplay'
 local screen = require 'demo.screen'
+require 'demo.events'  -- the globals EventManager and EventType
 
 local loadedAt = Engine.Time.time
 local firstLoad = loadedAt < 1
@@ -60,7 +62,6 @@ local configured = Seed.SeedSystem.GetSeed(Seed.EGameType.Normal, Seed.EDraw.Dra
 Log.I("[Demo] configured deal: {0}", configured ~= "" and configured or "(none: the configuration did not load)")
 local dealSeven = Seed.SeedSystem.RandomSeed(7)
 Log.I("[Demo] numbered deal 7: {0}", dealSeven)
-local stepScreen = screen.Show(dealSeven)
 
 -- The headless game: the demo's own player plays the configured deal by the rules of
 -- klondike.model. Starting it reports the "g_seed" event through the analytics hook, and its
@@ -75,9 +76,11 @@ if seedId and firstLoad then
           seedId, result, game.moves, game:FoundationCounts())
 end
 
--- Button clicks play their sound through here (the host calls AudioManager:playEffect).
+-- Button clicks play their sound through here (the host calls AudioManager:playEffect),
+-- unless the settings switched the sound off.
 AudioManager = {}
 function AudioManager:playEffect(name)
+    if not require('klondike.settings').SoundOn() then return end
     Log.I("[Demo] sound {0}", name)
 end
 
@@ -101,21 +104,30 @@ if updating then
 end
 
 -- The test modes: `-- --rules-test` runs the game's rule tests, `-- --table-test` the
--- play-through on the table screen and `-- --flow-test` the screens in turn (both with their
--- input scripts); they quit with the failures. `-- --table-input` prints the table's input
--- script (tests/demo/table.input.json) and quits.
+-- play-through on the table screen, `-- --flow-test` the screens in turn and
+-- `-- --screens-test` the loading and settings screens (all three with their input scripts);
+-- they quit with the failures. `-- --table-input` prints the table's input script
+-- (tests/demo/table.input.json) and quits.
 local TEST_DEAL = 25  -- a numbered deal the demo's player wins with draw one
-local testModes = { ["--rules-test"] = true, ["--table-test"] = true, ["--flow-test"] = true, ["--table-input"] = true }
+local testModes = { ["--rules-test"] = true, ["--table-test"] = true, ["--flow-test"] = true, ["--table-input"] = true,
+                    ["--screens-test"] = true }
 local testMode
+local interactive = false
 for _, arg in ipairs(Engine.Application.commandLineArgs) do
     if testModes[arg] then testMode = arg end
+    if arg == "--play" then interactive = true end
 end
 local flow, tableView, screenTest
 if testMode == "--table-test" then
     tableView, screenTest = require('klondike.tests').StartTable(TEST_DEAL, 1200)
 elseif testMode == "--flow-test" then
     flow, screenTest = require('klondike.tests').StartFlow()
+elseif testMode == "--screens-test" then
+    flow, screenTest = require('demo.screens.tests').Start()
+elseif interactive then
+    flow = require('klondike.flow').Open()
 end
+local stepScreen = not (interactive or testMode) and screen.Show(dealSeven)
 if testMode == "--table-input" then
     io.write(require('klondike.tests').TableInput(TEST_DEAL))
     Engine.Application.Quit(0)
@@ -127,8 +139,8 @@ function Application:update(dt)
         Engine.Application.Quit(require('klondike.tests').Run(TEST_DEAL))
         return
     end
-    local view = tableView or (flow and flow.table)
-    if view then view:Tick(dt) end
+    if tableView then tableView:Tick(dt) end
+    if flow then flow:Tick(dt) end
     if screenTest then
         local failures = screenTest(Engine.Time.frameCount)
         if failures then
@@ -137,6 +149,7 @@ function Application:update(dt)
         end
         return
     end
+    if interactive then return end  -- the game is played until it is closed
     frames = frames + 1
     local now = Engine.Time.time
     stepScreen(now - loadedAt)

@@ -1,9 +1,14 @@
--- The game's screens in turn: the start screen (start.template.json) chooses draw one or draw
--- three, the table plays that configured deal of the seed library, and the back key or the
--- end of the game returns to the start screen. Starting a deal calls PlaySeed, a win calls
--- OnGameEnd with "win", leaving a game with the back key OnGameEnd with "quit".
+-- The game's screens in turn: a loading screen while the other screens load, then the start
+-- screen (start.template.json) chooses draw one or draw three or opens the settings, the
+-- table plays that configured deal of the seed library, and the back key or the end of the
+-- game returns to the start screen. Every change of screen fades through black (demo.fade).
+-- Starting a deal calls PlaySeed, a win calls OnGameEnd with "win", leaving a game with the
+-- back key OnGameEnd with "quit".
 local Klondike = require 'klondike.model'
 local Table = require 'klondike.table'
+local Settings = require 'klondike.settings'
+local Loading = require 'demo.loading'
+local Fade = require 'demo.fade'
 local Engine = Host.Engine
 local Seed = Host.SolitaireSeed
 local Log = Host.Zef.Log
@@ -11,18 +16,67 @@ local Log = Host.Zef.Log
 local M = {}
 M.__index = M
 
-function M.Open()
-    local loader = Host.ResLoader.New()
-    local start = Engine.SceneObjectTemplate.Instantiate(loader:LoadSceneObject("start.template.json"),
-                                                         Engine.GameObject.Find("Canvas"))
-    local flow = setmetatable({ loader = loader, start = start, games = 0 }, M)
-    for name, draw in pairs({ DrawOne = Seed.EDraw.Draw1, DrawThree = Seed.EDraw.Draw3 }) do
-        start:FindChild(name):GetComponent("AniButton").onClick:AddListener(function() flow:Play(draw) end)
+M.SCREENS = { "start.template.json", "settings.template.json" }  -- loaded behind the loading screen
+M.SWEEP_SECONDS = 1.5  -- the light sweep across the title
+
+-- The screens of the script world before a soft restart stay in the scene: they go first.
+local function clearScreens(canvas)
+    for _, name in ipairs({ "Loading", "Start", "Settings", "Table" }) do
+        local old = canvas:FindChild(name)
+        while old do
+            Engine.GameObject.DestroyImmediate(old)
+            old = canvas:FindChild(name)
+        end
     end
+    local backdrop = Engine.GameObject.Find("Backdrop")
+    if backdrop then Engine.GameObject.DestroyImmediate(backdrop) end
+end
+
+function M.Open()
+    clearScreens(Engine.GameObject.Find("Canvas"))
+    local loader = Host.ResLoader.New()
+    local flow = setmetatable({ loader = loader, games = 0, fader = Fade.New(loader) }, M)
+    flow.loading = Loading.Open(loader, M.SCREENS, function() flow:Loaded() end)
     return flow
 end
 
+-- Every frame, from Application:update.
+function M:Tick(dt)
+    if self.loading then self.loading:Tick() end
+    if self.table then self.table:Tick(dt) end
+end
+
+function M:Loaded()
+    self.fader:Swap(function()
+        self.loading:Close()
+        self.loading = nil
+        self:ShowStart()
+    end)
+end
+
+function M:ShowStart()
+    local start = Engine.SceneObjectTemplate.Instantiate(self.loader:LoadSceneObject("start.template.json"),
+                                                         Engine.GameObject.Find("Canvas"))
+    self.start = start
+    for name, draw in pairs({ DrawOne = Seed.EDraw.Draw1, DrawThree = Seed.EDraw.Draw3 }) do
+        start:FindChild(name):GetComponent("AniButton").onClick:AddListener(function() self:Play(draw) end)
+    end
+    start:FindChild("Settings"):GetComponent("AniButton").onClick:AddListener(function() self:OpenSettings() end)
+    local title = start:FindChild("Title")
+    title:GetComponent("MoveLightControl4").curve = Engine.AnimationCurve.Linear(0, -1, M.SWEEP_SECONDS, 1)
+    local label = title:GetComponent("TextLabel")
+    -- Labels lay out from their left edge: a title of any length is centred by its width.
+    title.rectTransform.sizeDelta = Engine.Vector2.New(#label.text * label.fontSize / 2, label.fontSize * 1.2)
+    Log.I("[Flow] start screen: {0}", label.text)
+end
+
+-- Clicks that arrive while a screen changes are ignored.
+function M:Ready()
+    return self.start ~= nil and not self.fader.busy
+end
+
 function M:Play(draw)
+    if not self:Ready() or self.table then return end
     local document = Seed.SeedSystem.GetSeed(Seed.EGameType.Normal, draw, self.games)
     local seedId = document:match('"seedId":"([^"]*)"')
     if not seedId then
@@ -30,7 +84,12 @@ function M:Play(draw)
         return
     end
     self.games = self.games + 1
-    local game = Klondike.FromDealDocument(document, draw == Seed.EDraw.Draw1 and 1 or 3)
+    self.fader:Swap(function() self:Start(document, seedId, draw == Seed.EDraw.Draw1 and 1 or 3) end)
+end
+
+-- Opens the table for deal document `document` (seed `seedId`), drawn `drawCount` at a time.
+function M:Start(document, seedId, drawCount)
+    local game = Klondike.FromDealDocument(document, drawCount)
     Seed.SeedSystem.PlaySeed(seedId)
     self.start:SetActive(false)
     self.table = Table.Open(game, function() self:End("win") end)
@@ -43,13 +102,37 @@ function M:End(result)
     Seed.SeedSystem.OnGameEnd(result, view.game.moves, 0)
     Log.I("[Flow] game over: {0} after {1} moves", result, view.game.moves)
     self.table = nil
-    view:Close()
-    self.start:SetActive(true)
+    self.fader:Swap(function()
+        view:Close()
+        self.start:SetActive(true)
+    end)
 end
 
--- The back key: from the table back to the start screen.
+function M:OpenSettings()
+    if not self:Ready() or self.settings then return end
+    self.fader:Swap(function()
+        self.start:SetActive(false)
+        self.settings = Settings.Open(self.loader, function() self:CloseSettings() end)
+    end)
+end
+
+function M:CloseSettings()
+    local settings = self.settings
+    if not settings then return end
+    self.settings = nil
+    self.fader:Swap(function()
+        settings:Close()
+        self.start:SetActive(true)
+    end)
+end
+
+-- The back key: from the settings or the table back to the start screen.
 function M:Back()
-    self:End("quit")
+    if self.settings then
+        self:CloseSettings()
+    else
+        self:End("quit")
+    end
 end
 
 return M

@@ -218,28 +218,30 @@ function M.TableInput(deal)
     return "[\n" .. table.concat(lines, ",\n") .. "\n]\n"
 end
 
--- The screens in turn (klondike.flow), driven by tests/demo/flow.input.json: draw one chosen
--- in frame 3, the back key in frame 6, draw three chosen in frame 9. Returns the flow (the
--- back key goes to it) and a function for every frame as StartTable's.
+-- The screens in turn (klondike.flow), driven by tests/demo/flow.input.json: once the loading
+-- screen has made way for the start screen (ready by frame 50, each change of screen fading
+-- for 24 frames), draw one chosen in frame 50, the back key in frame 80, draw three chosen in
+-- frame 110. Returns the flow (the back key goes to it) and a function for every frame as
+-- StartTable's.
 function M.StartFlow()
     local check, tally = checker("Flow")
     local flow = require('klondike.flow').Open()
     local checkpoints = {
-        [5] = function()
+        [76] = function()
             check(flow.table ~= nil and flow.table.game.drawCount == 1, "draw one chosen: the table is open")
             check(not flow.start.activeSelf, "the start screen is hidden")
         end,
-        [8] = function()
+        [106] = function()
             check(flow.table == nil and flow.start.activeSelf, "the back key returned to the start screen")
         end,
-        [11] = function()
+        [136] = function()
             check(flow.table ~= nil and flow.table.game.drawCount == 3, "draw three chosen: the table is open")
             check(flow.games == 2, "two deals played: " .. flow.games)
         end,
     }
     return flow, function(frame)
         if checkpoints[frame] then checkpoints[frame]() end
-        if frame < 11 then return nil end
+        if frame < 136 then return nil end
         Log.I("[Flow] {0} checks, {1} failed", tally.checks, tally.failures)
         return tally.failures
     end
