@@ -34,6 +34,8 @@ constexpr int kBatch = 8;
 // after the deal (the table's layout is centred on the screen).
 constexpr Vector2 kDrawOne{kWidth / 2.0f, kHeight / 2.0f + 100};
 constexpr Vector2 kSeventhPileTop{kWidth / 2.0f + 264, kHeight / 2.0f + 255};
+// Frames until the start screen is ready (the loading screen and its fade), and of a fade.
+constexpr int kStartScreenReady = 50, kFadeFrames = 30;
 
 void Push(Player& player, PointerInput::Kind kind, Vector2 at) {
     player.input().PushPointer({kind, at, 0});
@@ -56,10 +58,10 @@ struct Game {
         world.CreateGameObject("Canvas")->AddComponent<Canvas>();
         world.CreateGameObject("EventSystem")->AddComponent<EventSystem>();
         world.CreateGameObject("MainLogic")->AddComponent<zef::Main>();
-        for (int i = 0; i < 3; ++i) player->Step(kFrame);
+        Steps(kStartScreenReady);
         Push(*player, PointerInput::Kind::Down, kDrawOne);
         Push(*player, PointerInput::Kind::Up, kDrawOne);
-        player->Step(kFrame);
+        Steps(kFadeFrames);
         Push(*player, PointerInput::Kind::Down, kSeventhPileTop);
         Push(*player, PointerInput::Kind::Move, {kSeventhPileTop.x - 200, kSeventhPileTop.y - 300});
         player->Step(kFrame);
@@ -68,6 +70,9 @@ struct Game {
         player.reset();
         PlayerPrefs::Close();
         Application::Reset();
+    }
+    void Steps(int frames) {
+        for (int i = 0; i < frames; ++i) player->Step(kFrame);
     }
     // The cards of the drag and their shadow, in the table's drag layer (0 without a drag).
     std::size_t DraggedElements() const {

@@ -107,7 +107,7 @@ class FrameRenderer::Scene {
             if (!IsRootCanvas(*canvas)) continue;
             canvas->Rebuild();  // what the frame moved since its last layout is drawn where it is
             for (const auto& item : canvas->drawList()) {
-                if (auto graphic = item.graphic.lock(); graphic && graphic->IsAlive()) DrawGraphic(*graphic);
+                if (auto graphic = item.graphic.lock(); graphic && graphic->IsAlive()) DrawGraphic(*graphic, item.groupAlpha);
             }
         }
     }
@@ -156,6 +156,10 @@ class FrameRenderer::Scene {
     // Canvas space is screen pixels from the bottom-left.
     SDL_FPoint CanvasToPicture(Vector3 point) const {
         return {point.x, static_cast<float>(mOwner.mHeight) - point.y};
+    }
+
+    static Uint8 Faded(Uint8 alpha, float groupAlpha) {
+        return static_cast<Uint8>(std::lround(static_cast<float>(alpha) * groupAlpha));
     }
 
     static bool IsRootCanvas(const engine::Canvas& canvas) {
@@ -272,9 +276,10 @@ class FrameRenderer::Scene {
         Triangles(TextureOr(renderer.drawTexture()), vertices, indices);
     }
 
-    void DrawGraphic(const engine::Graphic& graphic) {
+    // `groupAlpha`: what the graphic's canvas groups multiply its alpha by.
+    void DrawGraphic(const engine::Graphic& graphic, float groupAlpha) {
         if (const auto* label = dynamic_cast<const engine::TextLabel*>(&graphic)) {
-            DrawLabel(*label);
+            DrawLabel(*label, groupAlpha);
             return;
         }
         engine::VertexHelper helper;
@@ -293,7 +298,7 @@ class FrameRenderer::Scene {
         vertices.reserve(helper.vertices().size());
         for (const auto& vertex : helper.vertices()) {
             const Vector3 world = graphic.transform().TransformPoint(vertex.position);
-            const SDL_Color color{vertex.color.r, vertex.color.g, vertex.color.b, vertex.color.a};
+            const SDL_Color color{vertex.color.r, vertex.color.g, vertex.color.b, Faded(vertex.color.a, groupAlpha)};
             const float u = region.x + vertex.uv.x * region.width;
             const float v = 1 - (region.y + vertex.uv.y * region.height);
             vertices.push_back({CanvasToPicture(world), color, {u, v}});
@@ -301,7 +306,7 @@ class FrameRenderer::Scene {
         Triangles(TextureOr(texture), vertices, helper.indices());
     }
 
-    void DrawLabel(const engine::TextLabel& label) {
+    void DrawLabel(const engine::TextLabel& label, float groupAlpha) {
         const int pixelSize = std::max(1, static_cast<int>(std::lround(label.fontSize * kMonoSizeShare)));
         for (const auto& character : label.characters()) {
             if (character.character == U' ' || character.color.a == 0) continue;
@@ -311,7 +316,7 @@ class FrameRenderer::Scene {
             const SDL_FPoint bottomRight =
                 CanvasToPicture(label.transform().TransformPoint({box.x + box.width, box.y, 0}));
             DrawGlyph(pixelSize, character.character, {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y},
-                      {character.color.r, character.color.g, character.color.b, character.color.a});
+                      {character.color.r, character.color.g, character.color.b, Faded(character.color.a, groupAlpha)});
         }
     }
 
@@ -335,10 +340,13 @@ class FrameRenderer::Scene {
         SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), ToSdl(style.textColor));
         if (rendered == nullptr) return;
         SDL_Texture* texture = SDL_CreateTextureFromSurface(mOwner.mRenderer, rendered);
-        const float w = std::min(static_cast<float>(rendered->w), rect.width);
-        const float h = std::min(static_cast<float>(rendered->h), rect.height);
+        // Clipped text is cut to its rectangle and centred in its height; unclipped text runs
+        // from the rectangle's top-left corner at its own size, whatever the rectangle's size.
+        const float fullWidth = static_cast<float>(rendered->w), fullHeight = static_cast<float>(rendered->h);
+        const float w = style.clipping ? std::clamp(rect.width, 0.0f, fullWidth) : fullWidth;
+        const float h = style.clipping ? std::clamp(rect.height, 0.0f, fullHeight) : fullHeight;
         const SDL_Rect source{0, 0, static_cast<int>(w), static_cast<int>(h)};
-        const SDL_FRect target{rect.x + 2, rect.y + (rect.height - h) / 2, w, h};
+        const SDL_FRect target{rect.x + 2, style.clipping ? rect.y + (rect.height - h) / 2 : rect.y, w, h};
         SDL_RenderCopyF(mOwner.mRenderer, texture, &source, &target);
         SDL_DestroyTexture(texture);
         SDL_FreeSurface(rendered);

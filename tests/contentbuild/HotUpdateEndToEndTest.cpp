@@ -1,7 +1,8 @@
 // A hot update from making to use, through the real zefhost binary (ZEFHOST, set by ctest):
-// the demo packed as 1.0.0, a changed script packed as 1.0.1 with the update beside it, the
-// update served by nginx on loopback, the demo's own update module downloading it, the soft
-// restart moving it into place, and later starts choosing between it and the shipped content.
+// the demo packed as 1.0.0, a changed script (and start screen title) packed as 1.0.1 with the
+// update beside it, the update served by nginx on loopback, the demo's own update module
+// downloading it, the soft restart moving it into place, and later starts choosing between it
+// and the shipped content.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -19,6 +20,7 @@ using test::Quoted;
 using test::RunShell;
 
 const std::string kGreetingFile = "packages/lua/scripts/demo.greeting.lua";
+const std::string kStartScreenFile = "packages/lua/screens/start.template.json";
 
 class HotUpdateEndToEndTest : public ::testing::Test {
   protected:
@@ -39,6 +41,14 @@ class HotUpdateEndToEndTest : public ::testing::Test {
     void EditSource(const std::string& version, const std::string& greeting) const {
         mDir.Write("src/content.json", R"({"version":")" + version + R"(","platform":"linux","gid":"demo"})");
         mDir.Write("src/" + kGreetingFile, "return { text = '" + greeting + "' }\n");
+    }
+    // The start screen's title, "Zef Solitaire" as shipped, changed to `title`.
+    void EditTitle(const std::string& title) const {
+        const fs::path file = mDir / "src" / kStartScreenFile;
+        std::string text = test::ReadFile(file);
+        const std::string shipped = R"("Zef Solitaire")";
+        ASSERT_NE(text.find(shipped), std::string::npos);
+        mDir.Write("src/" + kStartScreenFile, text.replace(text.find(shipped), shipped.size(), '"' + title + '"'));
     }
     // Packs the source tree as `build` with its update from v100 in `update`.
     test::ShellResult PackUpdate(const std::string& build, const std::string& update) const {
@@ -70,12 +80,14 @@ bool Has(const std::string& output, const std::string& text) {
 
 TEST_F(HotUpdateEndToEndTest, AnUpdateIsDownloadedAppliedAtTheRestartAndUsedAtTheNextStart) {
     EditSource("1.0.1", "hello from 1.0.1");
+    EditTitle("Zef Solitaire 1.0.1");
     auto pack = PackUpdate("v101", "update");
     ASSERT_EQ(pack.exitCode, 0) << pack.output;
-    EXPECT_TRUE(Has(pack.output, "update " + (mDir / "update").string() + ": version 1.0.1, 4 of 6 files"))
+    EXPECT_TRUE(Has(pack.output, "update " + (mDir / "update").string() + ": version 1.0.1, 6 of 8 files"))
         << pack.output;
-    // The changed archive (both names) and table, the configuration; the unchanged archive not.
-    for (const char* file : {"lua/scripts.ab", "lua/lua.bytes", "resources_config.json", "project.manifest"})
+    // The changed archives (both names) and table, the configuration; the unchanged archive not.
+    for (const char* file :
+         {"lua/scripts.ab", "lua/screens.ab", "lua/lua.bytes", "resources_config.json", "project.manifest"})
         EXPECT_TRUE(fs::exists(mDir / "update" / file)) << file;
     EXPECT_FALSE(fs::exists(mDir / "update/lua/seed.ab"));
     auto verify =
@@ -96,6 +108,9 @@ TEST_F(HotUpdateEndToEndTest, AnUpdateIsDownloadedAppliedAtTheRestartAndUsedAtTh
     ASSERT_FALSE(Loads(second.output).empty()) << second.output;
     EXPECT_EQ(Loads(second.output).front(), "hello from 1.0.1");
     EXPECT_FALSE(fs::exists(mDir / "device/candy_down"));
+    // The game's screens show the change.
+    auto play = Run("v100", "--play", " --frames 60");
+    EXPECT_TRUE(Has(play.output, "[Flow] start screen: Zef Solitaire 1.0.1\n")) << play.output;
 
     // A new app whose content base moved on: the candy is for the old base and is not used.
     EditSource("2.0.0", "hello from the new app");

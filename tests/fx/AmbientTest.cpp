@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/loop/Player.h"
-#include "engine/render/MaterialOwner.h"
+#include "engine/ui/Image.h"
 #include "engine/tween/TransformTweens.h"
 #include "fx/AutoRotation.h"
 #include "fx/CullShadow.h"
@@ -87,20 +87,13 @@ TEST_F(AmbientTest, ShadowAlphaAndDepth) {
     EXPECT_TRUE(sprite->material()->HasProperty("_ZPosition"));
 }
 
-// A stand-in for a UI image: draws with a material it hands out.
-class FakeImage : public Component, public MaterialOwner {
-  public:
-    std::shared_ptr<Material> GetMaterial() override { return material; }
-    std::shared_ptr<Material> material = std::make_shared<Material>();
-};
-
 TEST_F(AmbientTest, LightSweepsWriteTheOffsetFromTheirCurveOrTheirValue) {
     GameObject* image = Make("image");
-    auto* fake = image->AddComponent<FakeImage>();
+    auto* ui = image->AddComponent<Image>();
     auto* sweep = image->AddComponent<MoveLightControl4>();
     sweep->curve = AnimationCurve::Linear(0, 0, 1, 10);
     for (int frame = 0; frame < 25; ++frame) player.Step(0.02);
-    EXPECT_NEAR(fake->material->GetFloat("_Offset"), 5, 1e-3);  // its own clock: 0.5 s
+    EXPECT_NEAR(ui->GetMaterial()->GetFloat("_Offset"), 5, 1e-3);  // its own clock: 0.5 s
 
     auto* byValue = Make("value")->AddComponent<MoveLightB1>();
     byValue->mat = std::make_shared<Material>();

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "engine/assets/AssetKinds.h"
+#include "engine/gui/Gui.h"
 #include "engine/loop/Player.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
@@ -14,6 +16,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/text/TextLabel.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "ui/GradientEffect.h"
 #include "ui/OpacityGroup_SP.h"
@@ -153,6 +156,23 @@ TEST_F(FrameRendererTest, ImageAlphaBlendsOverWhatIsBelow) {
     ExpectColor(PixelAt(50, 50), {128, 128, 128, 255}, "half white over black");
 }
 
+TEST_F(FrameRendererTest, CanvasGroupsFadeImagesAndTextAlike) {
+    engine::Image* screen = AddImage("Screen", canvas, {100, 100}, {1, 1, 1, 1});
+    screen->gameObject()->AddComponent<engine::CanvasGroup>()->alpha = 0.5f;
+    GameObject* object = player.world().CreateGameObject("Label", screen->gameObject());
+    object->AddRectTransform().sizeDelta = {60, 40};
+    auto* label = object->AddComponent<engine::TextLabel>();
+    label->fontSize = 40;
+    label->color = {1, 0, 0, 1};
+    label->SetText("###");
+    Draw();
+    ExpectColor(PixelAt(5, 5), {128, 128, 128, 255}, "the white image at half alpha over black");
+    int brightest = 0;  // a glyph's red over the faded image: never its full opaque red
+    for (int x = 20; x < 80; ++x) brightest = std::max(brightest, PixelAt(x, 50).r - PixelAt(x, 50).g);
+    EXPECT_GT(brightest, 40);
+    EXPECT_LT(brightest, 140);
+}
+
 TEST_F(FrameRendererTest, GradientRunsFromBottomToTop) {
     engine::Image* image = AddImage("Sky", canvas, {40, 80}, {1, 1, 1, 1});
     auto* gradient = image->gameObject()->AddComponent<GradientEffect>();
@@ -214,6 +234,38 @@ TEST_F(FrameRendererTest, TextIsDrawnInsideTheLabelsRectangle) {
         }
     }
     EXPECT_GT(lit, 50);
+}
+
+// A label drawn on every GUI pass, as a debug overlay draws one.
+class GuiLabel : public engine::Behaviour {
+  public:
+    engine::Rect rect;
+    engine::GuiStyle style;
+    void OnGUI() override { engine::Gui::Label(rect, "FPS 60", &style); }
+};
+
+TEST_F(FrameRendererTest, UnclippedGuiTextRunsFromItsCornerPastAnEmptyRectangle) {
+    // The frame-rate label's rectangle: its corner at (62, 0) and a negative width and height.
+    auto* label = player.world().CreateGameObject("Overlay")->AddComponent<GuiLabel>();
+    label->rect = {62, 0, 100 - 62, 100 - 120};
+    label->style.hasBackground = false;
+    label->style.textColor = {1, 0.5f, 0, 1};
+    label->style.clipping = false;
+    Draw();
+    int lit = 0;
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) {
+            if (PixelAt(x, y).r < 128) continue;
+            ++lit;
+            EXPECT_TRUE(x >= 62 && y < 25) << "lit pixel at " << x << "," << y;
+        }
+    }
+    EXPECT_GT(lit, 20);
+    label->style.clipping = true;  // the same rectangle clips everything away
+    Draw();
+    for (int y = 0; y < kSize; ++y) {
+        for (int x = 0; x < kSize; ++x) ASSERT_LT(PixelAt(x, y).r, 128) << x << "," << y;
+    }
 }
 
 }  // namespace

@@ -33,9 +33,11 @@ struct Screen {
 constexpr Screen kScreens[] = {
     {"ui_screen", "tests/content_src/ui_screen", "30", "--input tests/content_src/ui_screen/input.json"},
     {"demo", "content/demo", "120", ""},
-    {"demo_start", "content/demo", "2", "--input tests/demo/flow.input.json -- --flow-test"},
-    {"demo_table", "content/demo", "2", "--input tests/demo/table.input.json -- --table-test"},
-    {"demo_win", "content/demo", "497", "--input tests/demo/table.input.json -- --table-test"},
+    // The demo game's screens: the start screen the frame before draw one is chosen, the table
+    // in the frame it opens and the win screen in the frame it is checked (klondike.tests.lua).
+    {"demo_start", "content/demo", "49", "--input tests/demo/flow.input.json -- --flow-test"},
+    {"demo_table", "content/demo", "50", "--input tests/demo/table.input.json -- --table-test"},
+    {"demo_win", "content/demo", "540", "--input tests/demo/table.input.json -- --table-test"},
 };
 
 std::string Quoted(const fs::path& path) {

@@ -1,7 +1,10 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
+
 #include "engine/app/Screen.h"
 #include "engine/object/GameObject.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectLayout.h"
 
@@ -43,22 +46,29 @@ void Canvas::Rebuild() {
         root->sizeDelta = {width, height};
         root->SetLocalPosition({width * 0.5f, height * 0.5f, 0});
     }
-    Collect(*gameObject(), true);
+    Collect(*gameObject(), true, {});
 }
 
-void Canvas::Collect(GameObject& object, bool isRoot) {
+void Canvas::Collect(GameObject& object, bool isRoot, GroupState groups) {
     if (!object.IsAlive() || !object.activeInHierarchy()) return;
+    if (auto* group = object.GetComponent<CanvasGroup>(); group != nullptr && group->enabled()) {
+        const float alpha = std::clamp(group->alpha, 0.0f, 1.0f);
+        groups = group->ignoreParentGroups
+                     ? GroupState{alpha, group->blocksRaycasts}
+                     : GroupState{groups.alpha * alpha, groups.blocksRaycasts && group->blocksRaycasts};
+    }
     RectTransform* rect = object.rectTransform();
     if (rect != nullptr && !isRoot) RectLayout::ApplyAnchors(*rect);
     if (rect != nullptr) {
         if (Graphic* graphic = object.GetComponent<Graphic>(); graphic != nullptr && graphic->enabled()) {
             const auto corners = RectLayout::WorldCorners(*rect);
-            DrawItem item{WeakOf(graphic), graphic, {}, graphic->raycastTarget};
+            DrawItem item{WeakOf(graphic), graphic, {}, graphic->raycastTarget && groups.blocksRaycasts,
+                          groups.alpha};
             for (std::size_t i = 0; i < 4; ++i) item.corners[i] = {corners[i].x, corners[i].y};
             mDrawList.push_back(std::move(item));
         }
     }
-    for (const auto& child : object.children()) Collect(*child, false);
+    for (const auto& child : object.children()) Collect(*child, false, groups);
 }
 
 Graphic* Canvas::Raycast(Vector2 screenPoint) const {

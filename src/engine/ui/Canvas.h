@@ -6,8 +6,9 @@
 // with the origin at the bottom-left.
 //
 // Rebuild runs once a frame (the event system asks for it before it routes pointer input;
-// a renderer asks before it draws) and caches each graphic's corners, so a raycast walks a
-// flat list. The list holds graphics weakly: one destroyed since the rebuild is skipped.
+// a renderer asks before it draws) and caches each graphic's corners and the alpha of its
+// canvas groups (CanvasGroup.h), so a raycast walks a flat list. The list holds graphics
+// weakly: one destroyed since the rebuild is skipped.
 #include <array>
 #include <memory>
 #include <vector>
@@ -26,7 +27,8 @@ class Canvas : public Behaviour {
         std::weak_ptr<Graphic> graphic;
         Graphic* raw = nullptr;          // for identity only; use `graphic` to reach it
         std::array<Vector2, 4> corners;  // bottom-left, top-left, top-right, bottom-right
-        bool raycastTarget = false;
+        bool raycastTarget = false;      // false too under a group that lets raycasts through
+        float groupAlpha = 1;            // what the canvas groups above multiply its alpha by
     };
 
     int sortingOrder = 0;
@@ -40,7 +42,12 @@ class Canvas : public Behaviour {
     Graphic* Raycast(Vector2 screenPoint) const;
 
   private:
-    void Collect(GameObject& object, bool isRoot);
+    // What the canvas groups of an object and its parents do to its graphics.
+    struct GroupState {
+        float alpha = 1;
+        bool blocksRaycasts = true;
+    };
+    void Collect(GameObject& object, bool isRoot, GroupState groups);
 
     std::vector<DrawItem> mDrawList;
 };

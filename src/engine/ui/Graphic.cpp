@@ -17,6 +17,11 @@ Canvas* Graphic::canvas() const {
     return nullptr;
 }
 
+std::shared_ptr<Material> Graphic::GetMaterial() {
+    if (mMaterial == nullptr) mMaterial = std::make_shared<Material>();
+    return mMaterial;
+}
+
 void Graphic::GenerateMesh(VertexHelper& vh) const {
     vh.Clear();
     PopulateMesh(vh);

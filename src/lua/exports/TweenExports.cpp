@@ -6,6 +6,7 @@
 
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
+#include "engine/tween/ValueTween.h"
 #include "lua/exports/EngineExports.h"
 
 namespace zef::lua {
@@ -56,6 +57,16 @@ void RegisterTweenExports(BindingRegistry& registry) {
                     Configure(*tween, loops, std::move(ease), std::move(onComplete));
                     Tweens::Play(std::move(tween));
                 })
+        .Static("Value",
+                [](GameObject& target, float from, float to, float duration, std::function<void(float)> setter,
+                   std::optional<int> loops, std::optional<AnimationCurve> ease,
+                   std::optional<std::function<void()>> onComplete) {
+                    auto tween = std::make_shared<ValueTween>(&target, from, to, duration, std::move(setter));
+                    Configure(*tween, loops, std::move(ease), std::move(onComplete));
+                    Tweens::Play(std::move(tween));
+                })
+        .Describe("Hands setter every value from `from` to `to` over the duration; the tween belongs to target",
+                  {"target", "from", "to", "duration", "setter", "loops", "ease", "onComplete"})
         .Static("Kill",
                 [](GameObject& target, std::optional<bool> complete) {
                     return Tweens::Kill(&target, complete.value_or(false));

@@ -11,6 +11,7 @@
 #include "engine/text/RegexLinkLabel.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/Image.h"
@@ -56,6 +57,12 @@ void RegisterLayout(BindingRegistry& registry) {
             Graphic* hit = canvas.Raycast(point);
             return hit ? hit->gameObject() : nullptr;
         });
+    registry.Class<CanvasGroup>("Engine", "CanvasGroup")
+        .AddableByName()
+        .Base<Behaviour>()
+        .Field("alpha", &CanvasGroup::alpha)
+        .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+        .Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
 }
 
 void RegisterGraphics(BindingRegistry& registry) {
@@ -77,6 +84,7 @@ void RegisterGraphics(BindingRegistry& registry) {
         .Field("raycastTarget", &Graphic::raycastTarget)
         .Property("rectTransform", &Graphic::rectTransform)
         .Property("canvas", &Graphic::canvas)
+        .Property("material", &Graphic::GetMaterial)
         .Method("GetVertexColors", [](const Graphic& graphic) {
             VertexHelper vh;
             graphic.GenerateMesh(vh);

@@ -4,11 +4,13 @@
 
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/log/LogSinks.h"
 #include "engine/loop/Player.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/TweenLog.h"
+#include "engine/tween/ValueTween.h"
 
 using namespace zef::engine;
 
@@ -67,6 +69,28 @@ TEST_F(TweenTest, LocalRotationsTurnPastAFullTurn) {
     EXPECT_NEAR(EulerAnglesOf(wheel->transform().localRotation()).z, 180, 0.1f);
     Frames(12);  // 0.74 s: on past half a turn in the same sense, at -266.4 degrees
     EXPECT_NEAR(EulerAnglesOf(wheel->transform().localRotation()).z, 93.6f, 0.1f);
+}
+
+TEST_F(TweenTest, ValueTweensHandEachEasedValueToTheirSetterAndEndOnTheTarget) {
+    GameObject* owner = Make("owner");
+    std::vector<float> seen;
+    auto tween = std::make_shared<ValueTween>(owner, 1.0f, 0.0f, 0.1f, [&seen](float value) { seen.push_back(value); });
+    tween->SetEase(Ease::InQuad);
+    Tweens::Play(tween);
+    Frames(2);  // 0.04 s of 0.1: 1 - 0.4 * 0.4
+    ASSERT_FALSE(seen.empty());
+    EXPECT_NEAR(seen.back(), 0.84f, 1e-4);
+    Frames(10);
+    EXPECT_EQ(seen.back(), 0.0f);
+    EXPECT_TRUE(tween->isComplete());
+    // Going up, it belongs to its target: destroying that ends it where it stood.
+    seen.clear();
+    Tweens::Play(std::make_shared<ValueTween>(owner, 0.0f, 1.0f, 1.0f, [&seen](float value) { seen.push_back(value); }));
+    Frames(1);
+    player.world().Destroy(owner);
+    Frames(3);
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_EQ(Tweens::Count(), 0);
 }
 
 TEST_F(TweenTest, SequencesWaitTheirIntervalsAndRunTheirParts) {

@@ -14,6 +14,7 @@ local update = require 'demo.update'
 local Klondike = require 'klondike.model'
 local Autoplay = require 'klondike.autoplay'
 local screen = require 'demo.screen'
+require 'demo.events'  -- the globals EventManager and EventType
 
 local loadedAt = Engine.Time.time
 local firstLoad = loadedAt < 1
@@ -64,19 +65,20 @@ local dealSeven = Seed.SeedSystem.RandomSeed(7)
 Log.I("[Demo] numbered deal 7: {0}", dealSeven)
 
 -- The test modes: `-- --rules-test` runs the game's rule tests, `-- --table-test` the
--- play-through on the table screen and `-- --flow-test` the screens in turn (both with their
--- input scripts); they quit with the failures. `-- --table-input` prints the table's input
--- script (tests/demo/table.input.json) and quits.
+-- play-through on the table screen, `-- --flow-test` the screens in turn and
+-- `-- --screens-test` the loading and settings screens (all three with their input scripts);
+-- they quit with the failures. `-- --table-input` prints the table's input script
+-- (tests/demo/table.input.json) and quits.
 local TEST_DEAL = 25  -- a numbered deal the demo's player wins with draw one
 local TABLE_DEAL = "demo07"  -- a configured deal the demo's player wins with draw one
-local testModes = { ["--rules-test"] = true, ["--table-test"] = true, ["--flow-test"] = true, ["--table-input"] = true }
+local testModes = { ["--rules-test"] = true, ["--table-test"] = true, ["--flow-test"] = true, ["--table-input"] = true,
+                    ["--screens-test"] = true }
 local testMode
 local interactive = Engine.Application.hasWindow
 for _, arg in ipairs(Engine.Application.commandLineArgs) do
     if testModes[arg] then testMode = arg end
     if arg == "--play" then interactive = true end
 end
-local stepScreen = not (interactive or testMode) and screen.Show(dealSeven)
 
 -- The headless game: the demo's own player plays the configured deal by the rules of
 -- klondike.model. Starting it reports the "g_seed" event through the analytics hook, and its
@@ -91,9 +93,11 @@ if seedId and firstLoad and not interactive then
           seedId, result, game.moves, game:FoundationCounts())
 end
 
--- Button clicks play their sound through here (the host calls AudioManager:playEffect).
+-- Button clicks play their sound through here (the host calls AudioManager:playEffect),
+-- unless the settings switched the sound off.
 AudioManager = {}
 function AudioManager:playEffect(name)
+    if not require('klondike.settings').SoundOn() then return end
     Log.I("[Demo] sound {0}", name)
 end
 
@@ -120,9 +124,12 @@ if testMode == "--table-test" then
     flow, screenTest = require('klondike.tests').StartTable(TABLE_DEAL)
 elseif testMode == "--flow-test" then
     flow, screenTest = require('klondike.tests').StartFlow()
+elseif testMode == "--screens-test" then
+    flow, screenTest = require('demo.screens.tests').Start()
 elseif interactive then
     flow = require('klondike.flow').Open()
 end
+local stepScreen = not (interactive or testMode) and screen.Show(dealSeven)
 if testMode == "--table-input" then
     io.write(require('klondike.tests').TableInput(TABLE_DEAL))
     Engine.Application.Quit(0)
@@ -134,7 +141,7 @@ function Application:update(dt)
         Engine.Application.Quit(require('klondike.tests').Run(TEST_DEAL))
         return
     end
-    if flow and flow.table then flow.table:Tick(dt) end
+    if flow then flow:Tick(dt) end
     if screenTest then
         local failures = screenTest(Engine.Time.frameCount)
         if failures then

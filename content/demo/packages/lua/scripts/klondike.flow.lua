@@ -1,11 +1,16 @@
--- The game's screens in turn: the start screen (start.template.json) chooses draw one or draw
--- three, the table plays that configured deal of the seed library, a win shows the win screen
+-- The game's screens in turn: a loading screen while the other screens load, then the start
+-- screen (start.template.json) chooses draw one or draw three or opens the settings, the
+-- table plays that configured deal of the seed library, a win shows the win screen
 -- (klondike.win) whose button returns to the start screen, and the back key returns there
--- from the table or the win screen. Starting a deal calls PlaySeed, a win calls OnGameEnd
--- with "win", leaving a game with the back key OnGameEnd with "quit".
+-- from the table, the settings or the win screen. Every change of screen fades through black
+-- (demo.fade). Starting a deal calls PlaySeed, a win calls OnGameEnd with "win", leaving a
+-- game with the back key OnGameEnd with "quit".
 local Klondike = require 'klondike.model'
 local Table = require 'klondike.table'
+local Settings = require 'klondike.settings'
 local Win = require 'klondike.win'
+local Loading = require 'demo.loading'
+local Fade = require 'demo.fade'
 local Engine = Host.Engine
 local Seed = Host.SolitaireSeed
 local Log = Host.Zef.Log
@@ -13,38 +18,67 @@ local Log = Host.Zef.Log
 local M = {}
 M.__index = M
 
+M.SCREENS = { "start.template.json", "settings.template.json" }  -- loaded behind the loading screen
+M.SWEEP_SECONDS = 1.5  -- the light sweep across the title
+
 -- The screens of the script world before a soft restart stay in the scene: they go first.
 local function clearScreens(canvas)
-    for _, name in ipairs({ "Start", "Table", "Win" }) do
+    for _, name in ipairs({ "Loading", "Start", "Settings", "Table", "Win" }) do
         local old = canvas:FindChild(name)
         while old do
             Engine.GameObject.DestroyImmediate(old)
             old = canvas:FindChild(name)
         end
     end
-end
-
--- The screens lie on the felt: the background colour of the camera, which the whole picture
--- starts from (cheaper than a screen-sized image under every screen).
-local function feltCamera()
-    if Engine.GameObject.Find("Camera") then return end
-    Engine.GameObject.New("Camera", nil):AddComponent("Camera").backgroundColor = Engine.Color.New(0.05, 0.35, 0.18, 1)
+    local backdrop = Engine.GameObject.Find("Backdrop")
+    if backdrop then Engine.GameObject.DestroyImmediate(backdrop) end
 end
 
 function M.Open()
+    clearScreens(Engine.GameObject.Find("Canvas"))
     local loader = Host.ResLoader.New()
-    local canvas = Engine.GameObject.Find("Canvas")
-    clearScreens(canvas)
-    feltCamera()
-    local start = Engine.SceneObjectTemplate.Instantiate(loader:LoadSceneObject("start.template.json"), canvas)
-    local flow = setmetatable({ loader = loader, start = start, games = 0 }, M)
-    for name, draw in pairs({ DrawOne = Seed.EDraw.Draw1, DrawThree = Seed.EDraw.Draw3 }) do
-        start:FindChild(name):GetComponent("AniButton").onClick:AddListener(function() flow:Play(draw) end)
-    end
+    local flow = setmetatable({ loader = loader, games = 0, fader = Fade.New(loader) }, M)
+    flow.loading = Loading.Open(loader, M.SCREENS, function() flow:Loaded() end)
     return flow
 end
 
+-- Every frame, from Application:update.
+function M:Tick(dt)
+    if self.loading then self.loading:Tick() end
+    if self.table then self.table:Tick(dt) end
+end
+
+function M:Loaded()
+    self.fader:Swap(function()
+        self.loading:Close()
+        self.loading = nil
+        self:ShowStart()
+    end)
+end
+
+function M:ShowStart()
+    local start = Engine.SceneObjectTemplate.Instantiate(self.loader:LoadSceneObject("start.template.json"),
+                                                         Engine.GameObject.Find("Canvas"))
+    self.start = start
+    for name, draw in pairs({ DrawOne = Seed.EDraw.Draw1, DrawThree = Seed.EDraw.Draw3 }) do
+        start:FindChild(name):GetComponent("AniButton").onClick:AddListener(function() self:Play(draw) end)
+    end
+    start:FindChild("Settings"):GetComponent("AniButton").onClick:AddListener(function() self:OpenSettings() end)
+    local title = start:FindChild("Title")
+    title:GetComponent("MoveLightControl4").curve = Engine.AnimationCurve.Linear(0, -1, M.SWEEP_SECONDS, 1)
+    local label = title:GetComponent("TextLabel")
+    -- Labels lay out from their left edge: a title of any length is centred by its width.
+    title.rectTransform.sizeDelta = Engine.Vector2.New(#label.text * label.fontSize / 2, label.fontSize * 1.2)
+    Log.I("[Flow] start screen: {0}", label.text)
+end
+
+-- Clicks that arrive while a screen changes are ignored.
+function M:Ready()
+    return self.start ~= nil and not self.fader.busy
+end
+
 function M:Play(draw)
+    if not self:Ready() or self.table then return end
     local document = Seed.SeedSystem.GetSeed(Seed.EGameType.Normal, draw, self.games)
     local seedId = document:match('"seedId":"([^"]*)"')
     if not seedId then
@@ -52,7 +86,7 @@ function M:Play(draw)
         return
     end
     self.games = self.games + 1
-    self:Start(document, seedId, draw == Seed.EDraw.Draw1 and 1 or 3)
+    self.fader:Swap(function() self:Start(document, seedId, draw == Seed.EDraw.Draw1 and 1 or 3) end)
 end
 
 -- Opens the table for deal document `document` (seed `seedId`), drawn `drawCount` at a time.
@@ -70,27 +104,54 @@ function M:End(result)
     Seed.SeedSystem.OnGameEnd(result, view.game.moves, 0)
     Log.I("[Flow] game over: {0} after {1} moves", result, view.game.moves)
     self.table = nil
-    view:Close()
-    if result == "win" then
-        self.win = Win.Open(view.game.moves, view.seconds, function() self:Home() end)
-    else
-        self.start:SetActive(true)
-    end
+    self.fader:Swap(function()
+        view:Close()
+        if result == "win" then
+            self.win = Win.Open(view.game.moves, view.seconds, function() self:Home() end)
+        else
+            self.start:SetActive(true)
+        end
+    end)
 end
 
 -- From the win screen back to the start screen.
 function M:Home()
-    if self.win then
-        self.win:Close()
-        self.win = nil
-    end
-    self.start:SetActive(true)
+    local win = self.win
+    if not win then return end
+    self.win = nil
+    self.fader:Swap(function()
+        win:Close()
+        self.start:SetActive(true)
+    end)
 end
 
--- The back key: from the table or the win screen back to the start screen.
+function M:OpenSettings()
+    if not self:Ready() or self.settings then return end
+    self.fader:Swap(function()
+        self.start:SetActive(false)
+        self.settings = Settings.Open(self.loader, function() self:CloseSettings() end)
+    end)
+end
+
+function M:CloseSettings()
+    local settings = self.settings
+    if not settings then return end
+    self.settings = nil
+    self.fader:Swap(function()
+        settings:Close()
+        self.start:SetActive(true)
+    end)
+end
+
+-- The back key: from the settings, the win screen or the table back to the start screen.
 function M:Back()
-    if self.win then return self:Home() end
-    self:End("quit")
+    if self.settings then
+        self:CloseSettings()
+    elseif self.win then
+        self:Home()
+    else
+        self:End("quit")
+    end
 end
 
 return M

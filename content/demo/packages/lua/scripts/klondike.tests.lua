@@ -211,12 +211,15 @@ function M.Run(winnableDeal)
     return tally.failures
 end
 
--- The play-through's frames: a drag the rules refuse in frame 3; the first move of the
--- player's game dragged over three frames (press, move, release) from frame 5; Undo clicked
--- in frame 9; then the player's game, one action every second frame from frame 11. The win
--- screen is checked in frame WIN_SCREEN_FRAME, its button clicked in the next frame, and the
--- checks of the end run in frame TABLE_END_FRAME, the run's last.
-M.WIN_SCREEN_FRAME, M.TABLE_END_FRAME = 497, 500
+-- The play-through's frames, counted from TABLE_START_FRAME, where the table opens (the
+-- start screen is ready by then: the loading screen and its fade are over): a drag the rules
+-- refuse in frame 3; the first move of the player's game dragged over three frames (press,
+-- move, release) from frame 5; Undo clicked in frame 9; then the player's game, one action
+-- every second frame from frame 11. The win screen (after its fade) is checked in frame
+-- WIN_SCREEN_FRAME, its button clicked in the next frame, and the checks of the end run in
+-- frame TABLE_END_FRAME (after the fade back to the start screen), the run's last.
+M.TABLE_START_FRAME = 50
+M.WIN_SCREEN_FRAME, M.TABLE_END_FRAME = 490, 520
 local FIRST_ACTION_FRAME = 11
 
 -- The deal document of configured deal `seedId`, made from the deal library's configuration
@@ -256,7 +259,7 @@ function M.TableInput(seedId)
     local function add(frame, kind, where)
         local aim = type(where) == "string" and string.format('"target": "Canvas/%s"', where)
                     or string.format('"position": [%d, %d]', where[1], where[2])
-        lines[#lines + 1] = string.format('  { "frame": %d, "kind": "%s", %s }', frame, kind, aim)
+        lines[#lines + 1] = string.format('  { "frame": %d, "kind": "%s", %s }', M.TABLE_START_FRAME + frame, kind, aim)
     end
     local function pressPoint(place, count)
         return view:PressPoint(place, #game:Cards(place) - count + 1)
@@ -299,28 +302,30 @@ function M.TableInput(seedId)
     return "[\n" .. table.concat(lines, ",\n") .. "\n]\n"
 end
 
--- The screens in turn (klondike.flow), driven by tests/demo/flow.input.json: draw one chosen
--- in frame 3, the back key in frame 6, draw three chosen in frame 9. Returns the flow (the
--- back key goes to it) and a function for every frame as StartTable's.
+-- The screens in turn (klondike.flow), driven by tests/demo/flow.input.json: once the loading
+-- screen has made way for the start screen (ready by frame 50, each change of screen fading
+-- for 24 frames), draw one chosen in frame 50, the back key in frame 80, draw three chosen in
+-- frame 110. Returns the flow (the back key goes to it) and a function for every frame as
+-- StartTable's.
 function M.StartFlow()
     local check, tally = checker("Flow")
     local flow = require('klondike.flow').Open()
     local checkpoints = {
-        [5] = function()
+        [76] = function()
             check(flow.table ~= nil and flow.table.game.drawCount == 1, "draw one chosen: the table is open")
             check(not flow.start.activeSelf, "the start screen is hidden")
         end,
-        [8] = function()
+        [106] = function()
             check(flow.table == nil and flow.start.activeSelf, "the back key returned to the start screen")
         end,
-        [11] = function()
+        [136] = function()
             check(flow.table ~= nil and flow.table.game.drawCount == 3, "draw three chosen: the table is open")
             check(flow.games == 2, "two deals played: " .. flow.games)
         end,
     }
     return flow, function(frame)
         if checkpoints[frame] then checkpoints[frame]() end
-        if frame < 11 then return nil end
+        if frame < 136 then return nil end
         Log.I("[Flow] {0} checks, {1} failed", tally.checks, tally.failures)
         return tally.failures
     end
@@ -331,7 +336,7 @@ end
 -- configured deal `seedId` (draw one) on the table, won with the player's moves, then the win
 -- screen.
 -- Returns the flow (the back key goes to it) and a function for every frame that gives the
--- number of failed checks in frame TABLE_END_FRAME and nil before.
+-- number of failed checks in frame TABLE_END_FRAME of the play-through and nil before.
 function M.StartTable(seedId)
     local Seed = Host.SolitaireSeed.SeedSystem
     local Engine = Host.Engine
@@ -346,17 +351,7 @@ function M.StartTable(seedId)
         report(name, json)
     end
     local flow = require('klondike.flow').Open()
-    flow:Start(document, seedId, 1)
-    local view = flow.table
-    local game = view.game
-    local dealt = describe(game)
-    -- The table is gone by the end: what its counters showed at the win is kept.
-    local atWin
-    local onEnd = view.onEnd
-    view.onEnd = function(won)
-        atWin = { moves = view.movesNumber.text, glyphs = #view.movesNumber.TextObject, timer = view.timerNumber.text }
-        onEnd(won)
-    end
+    local view, game, dealt, atWin
     -- Each card element lies on the slot of its place in the model's order, face as the model has it.
     local function cardsOnSlots()
         for i = 1, Klondike.PILES do
@@ -369,6 +364,20 @@ function M.StartTable(seedId)
         return true
     end
     local checkpoints = {
+        [0] = function()
+            check(flow:Ready(), "the start screen is ready")
+            flow:Start(document, seedId, 1)
+            view = flow.table
+            game = view.game
+            dealt = describe(game)
+            -- The table is gone by the end: what its counters showed at the win is kept.
+            local onEnd = view.onEnd
+            view.onEnd = function(won)
+                atWin = { moves = view.movesNumber.text, glyphs = #view.movesNumber.TextObject,
+                          timer = view.timerNumber.text }
+                onEnd(won)
+            end
+        end,
         [4] = function()
             check(view.refused == 1 and describe(game) == dealt and game.moves == 0, "the refused drag changed nothing")
             check(cardsOnSlots(), "the refused cards went back to their pile")
@@ -400,7 +409,8 @@ function M.StartTable(seedId)
             check(view.movesNumber.text == "0", "the counter back at 0: " .. view.movesNumber.text)
         end,
     }
-    return flow, function(frame)
+    return flow, function(absoluteFrame)
+        local frame = absoluteFrame - M.TABLE_START_FRAME
         if checkpoints[frame] then checkpoints[frame]() end
         if frame < M.TABLE_END_FRAME then return nil end
         check(view.ended and game:IsWon(), "the game was won on the table")
