@@ -169,8 +169,11 @@ TEST_F(GameWindowTest, TheDemoIsPlayedWithTheMouse) {
     const fs::path content = mDir / "demo";
     ASSERT_EQ(RunQuietly("'" + mZefhost + "' pack '" ZEF_SOURCE_DIR "/content/demo' '" + content.string() + "'"), 0);
     test::ChildProcess run = RunInWindow(content, "--scale 0.5");
+    // Once the start screen shows, the window has been on screen for many frames.
+    ASSERT_TRUE(ReadUntil(run, "start screen: Zef Solitaire"));
     const std::string window = FindWindow();
     ASSERT_FALSE(window.empty()) << "no zefhost window appeared on " << mDisplay;
+    // A window just shown may not take input yet: the click is repeated until one lands.
     bool playing = false;
     for (int attempt = 0; attempt < 20 && !playing; ++attempt) {
         ASSERT_TRUE(Xdotool("mousemove --window " + window + " 160 234 click 1"));  // draw one
