@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -47,6 +48,23 @@ SDL_Color ToSdl(Color color) {
 
 SDL_Color Tinted(Color vertex, Color tint) {
     return ToSdl({vertex.r * tint.r, vertex.g * tint.g, vertex.b * tint.b, vertex.a * tint.a});
+}
+
+// The colour of a picture whose pixels are all alike, or none. Such a picture (a backdrop's
+// few pixels scaled over the screen) draws as its colour: SDL's software renderer scales a
+// texture tens of times slower than it fills.
+std::optional<SDL_Color> UniformColor(const engine::Texture2D& texture) {
+    const auto& pixels = texture.pixels;  // RGBA bytes
+    if (pixels.size() < 4) return std::nullopt;
+    for (std::size_t i = 4; i + 3 < pixels.size(); i += 4) {
+        if (std::memcmp(&pixels[i], &pixels[0], 4) != 0) return std::nullopt;
+    }
+    return SDL_Color{pixels[0], pixels[1], pixels[2], pixels[3]};
+}
+
+SDL_Color Modulated(SDL_Color a, SDL_Color b) {
+    const auto times = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((x * y + 127) / 255); };
+    return {times(a.r, b.r), times(a.g, b.g), times(a.b, b.b), times(a.a, b.a)};
 }
 
 [[noreturn]] void SdlFailure(const std::string& what) {
@@ -231,9 +249,15 @@ class FrameRenderer::Scene {
                            static_cast<int>(indices.size()));
     }
 
-    // Null (colours only) without a picture.
-    SDL_Texture* TextureOr(const std::shared_ptr<engine::Texture2D>& texture) {
-        return texture != nullptr && texture->width > 0 ? mOwner.TextureOf(*texture) : nullptr;
+    // Triangles of `texture`'s picture (colours only without one) under their vertex colours.
+    void TexturedTriangles(const std::shared_ptr<engine::Texture2D>& texture, std::vector<SDL_Vertex> vertices,
+                           const std::vector<int>& indices) {
+        if (texture == nullptr || texture->width <= 0) return Triangles(nullptr, vertices, indices);
+        if (const auto color = UniformColor(*texture)) {
+            for (SDL_Vertex& vertex : vertices) vertex.color = Modulated(vertex.color, *color);
+            return Triangles(nullptr, vertices, indices);
+        }
+        Triangles(mOwner.TextureOf(*texture), vertices, indices);
     }
 
     void DrawSprite(const engine::SpriteRenderer& renderer) {
@@ -253,7 +277,7 @@ class FrameRenderer::Scene {
         const auto corner = [&](float x, float y, float u, float v) {
             return SDL_Vertex{WorldToPicture(renderer.transform().TransformPoint({x, y, 0})), color, {u, v}};
         };
-        Triangles(TextureOr(texture),
+        TexturedTriangles(texture,
                   {corner(lo.x, lo.y, u0, v0), corner(lo.x, hi.y, u0, v1), corner(hi.x, hi.y, u1, v1), corner(hi.x, lo.y, u1, v0)},
                   {0, 1, 2, 0, 2, 3});
     }
@@ -273,7 +297,7 @@ class FrameRenderer::Scene {
             vertices.push_back({WorldToPicture(renderer.transform().TransformPoint(positions[i])), Tinted(own, tint), {at.x, 1 - at.y}});
         }
         const std::vector<int> indices(mesh->triangles().begin(), mesh->triangles().end());
-        Triangles(TextureOr(renderer.drawTexture()), vertices, indices);
+        TexturedTriangles(renderer.drawTexture(), vertices, indices);
     }
 
     // `groupAlpha`: what the graphic's canvas groups multiply its alpha by.
@@ -303,7 +327,7 @@ class FrameRenderer::Scene {
             const float v = 1 - (region.y + vertex.uv.y * region.height);
             vertices.push_back({CanvasToPicture(world), color, {u, v}});
         }
-        Triangles(TextureOr(texture), vertices, helper.indices());
+        TexturedTriangles(texture, vertices, helper.indices());
     }
 
     void DrawLabel(const engine::TextLabel& label, float groupAlpha) {

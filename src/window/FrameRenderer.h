@@ -9,7 +9,8 @@
 // (opaque; black without one). World space is seen through the enabled camera of lowest depth
 // (orthographic, centred on it); without one, from the origin with an orthographic size of 5.
 // A plain rectangle (two triangles filling an upright rectangle in one colour, no picture) is
-// filled as a rectangle, the same pixels many times faster. Text uses the DejaVu Sans Mono font (the labels' layout gives every
+// filled as a rectangle, the same pixels many times faster; a picture of one colour draws as
+// that colour. Text uses the DejaVu Sans Mono font (the labels' layout gives every
 // character the same width), looked for at run time
 // (FontSearchPaths); a missing font is a std::runtime_error naming the places tried.
 #include <cstdint>

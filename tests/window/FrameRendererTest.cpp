@@ -203,6 +203,34 @@ TEST_F(FrameRendererTest, NestedOpacityGroupAlphaIsAppliedOnce) {
     ExpectColor(PixelAt(70, 50), {128, 128, 128, 255}, "the grandchild");
 }
 
+// A picture of one colour draws as that colour under its tint; any other stays a picture.
+TEST_F(FrameRendererTest, PicturesOfOneColourAndOfTwo) {
+    const auto sprite = [&](const char* name, std::vector<std::uint8_t> pixels, int width, engine::Vector3 at) {
+        auto texture = std::make_shared<engine::Texture2D>();
+        texture->width = width;
+        texture->height = 1;
+        texture->pixels = std::move(pixels);
+        GameObject* object = player.world().CreateGameObject(name);
+        object->transform().SetLocalPosition(at);
+        object->transform().SetLocalScale({200 / static_cast<float>(width), 200, 1});  // 2 by 2 world units: 20 pixels
+        auto* renderer = object->AddComponent<engine::SpriteRenderer>();
+        renderer->SetSprite(std::make_shared<engine::Sprite>(name, texture, engine::Rect{0, 0, static_cast<float>(width), 1},
+                                                             engine::Vector2{0.5f, 0.5f}));
+        return renderer;
+    };
+    sprite("Grey", {128, 128, 128, 255}, 1, {-2, 0, 0})->SetColor({1, 0, 0, 1});
+    std::vector<std::uint8_t> halves;  // four red pixels, then four blue ones
+    for (int x = 0; x < 8; ++x) {
+        const auto red = static_cast<std::uint8_t>(x < 4 ? 255 : 0);
+        halves.insert(halves.end(), {red, 0, static_cast<std::uint8_t>(255 - red), 255});
+    }
+    sprite("RedBlue", halves, 8, {2, 0, 0});
+    Draw();
+    ExpectColor(PixelAt(30, 50), {128, 0, 0, 255}, "grey under a red tint");
+    ExpectColor(PixelAt(62, 50), {255, 0, 0, 255}, "the red half of the other");
+    ExpectColor(PixelAt(78, 50), {0, 0, 255, 255}, "its blue half");
+}
+
 TEST_F(FrameRendererTest, MeshTrianglesCarryTheirVertexColours) {
     GameObject* object = player.world().CreateGameObject("Ribbon");
     auto& mesh = object->AddComponent<engine::MeshFilter>()->mesh();
