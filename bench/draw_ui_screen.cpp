@@ -78,7 +78,7 @@ struct PlainLoop {
             SDL_FreeSurface(glyph);
         }
         for (Canvas* canvas : screen.player.world().FindObjectsOfType<Canvas>()) {
-            canvas->RebuildIfStale();
+            canvas->Rebuild();
             for (const auto& item : canvas->drawList()) {
                 const auto& c = item.corners;
                 if (dynamic_cast<TextLabel*>(item.raw) != nullptr) {

@@ -69,7 +69,7 @@ struct Screen {
             for (OpacityGroup_SP* group : groups) group->alpha = flip ? 0.4f : 0.6f;
         }
         player.Step(kFrame);
-        canvas->RebuildIfStale();
+        canvas->Rebuild();
         benchmark::ClobberMemory();
     }
     void StopBars() {

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -48,6 +50,23 @@ SDL_Color Tinted(Color vertex, Color tint) {
     return ToSdl({vertex.r * tint.r, vertex.g * tint.g, vertex.b * tint.b, vertex.a * tint.a});
 }
 
+// The colour of a picture whose pixels are all alike, or none. Such a picture (a backdrop's
+// few pixels scaled over the screen) draws as its colour: SDL's software renderer scales a
+// texture tens of times slower than it fills.
+std::optional<SDL_Color> UniformColor(const engine::Texture2D& texture) {
+    const auto& pixels = texture.pixels;  // RGBA bytes
+    if (pixels.size() < 4) return std::nullopt;
+    for (std::size_t i = 4; i + 3 < pixels.size(); i += 4) {
+        if (std::memcmp(&pixels[i], &pixels[0], 4) != 0) return std::nullopt;
+    }
+    return SDL_Color{pixels[0], pixels[1], pixels[2], pixels[3]};
+}
+
+SDL_Color Modulated(SDL_Color a, SDL_Color b) {
+    const auto times = [](Uint8 x, Uint8 y) { return static_cast<Uint8>((x * y + 127) / 255); };
+    return {times(a.r, b.r), times(a.g, b.g), times(a.b, b.b), times(a.a, b.a)};
+}
+
 [[noreturn]] void SdlFailure(const std::string& what) {
     throw std::runtime_error(what + ": " + SDL_GetError());
 }
@@ -86,6 +105,14 @@ class FrameRenderer::Scene {
   public:
     Scene(FrameRenderer& owner, const engine::World& world) : mOwner(owner), mWorld(world) { SetUpCamera(); }
 
+    // The picture starts from the background colour of the camera it is seen through, black
+    // without one.
+    void Clear() {
+        SDL_SetRenderDrawBlendMode(mOwner.mRenderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(mOwner.mRenderer, mBackground.r, mBackground.g, mBackground.b, mBackground.a);
+        SDL_RenderClear(mOwner.mRenderer);
+    }
+
     void DrawRenderers() {
         for (engine::Renderer* renderer : engine::CollectDrawOrder(mWorld)) {
             if (auto* sprite = dynamic_cast<engine::SpriteRenderer*>(renderer)) DrawSprite(*sprite);
@@ -96,7 +123,7 @@ class FrameRenderer::Scene {
     void DrawCanvases() {
         for (engine::Canvas* canvas : mWorld.FindObjectsOfType<engine::Canvas>()) {
             if (!IsRootCanvas(*canvas)) continue;
-            canvas->RebuildIfStale();
+            canvas->Rebuild();  // what the frame moved since its last layout is drawn where it is
             for (const auto& item : canvas->drawList()) {
                 if (auto graphic = item.graphic.lock(); graphic && graphic->IsAlive()) DrawGraphic(*graphic, item.groupAlpha);
             }
@@ -131,7 +158,11 @@ class FrameRenderer::Scene {
             if (camera->targetTexture() == nullptr && (chosen == nullptr || camera->depth < chosen->depth)) chosen = camera;
         }
         const float halfHeight = chosen != nullptr ? chosen->orthographicSize : 5.0f;
-        if (chosen != nullptr) mCameraAt = chosen->transform().position();
+        if (chosen != nullptr) {
+            mCameraAt = chosen->transform().position();
+            mBackground = ToSdl(chosen->backgroundColor);
+            mBackground.a = 255;  // the picture is opaque
+        }
         mPixelsPerUnit = static_cast<float>(mOwner.mHeight) / (2 * std::max(halfHeight, 0.001f));
     }
 
@@ -156,8 +187,61 @@ class FrameRenderer::Scene {
         return canvas.isActiveAndEnabled();
     }
 
+    // The rectangle, when the triangles are two that fill an upright one in one colour
+    // without a picture: it is filled as a rectangle, many times faster than triangles and
+    // the same pixels (each covers the pixels whose centres lie inside it).
+    static std::optional<SDL_FRect> PlainRectangle(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices,
+                                                   const std::vector<int>& indices) {
+        if (texture != nullptr || vertices.size() != 4 || indices.size() != 6) return std::nullopt;
+        float left = vertices[0].position.x, right = left, top = vertices[0].position.y, bottom = top;
+        for (const SDL_Vertex& vertex : vertices) {
+            const SDL_Color a = vertex.color, b = vertices[0].color;
+            if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) return std::nullopt;
+            left = std::min(left, vertex.position.x), right = std::max(right, vertex.position.x);
+            top = std::min(top, vertex.position.y), bottom = std::max(bottom, vertex.position.y);
+        }
+        // Each corner once: the corner of each quarter of the bounds.
+        int corners = 0;
+        for (const SDL_Vertex& vertex : vertices) {
+            const bool side = vertex.position.x == left || vertex.position.x == right;
+            const bool edge = vertex.position.y == top || vertex.position.y == bottom;
+            if (!side || !edge) return std::nullopt;
+            corners |= 1 << ((vertex.position.x == right ? 1 : 0) + (vertex.position.y == bottom ? 2 : 0));
+        }
+        if (corners != 0b1111) return std::nullopt;
+        // Two triangles share a diagonal when the corners they leave out are opposite ones.
+        const auto leftOut = [&](std::size_t first) {
+            int used = 0;
+            for (std::size_t i = first; i < first + 3; ++i) {
+                if (indices[i] < 0 || indices[i] > 3) return -1;
+                used |= 1 << indices[i];
+            }
+            for (int corner = 0; corner < 4; ++corner) {
+                if (used == (0b1111 & ~(1 << corner))) return corner;
+            }
+            return -1;
+        };
+        const int one = leftOut(0), other = leftOut(3);
+        if (one < 0 || other < 0) return std::nullopt;
+        const SDL_FPoint a = vertices[static_cast<std::size_t>(one)].position;
+        const SDL_FPoint b = vertices[static_cast<std::size_t>(other)].position;
+        if (a.x == b.x || a.y == b.y) return std::nullopt;
+        return SDL_FRect{left, top, right - left, bottom - top};
+    }
+
     void Triangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
         if (vertices.empty() || indices.empty()) return;
+        if (const auto rectangle = PlainRectangle(texture, vertices, indices)) {
+            const SDL_Color color = vertices[0].color;
+            if (color.a == 255) {
+                mOwner.FillOpaque(*rectangle, color);
+                return;
+            }
+            SDL_SetRenderDrawBlendMode(mOwner.mRenderer, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(mOwner.mRenderer, color.r, color.g, color.b, color.a);
+            SDL_RenderFillRectF(mOwner.mRenderer, &*rectangle);
+            return;
+        }
         // Untextured triangles blend by the renderer's draw mode, textured ones by the texture's.
         SDL_SetRenderDrawBlendMode(mOwner.mRenderer, SDL_BLENDMODE_BLEND);
         if (texture != nullptr) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -165,9 +249,15 @@ class FrameRenderer::Scene {
                            static_cast<int>(indices.size()));
     }
 
-    // Null (colours only) without a picture.
-    SDL_Texture* TextureOr(const std::shared_ptr<engine::Texture2D>& texture) {
-        return texture != nullptr && texture->width > 0 ? mOwner.TextureOf(*texture) : nullptr;
+    // Triangles of `texture`'s picture (colours only without one) under their vertex colours.
+    void TexturedTriangles(const std::shared_ptr<engine::Texture2D>& texture, std::vector<SDL_Vertex> vertices,
+                           const std::vector<int>& indices) {
+        if (texture == nullptr || texture->width <= 0) return Triangles(nullptr, vertices, indices);
+        if (const auto color = UniformColor(*texture)) {
+            for (SDL_Vertex& vertex : vertices) vertex.color = Modulated(vertex.color, *color);
+            return Triangles(nullptr, vertices, indices);
+        }
+        Triangles(mOwner.TextureOf(*texture), vertices, indices);
     }
 
     void DrawSprite(const engine::SpriteRenderer& renderer) {
@@ -187,7 +277,7 @@ class FrameRenderer::Scene {
         const auto corner = [&](float x, float y, float u, float v) {
             return SDL_Vertex{WorldToPicture(renderer.transform().TransformPoint({x, y, 0})), color, {u, v}};
         };
-        Triangles(TextureOr(texture),
+        TexturedTriangles(texture,
                   {corner(lo.x, lo.y, u0, v0), corner(lo.x, hi.y, u0, v1), corner(hi.x, hi.y, u1, v1), corner(hi.x, lo.y, u1, v0)},
                   {0, 1, 2, 0, 2, 3});
     }
@@ -207,7 +297,7 @@ class FrameRenderer::Scene {
             vertices.push_back({WorldToPicture(renderer.transform().TransformPoint(positions[i])), Tinted(own, tint), {at.x, 1 - at.y}});
         }
         const std::vector<int> indices(mesh->triangles().begin(), mesh->triangles().end());
-        Triangles(TextureOr(renderer.drawTexture()), vertices, indices);
+        TexturedTriangles(renderer.drawTexture(), vertices, indices);
     }
 
     // `groupAlpha`: what the graphic's canvas groups multiply its alpha by.
@@ -237,7 +327,7 @@ class FrameRenderer::Scene {
             const float v = 1 - (region.y + vertex.uv.y * region.height);
             vertices.push_back({CanvasToPicture(world), color, {u, v}});
         }
-        Triangles(TextureOr(texture), vertices, helper.indices());
+        TexturedTriangles(texture, vertices, helper.indices());
     }
 
     void DrawLabel(const engine::TextLabel& label, float groupAlpha) {
@@ -288,6 +378,7 @@ class FrameRenderer::Scene {
 
     FrameRenderer& mOwner;
     const engine::World& mWorld;
+    SDL_Color mBackground{0, 0, 0, 255};
     Vector3 mCameraAt{};
     float mPixelsPerUnit = 1;
 };
@@ -309,10 +400,8 @@ FrameRenderer::~FrameRenderer() {
 }
 
 void FrameRenderer::Draw(const engine::World& world) {
-    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(mRenderer, 0, 0, 0, 255);
-    SDL_RenderClear(mRenderer);
     Scene scene(*this, world);
+    scene.Clear();
     scene.DrawRenderers();
     scene.DrawCanvases();
     scene.DrawGui();
@@ -339,6 +428,24 @@ TTF_Font* FrameRenderer::Font(int pixelSize) {
         if (font == nullptr) SdlFailure("cannot open the font '" + mFontPath.string() + "'");
     }
     return font;
+}
+
+// The pixels SDL's software renderer fills for the rectangle (its corner and size cut to whole
+// pixels, at least one across), written straight into the picture: SDL fills with stores that
+// bypass the cache, several times slower for the many small rectangles of a screen that is
+// blended over next.
+void FrameRenderer::FillOpaque(const SDL_FRect& rectangle, SDL_Color color) {
+    SDL_RenderFlush(mRenderer);  // what SDL has queued lies under the rectangle
+    const int left = static_cast<int>(rectangle.x), top = static_cast<int>(rectangle.y);
+    const int x0 = std::max(left, 0), y0 = std::max(top, 0);
+    const int x1 = std::min(left + std::max(static_cast<int>(rectangle.w), 1), mWidth);
+    const int y1 = std::min(top + std::max(static_cast<int>(rectangle.h), 1), mHeight);
+    if (x0 >= x1) return;
+    const Uint32 pixel = SDL_MapRGBA(mSurface->format, color.r, color.g, color.b, color.a);
+    for (int y = y0; y < y1; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(mSurface->pixels) + static_cast<std::ptrdiff_t>(y) * mSurface->pitch);
+        std::fill(row + x0, row + x1, pixel);
+    }
 }
 
 SDL_Texture* FrameRenderer::Glyph(int pixelSize, char32_t character) {

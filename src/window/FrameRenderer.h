@@ -5,9 +5,12 @@
 // order (sprite renderers as textured quads, mesh renderers as triangles with vertex colours,
 // both tinted by drawColor()), then each root canvas's draw list (UI graphics' meshes after
 // their modifiers, text labels glyph by glyph in the boxes their layout gives), then the
-// immediate-mode GUI records of the latest pass. World space is seen through the enabled
-// camera of lowest depth (orthographic, centred on it); without one, from the origin with an
-// orthographic size of 5. Text uses the DejaVu Sans Mono font (the labels' layout gives every
+// immediate-mode GUI records of the latest pass, over the background colour of the camera
+// (opaque; black without one). World space is seen through the enabled camera of lowest depth
+// (orthographic, centred on it); without one, from the origin with an orthographic size of 5.
+// A plain rectangle (two triangles filling an upright rectangle in one colour, no picture) is
+// filled as a rectangle, the same pixels many times faster; a picture of one colour draws as
+// that colour. Text uses the DejaVu Sans Mono font (the labels' layout gives every
 // character the same width), looked for at run time
 // (FontSearchPaths); a missing font is a std::runtime_error naming the places tried.
 #include <cstdint>
@@ -17,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+struct SDL_Color;
+struct SDL_FRect;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
@@ -52,7 +57,8 @@ class FrameRenderer {
     FrameRenderer(const FrameRenderer&) = delete;
     FrameRenderer& operator=(const FrameRenderer&) = delete;
 
-    // Draws the world as it stands now (rebuilding the canvases' draw lists if stale).
+    // Draws the world as it stands now (laying the canvases out anew: a frame may have moved
+    // elements after the layout its pointer input asked for).
     void Draw(const engine::World& world);
     Picture Read() const;
     SDL_Surface* surface() const { return mSurface; }
@@ -62,6 +68,7 @@ class FrameRenderer {
     TTF_Font* Font(int pixelSize);
     SDL_Texture* Glyph(int pixelSize, char32_t character);
     SDL_Texture* TextureOf(const engine::Texture2D& texture);
+    void FillOpaque(const SDL_FRect& rectangle, SDL_Color color);
 
     int mWidth, mHeight;
     SDL_Surface* mSurface = nullptr;

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/app/Application.h"
 #include "engine/app/Input.h"
 
 namespace zef::window {
@@ -50,11 +51,13 @@ GameWindow::GameWindow(engine::Player& player, float scale) : mPlayer(player) {
     }
     mRenderer = std::make_unique<FrameRenderer>(width, height);
     player.SetRealtime(true);
+    engine::Application::SetHasWindow(true);
     mStartHook = player.AddFrameHook([this] { TakeEvents(); });
     mEndHook = player.AddFrameEndHook([this] { Present(); });
 }
 
 GameWindow::~GameWindow() {
+    engine::Application::SetHasWindow(false);
     mPlayer.RemoveFrameHook(mStartHook);
     mPlayer.RemoveFrameEndHook(mEndHook);
     mRenderer.reset();

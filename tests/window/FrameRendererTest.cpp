@@ -11,6 +11,7 @@
 #include "engine/loop/Player.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/text/TextLabel.h"
@@ -101,6 +102,42 @@ TEST_F(FrameRendererTest, DrawOrderFollowsTheHierarchy) {
     ExpectColor(PixelAt(5, 5), {0, 0, 0, 255}, "nothing outside");
 }
 
+// Plain rectangles are filled straight into the picture: one reaching past the corner is cut
+// at the edges (the sanitizers see any write outside), a fractional one covers whole pixels.
+TEST_F(FrameRendererTest, PlainRectanglesAreCutAtTheEdgesAndToWholePixels) {
+    AddImage("Past", canvas, {60, 60}, {1, 0, 0, 1})->gameObject()->rectTransform()->anchoredPosition = {-50, 50};
+    AddImage("Fraction", canvas, {10.5f, 10}, {0, 1, 0, 1})->gameObject()->rectTransform()->anchoredPosition = {30.25f, -30};
+    Draw();
+    ExpectColor(PixelAt(0, 0), {255, 0, 0, 255}, "the corner inside the screen");
+    ExpectColor(PixelAt(29, 29), {255, 0, 0, 255}, "the last pixel of its quarter on the screen");
+    ExpectColor(PixelAt(30, 30), {0, 0, 0, 255}, "outside it");
+    ExpectColor(PixelAt(75, 80), {0, 255, 0, 255}, "the fractional rectangle's first whole pixel");
+    ExpectColor(PixelAt(86, 80), {0, 0, 0, 255}, "past its width");
+}
+
+TEST_F(FrameRendererTest, ThePictureStartsFromTheCamerasBackground) {
+    auto* camera = player.world().CreateGameObject("Camera")->AddComponent<engine::Camera>();
+    camera->backgroundColor = {0, 0, 1, 0};
+    AddImage("Card", canvas, {20, 20}, {1, 1, 1, 1});
+    Draw();
+    ExpectColor(PixelAt(5, 5), {0, 0, 255, 255}, "the background");
+    EXPECT_EQ(PixelAt(5, 5).a, 255) << "the picture is opaque";
+    ExpectColor(PixelAt(50, 50), {255, 255, 255, 255}, "the canvas over it");
+}
+
+// The event system lays the canvas out when a frame's pointer input arrives; what the
+// scripts move after that (a dragged card following the pointer) must be drawn where it is.
+TEST_F(FrameRendererTest, AnElementMovedAfterTheFramesLayoutIsDrawnWhereItIsNow) {
+    engine::Image* image = AddImage("Card", canvas, {20, 20}, {1, 1, 1, 1});
+    player.Step(1.0 / 60);
+    canvas->GetComponent<engine::Canvas>()->Rebuild();
+    image->gameObject()->rectTransform()->anchoredPosition = {30, 0};
+    renderer.Draw(player.world());
+    picture = renderer.Read();
+    ExpectColor(PixelAt(80, 50), {255, 255, 255, 255}, "where it is now");
+    ExpectColor(PixelAt(50, 50), {0, 0, 0, 255}, "where it was laid out");
+}
+
 TEST_F(FrameRendererTest, HalfFilledImageDrawsItsFirstHalf) {
     engine::Image* bar = AddImage("Bar", canvas, {80, 20}, {1, 1, 1, 1});
     bar->type = engine::Image::Type::Filled;
@@ -164,6 +201,34 @@ TEST_F(FrameRendererTest, NestedOpacityGroupAlphaIsAppliedOnce) {
     Draw();
     ExpectColor(PixelAt(30, 50), {128, 128, 128, 255}, "the child");
     ExpectColor(PixelAt(70, 50), {128, 128, 128, 255}, "the grandchild");
+}
+
+// A picture of one colour draws as that colour under its tint; any other stays a picture.
+TEST_F(FrameRendererTest, PicturesOfOneColourAndOfTwo) {
+    const auto sprite = [&](const char* name, std::vector<std::uint8_t> pixels, int width, engine::Vector3 at) {
+        auto texture = std::make_shared<engine::Texture2D>();
+        texture->width = width;
+        texture->height = 1;
+        texture->pixels = std::move(pixels);
+        GameObject* object = player.world().CreateGameObject(name);
+        object->transform().SetLocalPosition(at);
+        object->transform().SetLocalScale({200 / static_cast<float>(width), 200, 1});  // 2 by 2 world units: 20 pixels
+        auto* renderer = object->AddComponent<engine::SpriteRenderer>();
+        renderer->SetSprite(std::make_shared<engine::Sprite>(name, texture, engine::Rect{0, 0, static_cast<float>(width), 1},
+                                                             engine::Vector2{0.5f, 0.5f}));
+        return renderer;
+    };
+    sprite("Grey", {128, 128, 128, 255}, 1, {-2, 0, 0})->SetColor({1, 0, 0, 1});
+    std::vector<std::uint8_t> halves;  // four red pixels, then four blue ones
+    for (int x = 0; x < 8; ++x) {
+        const auto red = static_cast<std::uint8_t>(x < 4 ? 255 : 0);
+        halves.insert(halves.end(), {red, 0, static_cast<std::uint8_t>(255 - red), 255});
+    }
+    sprite("RedBlue", halves, 8, {2, 0, 0});
+    Draw();
+    ExpectColor(PixelAt(30, 50), {128, 0, 0, 255}, "grey under a red tint");
+    ExpectColor(PixelAt(62, 50), {255, 0, 0, 255}, "the red half of the other");
+    ExpectColor(PixelAt(78, 50), {0, 0, 255, 255}, "its blue half");
 }
 
 TEST_F(FrameRendererTest, MeshTrianglesCarryTheirVertexColours) {

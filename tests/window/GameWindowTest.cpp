@@ -1,8 +1,10 @@
 // `zefhost run --window` under a virtual X server the test starts itself (Xvfb), driven with
 // xdotool: the window opens at the screen size, a click at a button's screen position reaches
-// the button's script handler, a resize reaches the scripts' size callback, and the end of the
+// the button's script handler, a held button and the pointer's position reach the scripts (so
+// they can follow a drag), a resize reaches the scripts' size callback, and the end of the
 // session (SIGTERM, which SDL turns into the same quit event as the window's close button)
-// quits with 0. Skipped, saying why, only when Xvfb or xdotool cannot run here.
+// quits with 0; the demo game takes its clicks, drags and back key from the mouse and keys.
+// Skipped, saying why, only when Xvfb or xdotool cannot run here.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -27,8 +29,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// A 200 x 100 button centred 75 pixels above the middle of a 400 x 300 screen; every click
-// and size change logs.
+// A 200 x 100 button centred 75 pixels above the middle of a 400 x 300 screen; every click,
+// pointer position while the primary button is held and size change logs.
 constexpr const char* kButtonScreen = R"(
 local Engine = Host.Engine
 local button = Engine.GameObject.New("Button", Engine.GameObject.Find("Canvas"))
@@ -42,12 +44,19 @@ button:AddComponent("Button").onClick:AddListener(function()
     Host.Engine.Log.Info("clicked " .. clicks)
 end)
 Application = {}
-function Application:update(dt) end
+local held
+function Application:update(dt)
+    if not Engine.Input.GetMouseButton(0) then return end
+    local at = Engine.Input.mousePosition
+    local text = string.format("held at %d,%d", at.x, at.y)
+    if text ~= held then Host.Engine.Log.Info(text) end
+    held = text
+end
 function Application:lateUpdate(dt) end
 function Application:onSizeChange()
     Host.Engine.Log.Info("size " .. Engine.Screen.width .. "x" .. Engine.Screen.height)
 end
-Host.Engine.Log.Info("ready")
+Host.Engine.Log.Info("ready, window " .. tostring(Engine.Application.hasWindow))
 )";
 
 int RunQuietly(const std::string& command) {
@@ -83,6 +92,28 @@ class GameWindowTest : public ::testing::Test {
     // xdotool against the test's display; true when it succeeded.
     static bool Xdotool(const std::string& arguments) { return RunQuietly("xdotool " + arguments) == 0; }
 
+    // `zefhost run CONTENT --window` with its log on standard output (see the first test for
+    // why the sanitizers check no leaks there).
+    test::ChildProcess RunInWindow(const fs::path& content, const std::string& options) const {
+        return test::ChildProcess({"sh", "-c",
+                                   "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" exec \"$0\" run \"$1\" "
+                                   "--data \"$2\" " + options + " --window 2>&1",
+                                   mZefhost, content.string(), (mDir / "data").string()});
+    }
+
+    // The id of the run's window once it is shown, empty when none comes.
+    static std::string FindWindow() {
+        std::string window;
+        for (int attempt = 0; attempt < 50 && window.empty(); ++attempt) {
+            FILE* pipe = popen("xdotool search --onlyvisible --name '^zefhost$' 2>/dev/null", "r");
+            char line[64] = {};
+            if (pipe != nullptr && fgets(line, sizeof line, pipe) != nullptr) window = std::string(line, strcspn(line, "\n"));
+            if (pipe != nullptr) pclose(pipe);
+            if (window.empty()) std::this_thread::sleep_for(100ms);
+        }
+        return window;
+    }
+
     std::string mZefhost;
     std::optional<test::ChildProcess> mXvfb;
     std::string mDisplay;
@@ -105,19 +136,9 @@ TEST_F(GameWindowTest, ClickResizeAndCloseReachTheScripts) {
     const fs::path content = Content();
     // Under the sanitizers the window's run checks no leaks: the X and D-Bus libraries SDL
     // loads keep blocks to the end, in modules unloaded before the report can name them.
-    test::ChildProcess run({"sh", "-c",
-                            "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" exec \"$0\" run \"$1\" "
-                            "--data \"$2\" --screen 400x300 --scale 1 --window 2>&1",
-                            mZefhost, content.string(), (mDir / "data").string()});
-    ASSERT_TRUE(ReadUntil(run, "ready"));
-    std::string window;
-    for (int attempt = 0; attempt < 50 && window.empty(); ++attempt) {
-        FILE* pipe = popen("xdotool search --onlyvisible --name '^zefhost$' 2>/dev/null", "r");
-        char line[64] = {};
-        if (pipe != nullptr && fgets(line, sizeof line, pipe) != nullptr) window = std::string(line, strcspn(line, "\n"));
-        if (pipe != nullptr) pclose(pipe);
-        if (window.empty()) std::this_thread::sleep_for(100ms);
-    }
+    test::ChildProcess run = RunInWindow(content, "--screen 400x300 --scale 1");
+    ASSERT_TRUE(ReadUntil(run, "ready, window true"));
+    const std::string window = FindWindow();
     ASSERT_FALSE(window.empty()) << "no zefhost window appeared on " << mDisplay;
 
     // The button covers window pixels 100..300 across and 25..125 down: a click there only
@@ -129,9 +150,44 @@ TEST_F(GameWindowTest, ClickResizeAndCloseReachTheScripts) {
         clicked = ReadUntil(run, "clicked 1", 500ms);
     }
     EXPECT_TRUE(clicked);
+    ASSERT_TRUE(Xdotool("mousemove --window " + window + " 50 250 mousedown 1 mousemove --window " + window +
+                        " 300 200"));
+    EXPECT_TRUE(ReadUntil(run, "held at 300,100"));  // window row 200 from the top is screen row 100
+    ASSERT_TRUE(Xdotool("mouseup 1"));
     ASSERT_TRUE(Xdotool("windowsize " + window + " 500 320"));
     EXPECT_TRUE(ReadUntil(run, "size 500x320"));
 
+    kill(run.pid(), SIGTERM);
+    EXPECT_EQ(run.Wait(), 0);
+}
+
+// The demo in a window is the game played with the mouse: a click on the start screen's draw
+// one button opens the table, a card dragged from the first pile onto the stock is refused
+// (whatever the deal, nothing goes onto the stock), and Escape leaves the game. The window is
+// half the 640 x 1136 screen, so window points are half the screen's, rows from the top.
+TEST_F(GameWindowTest, TheDemoIsPlayedWithTheMouse) {
+    const fs::path content = mDir / "demo";
+    ASSERT_EQ(RunQuietly("'" + mZefhost + "' pack '" ZEF_SOURCE_DIR "/content/demo' '" + content.string() + "'"), 0);
+    test::ChildProcess run = RunInWindow(content, "--scale 0.5");
+    // Once the start screen shows, the window has been on screen for many frames.
+    ASSERT_TRUE(ReadUntil(run, "start screen: Zef Solitaire"));
+    const std::string window = FindWindow();
+    ASSERT_FALSE(window.empty()) << "no zefhost window appeared on " << mDisplay;
+    // A window just shown may not take input yet: the click is repeated until one lands.
+    bool playing = false;
+    for (int attempt = 0; attempt < 20 && !playing; ++attempt) {
+        ASSERT_TRUE(Xdotool("mousemove --window " + window + " 160 234 click 1"));  // draw one
+        playing = ReadUntil(run, "draw 1", 1s);
+    }
+    ASSERT_TRUE(playing);
+    // The first pile's only card, its top strip, to the stock.
+    ASSERT_TRUE(Xdotool("mousemove --window " + window + " 28 115 mousedown 1 mousemove --window " + window +
+                        " 28 90 mousemove --window " + window + " 28 64"));
+    std::this_thread::sleep_for(200ms);  // frames that see the button held and the pointer over the stock
+    ASSERT_TRUE(Xdotool("mouseup 1"));
+    EXPECT_TRUE(ReadUntil(run, "move refused: not a move"));
+    ASSERT_TRUE(Xdotool("key Escape"));
+    EXPECT_TRUE(ReadUntil(run, "game over: quit after 0 moves"));
     kill(run.pid(), SIGTERM);
     EXPECT_EQ(run.Wait(), 0);
 }

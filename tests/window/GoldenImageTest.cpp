@@ -1,6 +1,8 @@
 // Screens snapshotted by `zefhost run --snapshot` at a fixed frame and compared with
 // tests/window/data/NAME.png channel by channel: the UI test screen
-// (tests/content_src/ui_screen, played with its input script) and the demo's first screen.
+// (tests/content_src/ui_screen, played with its input script), the demo's first screen, and
+// the demo game's start screen, a dealt table and the win screen, from its test modes driven
+// by their input scripts (every frame is a fixed step, so the timer is the same every run).
 // On a difference the test writes the actual picture and a difference picture (each channel's
 // absolute difference, opaque) into the working folder and names them.
 // After an intended change of a picture, refresh the goldens with
@@ -31,6 +33,11 @@ struct Screen {
 constexpr Screen kScreens[] = {
     {"ui_screen", "tests/content_src/ui_screen", "30", "--input tests/content_src/ui_screen/input.json"},
     {"demo", "content/demo", "120", ""},
+    // The demo game's screens: the start screen the frame before draw one is chosen, the table
+    // in the frame it opens and the win screen in the frame it is checked (klondike.tests.lua).
+    {"demo_start", "content/demo", "49", "--input tests/demo/flow.input.json -- --flow-test"},
+    {"demo_table", "content/demo", "50", "--input tests/demo/table.input.json -- --table-test"},
+    {"demo_win", "content/demo", "540", "--input tests/demo/table.input.json -- --table-test"},
 };
 
 std::string Quoted(const fs::path& path) {

@@ -37,6 +37,7 @@ constexpr std::string_view kPackageSeparator = "!/";
 
 struct ApplicationState {
     RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
+    bool hasWindow = false;
     std::string dataPath = WorkingFolder().string();
     std::string streamingAssetsPath = (WorkingFolder() / "StreamingAssets").string();
     std::string packageAddress;  // streamingAssetsPath as Android gives it
@@ -65,6 +66,13 @@ bool Application::isEditor() {
     const RuntimePlatform platform = State().platform;
     return platform == RuntimePlatform::LinuxEditor || platform == RuntimePlatform::WindowsEditor ||
            platform == RuntimePlatform::OSXEditor;
+}
+
+bool Application::hasWindow() {
+    return State().hasWindow;
+}
+void Application::SetHasWindow(bool shown) {
+    State().hasWindow = shown;
 }
 
 bool Application::isPlaying() {

@@ -30,6 +30,10 @@ class Application {
     static bool isEditor();
     // True while a player exists and has not been asked to quit.
     static bool isPlaying();
+    // True while the frames are shown in a desktop window (someone plays with the mouse);
+    // false in a headless run. The window sets it.
+    static bool hasWindow();
+    static void SetHasWindow(bool shown);
 
     // Folder of the content build (default: the working folder).
     static const std::string& dataPath();

@@ -4,6 +4,13 @@
 
 namespace zef::engine {
 
+void InputState::PushPointer(PointerInput input) {
+    mPointers.push_back(input);
+    mPointerPosition = input.position;
+    if (input.kind == PointerInput::Kind::Down) mHeldButtons.insert(input.button);
+    if (input.kind == PointerInput::Kind::Up) mHeldButtons.erase(input.button);
+}
+
 void InputState::PressKey(int code) {
     if (mHeld.insert(code).second) mPressed.insert(code);
 }
@@ -32,6 +39,16 @@ bool Input::GetKeyDown(int code) {
 bool Input::GetKeyUp(int code) {
     const Player* player = Player::Current();
     return player && player->input().WentUp(code);
+}
+
+Vector2 Input::mousePosition() {
+    const Player* player = Player::Current();
+    return player ? player->input().pointerPosition() : Vector2{};
+}
+
+bool Input::GetMouseButton(int button) {
+    const Player* player = Player::Current();
+    return player && player->input().IsButtonHeld(button);
 }
 
 }  // namespace zef::engine

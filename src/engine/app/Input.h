@@ -3,7 +3,8 @@
 // keys and turns a frame over before the frame's callbacks; `Input` is the static face the
 // frame reads (nothing held when there is no current player). Pointer input (a window's mouse
 // or touches, an input script) is queued here in screen pixels, origin at the bottom-left,
-// and the event system takes the queue once per frame.
+// and the event system takes the queue once per frame; the latest position and the buttons
+// held stay readable, so a script can follow a drag.
 #include <set>
 #include <utility>
 #include <vector>
@@ -26,7 +27,7 @@ struct PointerInput {
 
 class InputState {
   public:
-    void PushPointer(PointerInput input) { mPointers.push_back(input); }
+    void PushPointer(PointerInput input);
     // The pointer input queued since the last call, oldest first.
     std::vector<PointerInput> TakePointerInput() { return std::exchange(mPointers, {}); }
 
@@ -41,6 +42,10 @@ class InputState {
     bool WentDown(int code) const { return mDownThisFrame.contains(code); }
     bool WentUp(int code) const { return mUpThisFrame.contains(code); }
 
+    // Where the latest pointer input was, and whether a button is down after it.
+    Vector2 pointerPosition() const { return mPointerPosition; }
+    bool IsButtonHeld(int button) const { return mHeldButtons.contains(button); }
+
   private:
     std::set<int> mHeld;
     std::set<int> mPressed;
@@ -48,6 +53,8 @@ class InputState {
     std::set<int> mDownThisFrame;
     std::set<int> mUpThisFrame;
     std::vector<PointerInput> mPointers;
+    Vector2 mPointerPosition;
+    std::set<int> mHeldButtons;
 };
 
 class Input {
@@ -56,6 +63,10 @@ class Input {
     // True only in the frame the key went down.
     static bool GetKeyDown(int code);
     static bool GetKeyUp(int code);
+    // The pointer in screen pixels (origin at the bottom-left) and whether `button` (0
+    // primary, 1 secondary, 2 middle) is held; (0, 0) and false when there is no player.
+    static Vector2 mousePosition();
+    static bool GetMouseButton(int button);
 };
 
 }  // namespace zef::engine

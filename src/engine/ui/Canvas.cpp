@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/app/Screen.h"
-#include "engine/loop/Time.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -36,12 +35,7 @@ void Canvas::Awake() {
     if (gameObject()->rectTransform() == nullptr) gameObject()->AddRectTransform();
 }
 
-void Canvas::RebuildIfStale() {
-    if (mBuiltFrame != Time::frameCount()) Rebuild();
-}
-
 void Canvas::Rebuild() {
-    mBuiltFrame = Time::frameCount();
     mDrawList.clear();
     RectTransform* root = gameObject()->rectTransform();
     if (root == nullptr) root = &gameObject()->AddRectTransform();

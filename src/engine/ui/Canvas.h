@@ -36,8 +36,6 @@ class Canvas : public Behaviour {
     void Awake() override;
     // Lays out and collects now.
     void Rebuild();
-    // Rebuilds unless it already did in this frame.
-    void RebuildIfStale();
     const std::vector<DrawItem>& drawList() const { return mDrawList; }
 
     // The topmost enabled raycast-target graphic under the screen point, or null.
@@ -52,7 +50,6 @@ class Canvas : public Behaviour {
     void Collect(GameObject& object, bool isRoot, GroupState groups);
 
     std::vector<DrawItem> mDrawList;
-    std::int64_t mBuiltFrame = -1;
 };
 
 }  // namespace zef::engine

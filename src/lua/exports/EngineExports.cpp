@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/app/Application.h"
+#include "engine/app/Input.h"
 #include "engine/app/Screen.h"
 #include "engine/log/EngineLog.h"
 #include "engine/loop/Player.h"
@@ -178,6 +179,7 @@ void RegisterAppFacts(BindingRegistry& registry) {
         .StaticProperty("platform", &Application::platform)
         .StaticProperty("isEditor", &Application::isEditor)
         .StaticProperty("isPlaying", &Application::isPlaying)
+        .StaticProperty("hasWindow", &Application::hasWindow)
         .StaticProperty("dataPath", &Application::dataPath)
         .StaticProperty("streamingAssetsPath", &Application::streamingAssetsPath)
         .StaticProperty("persistentDataPath", &Application::persistentDataPath)
@@ -197,6 +199,9 @@ void RegisterAppFacts(BindingRegistry& registry) {
         .StaticProperty("timeScale", &Time::timeScale, &Time::SetTimeScale)
         .StaticProperty("realtimeSinceStartup", &Time::realtimeSinceStartup)
         .StaticProperty("frameCount", &Time::frameCount);
+    registry.Class<Input>("Engine", "Input")
+        .StaticProperty("mousePosition", &Input::mousePosition)
+        .Static("GetMouseButton", &Input::GetMouseButton);
     registry.Class<Screen>("Engine", "Screen")
         .StaticProperty("width", &Screen::width)
         .StaticProperty("height", &Screen::height)

@@ -1,9 +1,10 @@
--- The demo game: shows the start-up and soft-restart flow of the host, and plays a game of
--- Klondike (klondike.model) by itself.
--- It logs what the host hands it, asks for one soft restart after three seconds of play and
--- quits ten seconds after its last load. Given an update address (`zefhost run BUILD -- --update-url URL`)
--- it fetches a hot update from there instead (demo.update) and restarts when one arrived.
--- With `-- --play` it opens the game's screens (klondike.flow) and runs until it is closed.
+-- The demo game. In a window (`zefhost run BUILD --window`, or headless with `-- --play`) it
+-- is the game to play with the mouse: start screen, table, win screen (klondike.flow), until
+-- the window closes. Headless it shows the start-up and soft-restart flow of the host and
+-- plays a game of Klondike (klondike.model) by itself: it logs what the host hands it, asks
+-- for one soft restart after three seconds of play and quits ten seconds after its last load.
+-- Given an update address (`zefhost run BUILD -- --update-url URL`) it fetches a hot update
+-- from there instead (demo.update) and restarts when one arrived.
 local Engine = Host.Engine
 local Log = Host.Zef.Log
 
@@ -63,11 +64,27 @@ Log.I("[Demo] configured deal: {0}", configured ~= "" and configured or "(none: 
 local dealSeven = Seed.SeedSystem.RandomSeed(7)
 Log.I("[Demo] numbered deal 7: {0}", dealSeven)
 
+-- The test modes: `-- --rules-test` runs the game's rule tests, `-- --table-test` the
+-- play-through on the table screen, `-- --flow-test` the screens in turn and
+-- `-- --screens-test` the loading and settings screens (all three with their input scripts);
+-- they quit with the failures. `-- --table-input` prints the table's input script
+-- (tests/demo/table.input.json) and quits.
+local TEST_DEAL = 25  -- a numbered deal the demo's player wins with draw one
+local TABLE_DEAL = "demo07"  -- a configured deal the demo's player wins with draw one
+local testModes = { ["--rules-test"] = true, ["--table-test"] = true, ["--flow-test"] = true, ["--table-input"] = true,
+                    ["--screens-test"] = true }
+local testMode
+local interactive = Engine.Application.hasWindow
+for _, arg in ipairs(Engine.Application.commandLineArgs) do
+    if testModes[arg] then testMode = arg end
+    if arg == "--play" then interactive = true end
+end
+
 -- The headless game: the demo's own player plays the configured deal by the rules of
 -- klondike.model. Starting it reports the "g_seed" event through the analytics hook, and its
 -- end goes to the play history with the result and the move count.
 local seedId = configured:match('"seedId":"([^"]*)"')
-if seedId and firstLoad then
+if seedId and firstLoad and not interactive then
     local game = Klondike.FromDealDocument(configured, 3)
     Seed.SeedSystem.PlaySeed(seedId)
     local result = Autoplay.Play(game) and "win" or "lose"
@@ -102,24 +119,9 @@ if updating then
         if downloaded then Host.LuaManager.RestartGame() end
     end)
 end
-
--- The test modes: `-- --rules-test` runs the game's rule tests, `-- --table-test` the
--- play-through on the table screen, `-- --flow-test` the screens in turn and
--- `-- --screens-test` the loading and settings screens (all three with their input scripts);
--- they quit with the failures. `-- --table-input` prints the table's input script
--- (tests/demo/table.input.json) and quits.
-local TEST_DEAL = 25  -- a numbered deal the demo's player wins with draw one
-local testModes = { ["--rules-test"] = true, ["--table-test"] = true, ["--flow-test"] = true, ["--table-input"] = true,
-                    ["--screens-test"] = true }
-local testMode
-local interactive = false
-for _, arg in ipairs(Engine.Application.commandLineArgs) do
-    if testModes[arg] then testMode = arg end
-    if arg == "--play" then interactive = true end
-end
-local flow, tableView, screenTest
+local flow, screenTest
 if testMode == "--table-test" then
-    tableView, screenTest = require('klondike.tests').StartTable(TEST_DEAL, 1200)
+    flow, screenTest = require('klondike.tests').StartTable(TABLE_DEAL)
 elseif testMode == "--flow-test" then
     flow, screenTest = require('klondike.tests').StartFlow()
 elseif testMode == "--screens-test" then
@@ -129,7 +131,7 @@ elseif interactive then
 end
 local stepScreen = not (interactive or testMode) and screen.Show(dealSeven)
 if testMode == "--table-input" then
-    io.write(require('klondike.tests').TableInput(TEST_DEAL))
+    io.write(require('klondike.tests').TableInput(TABLE_DEAL))
     Engine.Application.Quit(0)
 end
 
@@ -139,7 +141,6 @@ function Application:update(dt)
         Engine.Application.Quit(require('klondike.tests').Run(TEST_DEAL))
         return
     end
-    if tableView then tableView:Tick(dt) end
     if flow then flow:Tick(dt) end
     if screenTest then
         local failures = screenTest(Engine.Time.frameCount)
@@ -149,7 +150,7 @@ function Application:update(dt)
         end
         return
     end
-    if interactive then return end  -- the game is played until it is closed
+    if interactive or testMode then return end  -- the game is played until the window closes
     frames = frames + 1
     local now = Engine.Time.time
     stepScreen(now - loadedAt)

@@ -1,12 +1,14 @@
 -- The game's screens in turn: a loading screen while the other screens load, then the start
 -- screen (start.template.json) chooses draw one or draw three or opens the settings, the
--- table plays that configured deal of the seed library, and the back key or the end of the
--- game returns to the start screen. Every change of screen fades through black (demo.fade).
--- Starting a deal calls PlaySeed, a win calls OnGameEnd with "win", leaving a game with the
--- back key OnGameEnd with "quit".
+-- table plays that configured deal of the seed library, a win shows the win screen
+-- (klondike.win) whose button returns to the start screen, and the back key returns there
+-- from the table, the settings or the win screen. Every change of screen fades through black
+-- (demo.fade). Starting a deal calls PlaySeed, a win calls OnGameEnd with "win", leaving a
+-- game with the back key OnGameEnd with "quit".
 local Klondike = require 'klondike.model'
 local Table = require 'klondike.table'
 local Settings = require 'klondike.settings'
+local Win = require 'klondike.win'
 local Loading = require 'demo.loading'
 local Fade = require 'demo.fade'
 local Engine = Host.Engine
@@ -21,7 +23,7 @@ M.SWEEP_SECONDS = 1.5  -- the light sweep across the title
 
 -- The screens of the script world before a soft restart stay in the scene: they go first.
 local function clearScreens(canvas)
-    for _, name in ipairs({ "Loading", "Start", "Settings", "Table" }) do
+    for _, name in ipairs({ "Loading", "Start", "Settings", "Table", "Win" }) do
         local old = canvas:FindChild(name)
         while old do
             Engine.GameObject.DestroyImmediate(old)
@@ -104,6 +106,21 @@ function M:End(result)
     self.table = nil
     self.fader:Swap(function()
         view:Close()
+        if result == "win" then
+            self.win = Win.Open(view.game.moves, view.seconds, function() self:Home() end)
+        else
+            self.start:SetActive(true)
+        end
+    end)
+end
+
+-- From the win screen back to the start screen.
+function M:Home()
+    local win = self.win
+    if not win then return end
+    self.win = nil
+    self.fader:Swap(function()
+        win:Close()
         self.start:SetActive(true)
     end)
 end
@@ -126,10 +143,12 @@ function M:CloseSettings()
     end)
 end
 
--- The back key: from the settings or the table back to the start screen.
+-- The back key: from the settings, the win screen or the table back to the start screen.
 function M:Back()
     if self.settings then
         self:CloseSettings()
+    elseif self.win then
+        self:Home()
     else
         self:End("quit")
     end

@@ -1,43 +1,76 @@
--- The table screen (table.template.json): one element per place of the model (Stock, Waste,
--- F1-F4, P1-P7) and an Undo button. A click on the stock draws; a click on the waste or a
--- pile sends its top card to a foundation when it fits there, else its face-up run to its
--- best place; a drag from one place to another moves the same cards there. When nothing is
--- left to turn up, the game finishes itself.
+-- The table screen (table.template.json): a slot per place of the model (Stock, Waste, F1-F4,
+-- P1-P7), the move counter, the timer and an Undo button, with every card its own element
+-- (klondike.cards) laid on its place, the piles fanned downward.
+--
+-- A click on the stock draws; a click on a card sends it and the cards above it to their best
+-- place (ClickMove: a foundation for a single card when it fits, else a pile). A press on a
+-- face-up pile card takes that card and the cards above it (the top card of any other place);
+-- dragged, they follow the pointer over a shadow and drop on the place under the release, or
+-- go back when the rules refuse the move. When nothing is left to turn up, the game finishes
+-- itself.
 local Klondike = require 'klondike.model'
+local Cards = require 'klondike.cards'
 local Engine = Host.Engine
 local Log = Host.Zef.Log
 
 local M = {}
 M.__index = M
 
-local function places()
-    local byName = { Stock = Klondike.STOCK, Waste = Klondike.WASTE }
-    for i = 1, 4 do byName["F" .. i] = Klondike.Foundation(i) end
-    for i = 1, Klondike.PILES do byName["P" .. i] = Klondike.Pile(i) end
-    return byName
+-- How far down the next card of a pile lies under a face-down and a face-up card, and how
+-- far right the next of the waste's three turned-up cards lies.
+M.FAN_DOWN, M.FAN_UP, M.WASTE_FAN = 14, 30, 20
+local SHADOW_OFFSET = { 6, -6 }
+
+-- Slot names, in the order the places are drawn.
+local PLACE_NAMES = { "Stock", "Waste", "F1", "F2", "F3", "F4", "P1", "P2", "P3", "P4", "P5", "P6", "P7" }
+
+-- The place of each slot, made once: places are compared by identity.
+local PLACES = { Stock = Klondike.STOCK, Waste = Klondike.WASTE }
+for i = 1, 4 do PLACES["F" .. i] = Klondike.Foundation(i) end
+for i = 1, Klondike.PILES do PLACES["P" .. i] = Klondike.Pile(i) end
+
+function M.SlotName(place)
+    if place.kind == "stock" then return "Stock" end
+    if place.kind == "waste" then return "Waste" end
+    return (place.kind == "pile" and "P" or "F") .. place.index
 end
 
--- The cards a click or drag takes from `place`: the top card, or a pile's face-up run.
-local function takenCount(game, place)
+-- Where the card at `depth` (1: the bottom card) of `place` lies from its slot's centre.
+function M:Offset(place, depth)
+    local cards = self.game:Cards(place)
+    if place.kind == "pile" then
+        local down = 0
+        for i = 1, depth - 1 do down = down + (cards[i].up and M.FAN_UP or M.FAN_DOWN) end
+        return 0, -down
+    end
+    if place.kind == "waste" then
+        local fanned = math.min(#cards, self.game.drawCount)
+        return math.max(0, depth - (#cards - fanned) - 1) * M.WASTE_FAN, 0
+    end
+    return 0, 0
+end
+
+-- The screen point (pixels from the bottom-left) a pointer presses to take the card at
+-- `depth` of `place`: inside the strip of it the next card leaves uncovered; a slot's centre
+-- for an empty place. The table fills the screen, so canvas point (0, 0) is its centre.
+function M:PressPoint(place, depth)
+    local slot = self.slots[M.SlotName(place)].rectTransform.anchoredPosition
+    local x, y = slot.x, slot.y
+    if depth then
+        local dx, dy = self:Offset(place, depth)
+        x, y = x + dx, y + dy + Cards.HEIGHT / 2 - M.FAN_DOWN / 2
+    end
+    return { math.floor(Engine.Screen.width / 2 + x), math.floor(Engine.Screen.height / 2 + y) }
+end
+
+-- The cards a press on the card at `depth` of `place` takes: from a pile that card and those
+-- above it when it is face up, elsewhere the top card. 0 when nothing can be taken.
+local function takenCount(game, place, depth)
     local cards = game:Cards(place)
+    if place.kind == "stock" then return 0 end
     if place.kind ~= "pile" then return #cards > 0 and 1 or 0 end
-    local run = 0
-    while run < #cards and cards[#cards - run].up do run = run + 1 end
-    return run
-end
-
--- The label on a place that names its top card; the place under it keeps the pointer.
-local function faceLabel(element)
-    local label = Engine.GameObject.New("Face", element):AddComponent("TextLabel")
-    label.raycastTarget = false
-    label.fontSize = 24
-    return label
-end
-
--- "7H" for a face-up seven of hearts, "##" for a face-down card, "" for an empty place.
-function M.FaceText(card)
-    if not card then return "" end
-    return card.up and Klondike.CardName(card) or "##"
+    if not cards[depth] or not cards[depth].up then return 0 end
+    return #cards - depth + 1
 end
 
 -- Opens the table for `game` under the canvas; `onEnd(game)` is called once it is won.
@@ -45,18 +78,18 @@ function M.Open(game, onEnd)
     local loader = Host.ResLoader.New()
     local screen = Engine.SceneObjectTemplate.Instantiate(loader:LoadSceneObject("table.template.json"),
                                                           Engine.GameObject.Find("Canvas"))
-    local view = setmetatable({ game = game, screen = screen, loader = loader, onEnd = onEnd, refused = 0 }, M)
-    view.faces = {}
-    for name, place in pairs(places()) do
-        local element = screen:FindChild(name)
-        view.faces[name] = faceLabel(element)
-        local listener = Host.EventTriggerListener.Add(element)
-        listener.onClick = function() view:Click(place) end
-        listener.onDown = function() view.dragFrom, view.hover, view.dragging = place, place, false end
-        listener.onEnter = function() if view.dragFrom then view.hover = place end end
-        listener.onBeginDrag = function() view.dragging = true end
-        listener.onUp = function() view:Release() end
+    local view = setmetatable({ game = game, screen = screen, loader = loader, onEnd = onEnd, refused = 0,
+                                slots = {}, cards = {}, dragLayer = screen:FindChild("Drag") }, M)
+    for _, name in ipairs(PLACE_NAMES) do
+        local slot, place = screen:FindChild(name), PLACES[name]
+        view.slots[name] = slot
+        local listener = Host.EventTriggerListener.Add(slot)
+        listener.onClick = function() view:ClickPlace(place) end
+        listener.onEnter = function() view.hover = place end
+        listener.onExit = function() if view.hover == place then view.hover = nil end end
     end
+    for _, card in ipairs(Cards.Deck()) do view:AddCard(card) end
+    view.shadow = Cards.Shadow(view.dragLayer)
     screen:FindChild("Undo"):GetComponent("AniButton").onClick:AddListener(function()
         if game:Undo() then Log.I("[Table] undo: {0} moves", game.moves) end
         view:Show()
@@ -73,18 +106,113 @@ function M.Open(game, onEnd)
     return view
 end
 
--- The top card of every place on its label, and the move counter.
+-- A card element and its listener: a press remembers where it started, a click or the
+-- release of a drag moves cards.
+function M:AddCard(card)
+    local name = Klondike.CardName(card)
+    local element = Cards.New(name, card, self.screen)
+    self.cards[name] = element
+    local listener = Host.EventTriggerListener.Add(element.object)
+    listener.onDown = function() self:Press(element) end
+    listener.onEnter = function() if element.place then self.hover = element.place end end
+    listener.onBeginDrag = function() self:BeginDrag() end
+    listener.onUp = function() self:Release() end
+    listener.onClick = function() self:ClickCard(element) end
+end
+
+-- Lays every card on its place as the model has it, and shows the move counter.
 function M:Show()
-    local byName = places()
-    for name, label in pairs(self.faces) do
-        local cards = self.game:Cards(byName[name])
-        label.text = M.FaceText(cards[#cards])
+    for _, name in ipairs(PLACE_NAMES) do
+        local place, slot = PLACES[name], self.slots[name]
+        for depth, card in ipairs(self.game:Cards(place)) do
+            local element = self.cards[Klondike.CardName(card)]
+            element.place, element.depth = place, depth
+            -- Through the table's root, so the card becomes the last child of its slot: the
+            -- cards of a place are drawn bottom first.
+            element.object:SetParent(self.screen)
+            element.object:SetParent(slot)
+            element:MoveTo(self:Offset(place, depth))
+            element:Turn(card.up)
+            element:SetPressable(true)
+        end
     end
+    self.shadow:SetActive(false)
     self.movesNumber.text = tostring(self.game.moves)
 end
 
--- The timer: whole seconds of play until the game is won. Called every frame.
+function M:Press(element)
+    local count = takenCount(self.game, element.place, element.depth)
+    self.press = { from = element.place, depth = element.depth, count = count }
+    self.afterDrag = false
+    self.hover = element.place
+    local at, slot = Engine.Input.mousePosition, element.object.rectTransform.position
+    self.press.grab = { at.x - slot.x, at.y - slot.y }
+end
+
+-- The pressed cards leave their place for the drag layer, over their shadow.
+function M:BeginDrag()
+    local press = self.press
+    if not press or press.count == 0 then return end
+    press.dragging = true
+    local cards = self.game:Cards(press.from)
+    self.shadow:SetActive(true)
+    self.shadow.rectTransform.sizeDelta = Engine.Vector2.New(Cards.WIDTH, Cards.HEIGHT + (press.count - 1) * M.FAN_UP)
+    press.elements = {}
+    for i = #cards - press.count + 1, #cards do
+        local element = self.cards[Klondike.CardName(cards[i])]
+        element.object:SetParent(self.dragLayer)
+        element:SetPressable(false)  -- the pointer must find the place under them
+        press.elements[#press.elements + 1] = element
+    end
+    self:Follow()
+end
+
+-- Puts the dragged cards under the pointer (canvas point (0, 0) is the screen's centre).
+function M:Follow()
+    local press = self.press
+    local at = Engine.Input.mousePosition
+    local x = at.x - Engine.Screen.width / 2 - press.grab[1]
+    local y = at.y - Engine.Screen.height / 2 - press.grab[2]
+    for i, element in ipairs(press.elements) do element:MoveTo(x, y - (i - 1) * M.FAN_UP) end
+    self.shadow.rectTransform.anchoredPosition = Engine.Vector2.New(
+        x + SHADOW_OFFSET[1], y - (press.count - 1) * M.FAN_UP / 2 + SHADOW_OFFSET[2])
+end
+
+function M:Release()
+    local press, to = self.press, self.hover
+    self.press = nil
+    if not press or not press.dragging then return end
+    self.afterDrag = true  -- the click the release may bring is not a click
+    if to and to ~= press.from then
+        local ok, reason = self.game:Move(press.from, press.count, to)
+        if not ok then self:Refuse(reason) end
+    end
+    self:AfterMove()
+end
+
+function M:ClickCard(element)
+    if self.afterDrag then
+        self.afterDrag = false
+        return
+    end
+    local place = element.place
+    if place.kind == "stock" then return self:ClickPlace(place) end
+    local count = takenCount(self.game, place, element.depth)
+    if count == 0 or not self.game:ClickMove(place, count) then self:Refuse("no place for the click") end
+    self:AfterMove()
+end
+
+-- A click on a slot: the stock draws (or takes the waste back when it is empty).
+function M:ClickPlace(place)
+    if place.kind ~= "stock" then return end
+    if not self.game:Draw() then self:Refuse("nothing to draw") end
+    self:AfterMove()
+end
+
+-- The timer (whole seconds of play until the game is won) and the dragged cards following
+-- the pointer. Called every frame.
 function M:Tick(dt)
+    if self.press and self.press.dragging and Engine.Input.GetMouseButton(0) then self:Follow() end
     if self.ended then return end
     local shown = math.floor(self.seconds)
     self.seconds = self.seconds + dt
@@ -95,29 +223,6 @@ end
 function M:Close()
     Engine.GameObject.Destroy(self.screen)
     self.loader:Dispose()
-end
-
-
-function M:Click(place)
-    local game = self.game
-    if place.kind == "stock" then
-        game:Draw()
-    elseif place.kind ~= "foundation" then
-        local count = takenCount(game, place)
-        local best = count > 0 and game:BestPlace(place, 1)
-        if best and best.kind == "foundation" then count = 1 end
-        if count == 0 or not game:ClickMove(place, count) then self:Refuse("no place for the click") end
-    end
-    self:AfterMove()
-end
-
-function M:Release()
-    local from, to, dragged = self.dragFrom, self.hover, self.dragging
-    self.dragFrom, self.hover, self.dragging = nil, nil, false
-    if not dragged or to == from then return end
-    local ok, reason = self.game:Move(from, math.max(takenCount(self.game, from), 1), to)
-    if not ok then self:Refuse(reason) end
-    self:AfterMove()
 end
 
 function M:Refuse(reason)

@@ -124,6 +124,41 @@ local function runCases(check)
     end
 end
 
+-- Presses on the table screen over a laid-out table: the cards a press takes, where they
+-- drop, a refused drop putting them back, and a click.
+-- { name, layout, pressed card, drop place (false: a click), expected table (nil: unchanged) }
+local pressCases = {
+    { "a press inside a run takes the card and those above it", { piles = { { "_2S", "9D", "8S", "7H" }, { "9H" } } },
+      "8S", P(2), "p1:_2S,9D p2:9H,8S,7H" },
+    { "a press on a top card takes it alone", { piles = { { "_2S", "9D", "8S", "7H" }, { "8C" } } },
+      "7H", P(2), "p1:_2S,9D,8S p2:8C,7H" },
+    { "a press on a face-down card takes nothing", { piles = { { "_2S", "9D" }, { "KH" } } }, "2S", P(3) },
+    { "a refused drop puts the cards back", { piles = { { "9D", "8S" }, { "9H" } } }, "9D", P(2) },
+    { "a click sends the card and those above it to their best place", { piles = { { "_2S", "9D", "8S" }, { "TC" } } },
+      "9D", false, "p1:2S p2:TC,9D,8S" },
+    { "a click on a waste card sends the top card", { waste = { "5C", "AH" }, draw = 3 }, "5C", false, "f1:AH w:5C" },
+}
+
+local function runPresses(check)
+    local Table = require 'klondike.table'
+    for _, case in ipairs(pressCases) do
+        local name, layout, pressed, drop, after = unpack(case)
+        local game = lay(layout)
+        local before = describe(game)
+        local view = Table.Open(game, function() end)
+        local element = view.cards[pressed]
+        view:Press(element)
+        if drop then view:BeginDrag() end
+        view.hover = drop or nil
+        view:Release()
+        if not drop then view:ClickCard(element) end
+        check(describe(game) == (after or before), name .. ": table " .. describe(game))
+        check(element.object.parent == view.slots[Table.SlotName(element.place)],
+              name .. ": the card lies on its place")
+        view:Close()
+    end
+end
+
 -- Moves count: one per move or draw, and undo takes one back.
 local function runCounter(check)
     local game = lay({ piles = { { "8C" } }, waste = { "7H" }, stock = { "AS" } })
@@ -168,6 +203,7 @@ end
 function M.Run(winnableDeal)
     local check, tally = checker("Rules")
     runCases(check)
+    runPresses(check)
     runCounter(check)
     local moves = runDeal(check, winnableDeal, 1)
     Log.I("[Rules] deal {0} won in {1} moves", winnableDeal, moves)
@@ -175,25 +211,63 @@ function M.Run(winnableDeal)
     return tally.failures
 end
 
+-- The play-through's frames, counted from TABLE_START_FRAME, where the table opens (the
+-- start screen is ready by then: the loading screen and its fade are over): a drag the rules
+-- refuse in frame 3; the first move of the player's game dragged over three frames (press,
+-- move, release) from frame 5; Undo clicked in frame 9; then the player's game, one action
+-- every second frame from frame 11. The win screen (after its fade) is checked in frame
+-- WIN_SCREEN_FRAME, its button clicked in the next frame, and the checks of the end run in
+-- frame TABLE_END_FRAME (after the fade back to the start screen), the run's last.
+M.TABLE_START_FRAME = 50
+M.WIN_SCREEN_FRAME, M.TABLE_END_FRAME = 490, 520
+local FIRST_ACTION_FRAME = 11
+
+-- The deal document of configured deal `seedId`, made from the deal library's configuration
+-- (solitaire_seed_config.json) as the library makes it. A configured deal, unlike a numbered
+-- one, goes to the play history, so its end is recorded.
+function M.ConfiguredDeal(seedId)
+    local Seed = Host.SolitaireSeed
+    local config = Seed.SeedSystem.LoadTextFileFunc("solitaire_seed_config")
+    local order = config:match('"seed_id":"' .. seedId .. '","draw_sort":"(%a+)"')
+    assert(order, "no configured deal " .. seedId)
+    return Seed.NormalPile.Encode(Seed.AsciiPile.Decode(order), seedId)
+end
+
+-- The demo player's game of configured deal `seedId` (draw one) as a list of moves ({ from,
+-- count, to }; a draw has only `from`, the stock).
+local function playerMoves(seedId)
+    local moves = {}
+    Autoplay.Play(Klondike.FromDealDocument(M.ConfiguredDeal(seedId), 1), function(move) moves[#moves + 1] = move end)
+    return moves
+end
+
+local function samePlace(a, b)
+    return a and b and a.kind == b.kind and a.index == b.index
+end
+
 -- The input script of the play-through (tests/demo/table.input.json) as text, written from
--- the demo player's game of `deal`: moves to a foundation and draws are clicks, the others
--- drags; before them a drag the rules refuse, then the first move and an undo.
-function M.TableInput(deal)
-    local game = Klondike.FromDealDocument(Host.SolitaireSeed.SeedSystem.RandomSeed(deal), 1)
-    local function target(place)
-        if place.kind == "stock" then return "Stock" end
-        if place.kind == "waste" then return "Waste" end
-        return (place.kind == "pile" and "P" or "F") .. place.index
-    end
+-- the demo player's game of configured deal `seedId` on a table of the default screen size: presses land on
+-- the card they take (the strip of it left uncovered), drops on the slot of the place. A draw
+-- is a click on the stock and a waste card a click when its best place is where the player
+-- put it; the other moves are drags (a pile's top card to a foundation, a pile's face-up run
+-- from its first card onto another pile).
+function M.TableInput(seedId)
+    local game = Klondike.FromDealDocument(M.ConfiguredDeal(seedId), 1)
+    local Table = require 'klondike.table'
+    local view = Table.Open(game, function() end)
     local lines = {}
-    local function add(frame, kind, name)
-        lines[#lines + 1] = string.format('  { "frame": %d, "kind": "%s", "target": "Canvas/Table/%s" }',
-                                          frame, kind, name)
+    local function add(frame, kind, where)
+        local aim = type(where) == "string" and string.format('"target": "Canvas/%s"', where)
+                    or string.format('"position": [%d, %d]', where[1], where[2])
+        lines[#lines + 1] = string.format('  { "frame": %d, "kind": "%s", %s }', M.TABLE_START_FRAME + frame, kind, aim)
     end
-    local function drag(frame, from, to)
-        add(frame, "down", target(from))
-        add(frame, "move", target(to))
-        add(frame, "up", target(to))
+    local function pressPoint(place, count)
+        return view:PressPoint(place, #game:Cards(place) - count + 1)
+    end
+    local function drag(frames, from, count, to)
+        add(frames[1], "down", pressPoint(from, count))
+        add(frames[2], "move", "Table/" .. Table.SlotName(to))
+        add(frames[3], "up", "Table/" .. Table.SlotName(to))
     end
     local refused
     for i = 1, Klondike.PILES do
@@ -201,20 +275,30 @@ function M.TableInput(deal)
             if not refused and i ~= j and not game:CanMove(P(i), 1, P(j)) then refused = { P(i), P(j) } end
         end
     end
-    drag(3, refused[1], refused[2])
-    local frame = 9
-    Autoplay.Play(game, function(move)
-        if frame == 9 then
-            drag(5, move.from, move.to)
-            add(7, "click", "Undo")
-        end
-        if move.from.kind == "stock" or move.to.kind == "foundation" then
-            add(frame, "click", target(move.from))
+    drag({ 3, 3, 3 }, refused[1], 1, refused[2])
+    local moves = playerMoves(seedId)
+    local first = moves[1]
+    assert(first.to, "the player's first move is a move, not a draw")
+    drag({ 5, 6, 7 }, first.from, first.count, first.to)
+    add(9, "click", "Table/Undo")
+    local frame = FIRST_ACTION_FRAME
+    for _, move in ipairs(moves) do
+        if move.from.kind == "stock" then
+            add(frame, "click", "Table/Stock")
+            game:Draw()
         else
-            drag(frame, move.from, move.to)
+            if move.from.kind == "waste" and samePlace(game:BestPlace(move.from, 1), move.to) then
+                add(frame, "click", pressPoint(move.from, 1))
+            else
+                drag({ frame, frame, frame }, move.from, move.count, move.to)
+            end
+            assert(game:Move(move.from, move.count, move.to))
         end
         frame = frame + 2
-    end)
+    end
+    assert(frame < M.WIN_SCREEN_FRAME, "the game fits before the win screen is checked")
+    add(M.WIN_SCREEN_FRAME + 1, "click", "Win/Again")
+    view:Close()
     return "[\n" .. table.concat(lines, ",\n") .. "\n]\n"
 end
 
@@ -247,50 +331,105 @@ function M.StartFlow()
     end
 end
 
--- The play-through on the table screen (klondike.table), driven by the input script
--- tests/demo/table.input.json: a drag the rules refuse in frame 3, a move in frame 5 and
--- its undo in frame 7, then the demo player's game of `deal` (draw one) as clicks and drags.
--- Returns the table and a function for every frame that gives the number of failed checks
--- once the game is won or the frame limit passed, and nil before.
-function M.StartTable(deal, frameLimit)
+-- The play-through on the table screen (klondike.table) through the screens in turn, driven
+-- by the input script tests/demo/table.input.json (see M.TableInput for its frames):
+-- configured deal `seedId` (draw one) on the table, won with the player's moves, then the win
+-- screen.
+-- Returns the flow (the back key goes to it) and a function for every frame that gives the
+-- number of failed checks in frame TABLE_END_FRAME of the play-through and nil before.
+function M.StartTable(seedId)
     local Seed = Host.SolitaireSeed.SeedSystem
+    local Engine = Host.Engine
     local check, tally = checker("Table")
-    local document = Seed.RandomSeed(deal)
+    local document = M.ConfiguredDeal(seedId)
     local played = Klondike.FromDealDocument(document, 1)
     Autoplay.Play(played)
-    local game = Klondike.FromDealDocument(document, 1)
-    local dealt = describe(game)
-    local ended = {}
-    Seed.PlaySeed(tostring(deal))
-    local view = require('klondike.table').Open(game, function()
-        Seed.OnGameEnd("win", game.moves, 0)
-        ended[#ended + 1] = game.moves
-    end)
+    local reports = {}
+    local report = Seed.TaEventFunc
+    Seed.TaEventFunc = function(name, json)
+        reports[#reports + 1] = json
+        report(name, json)
+    end
+    local flow = require('klondike.flow').Open()
+    local view, game, dealt, atWin
+    -- Each card element lies on the slot of its place in the model's order, face as the model has it.
+    local function cardsOnSlots()
+        for i = 1, Klondike.PILES do
+            local slot = view.slots["P" .. i]
+            for depth, c in ipairs(game.piles[i]) do
+                local element = view.cards[Klondike.CardName(c)]
+                if element.object.parent ~= slot or element.depth ~= depth or element.up ~= c.up then return false end
+            end
+        end
+        return true
+    end
     local checkpoints = {
+        [0] = function()
+            check(flow:Ready(), "the start screen is ready")
+            flow:Start(document, seedId, 1)
+            view = flow.table
+            game = view.game
+            dealt = describe(game)
+            -- The table is gone by the end: what its counters showed at the win is kept.
+            local onEnd = view.onEnd
+            view.onEnd = function(won)
+                atWin = { moves = view.movesNumber.text, glyphs = #view.movesNumber.TextObject,
+                          timer = view.timerNumber.text }
+                onEnd(won)
+            end
+        end,
         [4] = function()
             check(view.refused == 1 and describe(game) == dealt and game.moves == 0, "the refused drag changed nothing")
+            check(cardsOnSlots(), "the refused cards went back to their pile")
         end,
-        [6] = function() check(describe(game) ~= dealt and game.moves == 1, "the drag moved cards") end,
+        [6] = function()
+            local press = view.press
+            local dragged = press and press.elements and press.elements[1]
+            check(dragged and dragged.object.parent == view.dragLayer and view.shadow.activeSelf,
+                  "the pressed cards are dragged over their shadow")
+            -- The drag layer's centre is the screen's.
+            local at, moved = Engine.Input.mousePosition, dragged and dragged.object.rectTransform.anchoredPosition
+            local x, y = moved and moved.x + Engine.Screen.width / 2, moved and moved.y + Engine.Screen.height / 2
+            check(moved and math.abs(x - at.x) < 40 and math.abs(y - at.y) < 56,
+                  "the dragged card is under the pointer")
+        end,
         [8] = function()
+            check(describe(game) ~= dealt and game.moves == 1, "the drag moved cards")
+            check(cardsOnSlots() and not view.shadow.activeSelf, "the moved cards lie on their new pile")
+        end,
+        [M.WIN_SCREEN_FRAME] = function()
+            check(flow.table == nil and flow.win ~= nil, "the win screen replaced the table")
+            local movesText, timeText = require('klondike.win').Texts(game.moves, view.seconds)
+            local shown = flow.win and flow.win.moves.text .. ", " .. flow.win.time.text
+            check(shown == movesText .. ", " .. timeText, "the win screen shows " .. tostring(shown))
+        end,
+        [10] = function()
             check(describe(game) == dealt and game.moves == 0, "undo restored the dealt table")
-            local top = game.piles[7][7]
-            check(view.faces.P7.text == Klondike.CardName(top) and view.faces.Stock.text == "##"
-                  and view.faces.Waste.text == "", "the labels name the top cards: " .. view.faces.P7.text)
+            check(cardsOnSlots(), "undo laid the cards back")
             check(view.movesNumber.text == "0", "the counter back at 0: " .. view.movesNumber.text)
         end,
     }
-    return view, function(frame)
+    return flow, function(absoluteFrame)
+        local frame = absoluteFrame - M.TABLE_START_FRAME
         if checkpoints[frame] then checkpoints[frame]() end
-        if not view.ended and frame < frameLimit then return nil end
+        if frame < M.TABLE_END_FRAME then return nil end
         check(view.ended and game:IsWon(), "the game was won on the table")
         check(game:FoundationCounts() == "13,13,13,13", "foundations " .. game:FoundationCounts())
         check(game.moves == played.moves, "moves " .. game.moves .. ", the player's " .. played.moves)
-        check(#ended == 1 and ended[1] == game.moves, "the game ended once, with its moves")
         check(view.refused == 1, "one move refused: " .. view.refused)
-        check(view.movesNumber.text == tostring(game.moves), "the counter shows " .. view.movesNumber.text)
-        check(#view.movesNumber.TextObject == #tostring(game.moves), "one digit glyph per digit")
-        check(view.seconds > 1 and view.timerNumber.text == tostring(math.floor(view.seconds)),
-              "the timer shows " .. view.timerNumber.text .. " of " .. view.seconds .. " s")
+        atWin = atWin or {}
+        check(atWin.moves == tostring(game.moves), "the counter showed " .. tostring(atWin.moves))
+        check(atWin.glyphs == #tostring(game.moves), "one digit glyph per digit")
+        check(view.seconds > 1 and atWin.timer == tostring(math.floor(view.seconds)),
+              "the timer showed " .. tostring(atWin.timer) .. " of " .. view.seconds .. " s")
+        local ends = {}
+        for _, json in ipairs(reports) do
+            if json:find('"g_seed_result":"win"', 1, true) then ends[#ends + 1] = json end
+        end
+        check(#ends == 1 and ends[1]:find('"g_seed_step":' .. game.moves .. '[,}]')
+              and ends[1]:find('"g_seed_id_str":"' .. seedId .. '"', 1, true),
+              "the deal library recorded one win with its moves: " .. table.concat(ends, " "))
+        check(flow.win == nil and flow.start.activeSelf, "the win screen's button returned to the start screen")
         Log.I("[Table] {0} checks, {1} failed", tally.checks, tally.failures)
         return tally.failures
     end
