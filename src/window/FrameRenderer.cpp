@@ -106,11 +106,9 @@ class FrameRenderer::Scene {
     Scene(FrameRenderer& owner, const engine::World& world) : mOwner(owner), mWorld(world) { SetUpCamera(); }
 
     // The picture starts from the background colour of the camera it is seen through, black
-    // without one.
+    // without one. The clear waits for the first drawing, which may cover it all.
     void Clear() {
-        SDL_SetRenderDrawBlendMode(mOwner.mRenderer, SDL_BLENDMODE_NONE);
-        SDL_SetRenderDrawColor(mOwner.mRenderer, mBackground.r, mBackground.g, mBackground.b, mBackground.a);
-        SDL_RenderClear(mOwner.mRenderer);
+        mOwner.mPendingClear = SDL_MapRGBA(mOwner.mSurface->format, mBackground.r, mBackground.g, mBackground.b, mBackground.a);
     }
 
     void DrawRenderers() {
@@ -143,9 +141,10 @@ class FrameRenderer::Scene {
             const engine::GuiStyle style = record.style.value_or(engine::GuiStyle{});
             if (record.control != engine::GuiControl::Label && style.hasBackground) {
                 const SDL_FRect box{rect.x, rect.y, rect.width, rect.height};
-                SDL_SetRenderDrawBlendMode(mOwner.mRenderer, SDL_BLENDMODE_BLEND);
-                SDL_SetRenderDrawColor(mOwner.mRenderer, 40, 40, 40, 200);
-                SDL_RenderFillRectF(mOwner.mRenderer, &box);
+                SDL_Renderer* target = mOwner.Target();
+                SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+                SDL_SetRenderDrawColor(target, 40, 40, 40, 200);
+                SDL_RenderFillRectF(target, &box);
             }
             DrawGuiText(record.text, rect, style);
         }
@@ -237,15 +236,17 @@ class FrameRenderer::Scene {
                 mOwner.FillOpaque(*rectangle, color);
                 return;
             }
-            SDL_SetRenderDrawBlendMode(mOwner.mRenderer, SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(mOwner.mRenderer, color.r, color.g, color.b, color.a);
-            SDL_RenderFillRectF(mOwner.mRenderer, &*rectangle);
+            SDL_Renderer* target = mOwner.Target();
+            SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(target, color.r, color.g, color.b, color.a);
+            SDL_RenderFillRectF(target, &*rectangle);
             return;
         }
         // Untextured triangles blend by the renderer's draw mode, textured ones by the texture's.
-        SDL_SetRenderDrawBlendMode(mOwner.mRenderer, SDL_BLENDMODE_BLEND);
+        SDL_Renderer* target = mOwner.Target();
+        SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
         if (texture != nullptr) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_RenderGeometry(mOwner.mRenderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+        SDL_RenderGeometry(target, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
                            static_cast<int>(indices.size()));
     }
 
@@ -354,7 +355,7 @@ class FrameRenderer::Scene {
         const SDL_FRect target{std::round(box.x + (box.w - w) / 2), std::round(box.y + (box.h - h) / 2), w, h};
         SDL_SetTextureColorMod(glyph, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(glyph, color.a);
-        SDL_RenderCopyF(mOwner.mRenderer, glyph, nullptr, &target);
+        SDL_RenderCopyF(mOwner.Target(), glyph, nullptr, &target);
     }
 
     void DrawGuiText(const std::string& text, engine::Rect rect, const engine::GuiStyle& style) {
@@ -371,7 +372,7 @@ class FrameRenderer::Scene {
         const float h = style.clipping ? std::clamp(rect.height, 0.0f, fullHeight) : fullHeight;
         const SDL_Rect source{0, 0, static_cast<int>(w), static_cast<int>(h)};
         const SDL_FRect target{rect.x + 2, style.clipping ? rect.y + (rect.height - h) / 2 : rect.y, w, h};
-        SDL_RenderCopyF(mOwner.mRenderer, texture, &source, &target);
+        SDL_RenderCopyF(mOwner.Target(), texture, &source, &target);
         SDL_DestroyTexture(texture);
         SDL_FreeSurface(rendered);
     }
@@ -405,6 +406,7 @@ void FrameRenderer::Draw(const engine::World& world) {
     scene.DrawRenderers();
     scene.DrawCanvases();
     scene.DrawGui();
+    Target();  // a picture with nothing drawn is still cleared
     SDL_RenderFlush(mRenderer);
     for (auto& [texture, uploaded] : mTextures) SDL_DestroyTexture(uploaded);
     mTextures.clear();
@@ -435,17 +437,31 @@ TTF_Font* FrameRenderer::Font(int pixelSize) {
 // bypass the cache, several times slower for the many small rectangles of a screen that is
 // blended over next.
 void FrameRenderer::FillOpaque(const SDL_FRect& rectangle, SDL_Color color) {
-    SDL_RenderFlush(mRenderer);  // what SDL has queued lies under the rectangle
     const int left = static_cast<int>(rectangle.x), top = static_cast<int>(rectangle.y);
     const int x0 = std::max(left, 0), y0 = std::max(top, 0);
     const int x1 = std::min(left + std::max(static_cast<int>(rectangle.w), 1), mWidth);
     const int y1 = std::min(top + std::max(static_cast<int>(rectangle.h), 1), mHeight);
-    if (x0 >= x1) return;
-    const Uint32 pixel = SDL_MapRGBA(mSurface->format, color.r, color.g, color.b, color.a);
+    if (x0 >= x1 || y0 >= y1) return;
+    // A fill of the whole picture makes the clear waiting before it needless.
+    if (x0 == 0 && y0 == 0 && x1 == mWidth && y1 == mHeight) mPendingClear.reset();
+    SDL_RenderFlush(Target());  // what SDL has queued lies under the rectangle
+    FillPixels(x0, y0, x1, y1, SDL_MapRGBA(mSurface->format, color.r, color.g, color.b, color.a));
+}
+
+void FrameRenderer::FillPixels(int x0, int y0, int x1, int y1, std::uint32_t pixel) {
     for (int y = y0; y < y1; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(mSurface->pixels) + static_cast<std::ptrdiff_t>(y) * mSurface->pitch);
         std::fill(row + x0, row + x1, pixel);
     }
+}
+
+SDL_Renderer* FrameRenderer::Target() {
+    if (mPendingClear) {
+        const std::uint32_t pixel = *mPendingClear;
+        mPendingClear.reset();
+        FillPixels(0, 0, mWidth, mHeight, pixel);
+    }
+    return mRenderer;
 }
 
 SDL_Texture* FrameRenderer::Glyph(int pixelSize, char32_t character) {

@@ -6,7 +6,8 @@
 // both tinted by drawColor()), then each root canvas's draw list (UI graphics' meshes after
 // their modifiers, text labels glyph by glyph in the boxes their layout gives), then the
 // immediate-mode GUI records of the latest pass, over the background colour of the camera
-// (opaque; black without one). World space is seen through the enabled camera of lowest depth
+// (opaque; black without one; the clear is left out when the first drawing is an opaque fill
+// of the whole picture). World space is seen through the enabled camera of lowest depth
 // (orthographic, centred on it); without one, from the origin with an orthographic size of 5.
 // A plain rectangle (two triangles filling an upright rectangle in one colour, no picture) is
 // filled as a rectangle, the same pixels many times faster; a picture of one colour draws as
@@ -17,6 +18,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -69,10 +71,15 @@ class FrameRenderer {
     SDL_Texture* Glyph(int pixelSize, char32_t character);
     SDL_Texture* TextureOf(const engine::Texture2D& texture);
     void FillOpaque(const SDL_FRect& rectangle, SDL_Color color);
+    void FillPixels(int x0, int y0, int x1, int y1, std::uint32_t pixel);
+    // The renderer to draw with, the picture cleared first when that is still to do.
+    SDL_Renderer* Target();
 
     int mWidth, mHeight;
     SDL_Surface* mSurface = nullptr;
     SDL_Renderer* mRenderer = nullptr;
+    // The background pixel of a clear that waits for the first drawing.
+    std::optional<std::uint32_t> mPendingClear;
     std::filesystem::path mFontPath;
     std::map<int, TTF_Font*> mFonts;
     std::map<std::pair<int, char32_t>, SDL_Texture*> mGlyphs;

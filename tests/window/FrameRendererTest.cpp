@@ -125,6 +125,25 @@ TEST_F(FrameRendererTest, ThePictureStartsFromTheCamerasBackground) {
     ExpectColor(PixelAt(50, 50), {255, 255, 255, 255}, "the canvas over it");
 }
 
+// The clear waits for the first drawing and is left out when that covers the whole picture:
+// the next picture from the same renderer must still start from the background, whatever
+// it draws first (a translucent image, nothing at all).
+TEST_F(FrameRendererTest, EveryPictureStartsFromTheBackgroundAgain) {
+    engine::Image* cover = AddImage("Cover", canvas, {kSize, kSize}, {1, 0, 0, 1});
+    Draw();
+    ExpectColor(PixelAt(5, 5), {255, 0, 0, 255}, "the cover");
+
+    cover->gameObject()->SetActive(false);
+    AddImage("Glass", canvas, {20, 20}, {1, 1, 1, 0.5f});
+    Draw();
+    ExpectColor(PixelAt(5, 5), {0, 0, 0, 255}, "the background where nothing is drawn");
+    ExpectColor(PixelAt(50, 50), {128, 128, 128, 255}, "the translucent image over the background");
+
+    canvas->SetActive(false);
+    Draw();
+    ExpectColor(PixelAt(50, 50), {0, 0, 0, 255}, "a picture with nothing drawn");
+}
+
 // The event system lays the canvas out when a frame's pointer input arrives; what the
 // scripts move after that (a dragged card following the pointer) must be drawn where it is.
 TEST_F(FrameRendererTest, AnElementMovedAfterTheFramesLayoutIsDrawnWhereItIsNow) {
