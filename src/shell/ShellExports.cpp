@@ -18,8 +18,10 @@ void RegisterLuaRuntime(lua::BindingRegistry& registry) {
                 [](lua::LuaRuntime& runtime, std::string text, std::optional<std::string> chunkName) {
                     runtime.DoString(text, chunkName.value_or("chunk"));
                 })
+        .Describe("Runs the text as a Lua chunk, named \"chunk\" by default", {"text", "chunkName"})
         .Method("CollectGarbage", &lua::LuaRuntime::CollectGarbage)
-        .Property("MemoryUsed", [](const lua::LuaRuntime& runtime) { return static_cast<double>(runtime.MemoryUsed()); });
+        .Property("MemoryUsed",
+                  [](const lua::LuaRuntime& runtime) { return static_cast<double>(runtime.MemoryUsed()); });
 }
 
 void RegisterLuaManager(lua::BindingRegistry& registry) {
