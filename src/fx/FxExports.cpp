@@ -72,6 +72,7 @@ void RegisterRopes(lua::BindingRegistry& registry) {
     bridge.Field("redSprite", &RopeBridge::redSprite)
         .Field("greenSprite", &RopeBridge::greenSprite)
         .Method("updateRopePos", &RopeBridge::updateRopePos)
+        .Describe("Lays the points out afresh from the start anchor to the end anchor, at rest")
         .Static("AddSortingGroup", &RopeBridge::AddSortingGroup)
         .Describe(
             "The target's sorting group, added when missing, enabled with that layer and order; nil "

@@ -293,13 +293,15 @@ void RegisterBridge(lua::BindingRegistry& registry) {
             "isInitSDKMessenger", [] { return SDKBridge::isInitSDKMessenger; },
             [](bool made) { SDKBridge::isInitSDKMessenger = made; })
         .Static("CreateSDKMessenger", &SDKBridge::CreateSDKMessenger)
+        .Describe("Makes, once, the object \"SDKMessenger\" that receives native messages")
         .Field("nativeManager", &SDKBridge::nativeManager)
         .Field("adManager", &SDKBridge::adManager)
         .Field("analyticManager", &SDKBridge::analyticManager)
         .Field("noticeManager", &SDKBridge::noticeManager)
         .Field("shareManager", &SDKBridge::shareManager)
         .Field("thridAccountManager", &SDKBridge::thridAccountManager)
-        .Method("InitSDK", &SDKBridge::InitSDK);
+        .Method("InitSDK", &SDKBridge::InitSDK)
+        .Describe("Makes the managers for this platform, replacing any made before");
     registry.Class<Messenger>(kNamespace, "SDKMessengerLogic")
         .Base<engine::Component>()
         .Method("CallLuaMsg", &Messenger::CallLuaMsg)
@@ -312,6 +314,7 @@ void RegisterCrashReporter(lua::BindingRegistry& registry) {
         .Static("GetInstance", &CrashReporter::GetInstance)
         .Method("InitCrashReport", &CrashReporter::InitCrashReport)
         .Method("SetResVersion", &CrashReporter::SetResVersion)
+        .Describe("Tags later crash reports with the loaded resource version")
         .Method("HandleMessage", &CrashReporter::HandleMessage)
         .Describe("Reports errors, exceptions and tween-error warnings as crashes, without the stack",
                   {"logString", "logStackTrace", "type"});

@@ -58,7 +58,8 @@ void RegisterButtons(lua::BindingRegistry& registry) {
         .Field("IsPointerDown", &AniButton::IsPointerDown)
         .Field("IsPointerUp", &AniButton::IsPointerUp)
         .Field("IsPointerInside", &AniButton::IsPointerInside)
-        .Method("PlaySound", &AniButton::PlaySound);
+        .Method("PlaySound", &AniButton::PlaySound)
+        .Describe("Plays SoundEffect, or DefaultSound when it is blank, through the scripts");
     registry.Class<AniButton2>("", "AniButton2")
         .AddableByName()
         .Base<engine::Button>()
@@ -113,7 +114,8 @@ void RegisterDisplays(lua::BindingRegistry& registry) {
         .Field("alpha", &OpacityGroup_SP::alpha)
         .Field("isInitedZero", &OpacityGroup_SP::isInitedZero)
         .Field("ignoreParentGroups", &OpacityGroup_SP::ignoreParentGroups)
-        .Method("RefreshChildren", &OpacityGroup_SP::RefreshChildren);
+        .Method("RefreshChildren", &OpacityGroup_SP::RefreshChildren)
+        .Describe("Collects the renderers again; call it after the subtree changed");
     registry.Class<GradientEffect>("", "GradientEffect")
         .AddableByName()
         .Base<engine::MeshModifier>()
@@ -144,7 +146,8 @@ void RegisterWidgets(lua::BindingRegistry& registry) {
         .StaticProperty("AdjustDesginHeight", ahGet, ahSet)
         .Field("x", &UserWidget::x)
         .Field("y", &UserWidget::y)
-        .Method("AdjustWidget", &UserWidget::AdjustWidget);
+        .Method("AdjustWidget", &UserWidget::AdjustWidget)
+        .Describe("Moves the object, once, from the design size to the adjusted size");
     registry.Class<SlotTouchMono>("", "SlotTouchMono")
         .AddableByName()
         .Base<engine::Behaviour>()
@@ -159,7 +162,9 @@ void RegisterWidgets(lua::BindingRegistry& registry) {
         .Field("cosplayImgLocalPosition", &SlotMonoData::cosplayImgLocalPosition)
         .Field("cameraLocalPosition", &SlotMonoData::cameraLocalPosition)
         .Method("ConverLocalToWold_CosplayImg", &SlotMonoData::ConverLocalToWold_CosplayImg)
-        .Method("ConverLocalToWold_Camera", &SlotMonoData::ConverLocalToWold_Camera);
+        .Describe("cosplayImgLocalPosition, from slotPosTran's local space into world space")
+        .Method("ConverLocalToWold_Camera", &SlotMonoData::ConverLocalToWold_Camera)
+        .Describe("cameraLocalPosition, from slotPosTran's local space into world space");
     Placement(slotData, "slotPosTran", &SlotMonoData::slotPosTran);
     Placement(slotData, "cosplayPosImageTran", &SlotMonoData::cosplayPosImageTran);
     registry.Class<SlotMonoList>("", "SlotMonoList")
@@ -361,6 +366,7 @@ void RegisterTextTools(lua::BindingRegistry& registry) {
         .Static("GetDefaultFontAsset", &TextFontTool::GetDefaultFontAsset)
         .Static("GetDefaultSpriteAsset", &TextFontTool::GetDefaultSpriteAsset)
         .Static("GetFallbackFontAssetList", &TextFontTool::GetFallbackFontAssetList)
+        .Describe("The live list of fallback fonts, not a copy")
         .Static("SetDefaultFontAsset", &TextFontTool::SetDefaultFontAsset)
         .Describe("The font of every label made afterwards; nil is ignored", {"font"})
         .Static("SetDefaultSpriteAsset", &TextFontTool::SetDefaultSpriteAsset)
@@ -368,9 +374,11 @@ void RegisterTextTools(lua::BindingRegistry& registry) {
         .Static("SetFallbackFontAsset", &TextFontTool::SetFallbackFontAsset)
         .Describe("Replaces the first fallback font, or adds it to an empty list; nil is ignored", {"font"})
         .Static("ClearFontAssetData", &TextFontTool::ClearFontAssetData)
+        .Describe("Drops the glyphs that the fallback fonts added at run time")
         .Static("TryAddCharacters", &TextFontTool::TryAddCharacters)
         .Describe("Adds the glyphs of the characters to the font", {"font", "characters"})
-        .Static("ClearAllDefaultFontAssets", &TextFontTool::ClearAllDefaultFontAssets);
+        .Static("ClearAllDefaultFontAssets", &TextFontTool::ClearAllDefaultFontAssets)
+        .Describe("Clears the default font and sprites and empties the fallback list");
 }
 
 void RegisterForwarders(lua::BindingRegistry& registry) {

@@ -182,8 +182,11 @@ void RegisterTimeTool(lua::BindingRegistry& registry) {
         .Static("GetDayTime", &TimeTool::GetDayTime)
         .Describe("Local midnight at the start of that date, in seconds since 1970", {"year", "month", "day"})
         .Static("GetTodayTime", &TimeTool::GetTodayTime)
+        .Describe("Today's local midnight, in seconds since 1970")
         .Static("GetTodayKey", &TimeTool::GetTodayKey)
+        .Describe("Today's local date as \"yyyyMMdd\"")
         .Static("GetMonthKey", &TimeTool::GetMonthKey)
+        .Describe("This local month as \"yyyyMM\"")
         .Static("TimeStamp2Date", &TimeTool::TimeStamp2Date)
         .Describe("The local date and time at timestamp, in seconds since 1970", {"timestamp"})
         .Static("Test", &TimeTool::Test);
