@@ -236,8 +236,9 @@ void RegisterAnimation(BindingRegistry& registry) {
                    std::optional<std::string> parameter) {
                     clip.AddEvent({time, std::move(functionName), parameter.value_or(""), 0, 0});
                 })
-        .Describe("Calls the function of that name, with the parameter, when playback passes the time",
-                  {"time", "functionName", "parameter"});
+        .Describe(
+            "When playback passes the time, calls the object's handlers of that name with the parameter",
+            {"time", "functionName", "parameter"});
     registry.Class<Animation>("Engine", "Animation")
         .AddableByName()
         .Base<Behaviour>()
@@ -442,7 +443,7 @@ void RegisterText(BindingRegistry& registry) {
         .Base<TextLabel>()
         .Property("regionCount", &RegexLinkLabel::regionCount)
         .Method("AddRegexLink", &RegexLinkLabel::AddRegexLink)
-        .Describe("Colours every match of the pattern and calls onClick with the match clicked",
+        .Describe("Colours the pattern's matches and calls onClick with the one clicked; a bad pattern errs",
                   {"pattern", "color", "onClick"})
         .Method("Matches", &RegexLinkLabel::Matches)
         .Describe("The matched texts of a region, in text order", {"region"})
