@@ -29,6 +29,7 @@ void RegisterWebRequest(lua::BindingRegistry& registry) {
     registry.Class<engine::UploadHandlerRaw>("Engine", "UploadHandlerRaw")
         .Static("New",
                 [](std::string data) { return std::make_shared<engine::UploadHandlerRaw>(std::move(data)); })
+        .Describe("A raw request body holding the bytes of data", {"data"})
         .Field("data", &engine::UploadHandlerRaw::data)
         .Field("contentType", &engine::UploadHandlerRaw::contentType);
     registry.Class<engine::DownloadHandler>("Engine", "DownloadHandler")
@@ -46,28 +47,26 @@ void RegisterWebRequest(lua::BindingRegistry& registry) {
                 [](std::optional<std::string> url, std::optional<std::string> method) {
                     return WebRequest::Create(url.value_or(""), method.value_or("GET"));
                 })
+        .Describe("A request (GET by default) with no handlers yet", {"url", "method"})
         .Static("Get", [](std::string url) { return WebRequest::Get(std::move(url)); })
-        .Property(
-            "url", &WebRequest::url,
-            &WebRequest::SetUrl)
-        .Property(
-            "method", &WebRequest::method,
-            [](WebRequest& r, std::string method) { r.SetMethod(std::move(method)); })
+        .Describe("A GET request for the address, with a download buffer", {"url"})
+        .Property("url", &WebRequest::url, &WebRequest::SetUrl)
+        .Property("method", &WebRequest::method,
+                  [](WebRequest& r, std::string method) { r.SetMethod(std::move(method)); })
         .Property("timeout", &WebRequest::timeout, &WebRequest::SetTimeout)
-        .Property(
-            "uploadHandler", &WebRequest::uploadHandler,
-            [](WebRequest& r, std::optional<std::shared_ptr<engine::UploadHandlerRaw>> upload) {
-                r.SetUploadHandler(upload.value_or(nullptr));
-            })
-        .Property(
-            "downloadHandler", &WebRequest::downloadHandler,
-            [](WebRequest& r, std::optional<std::shared_ptr<engine::DownloadHandler>> handler) {
-                r.SetDownloadHandler(handler.value_or(nullptr));
-            })
+        .Property("uploadHandler", &WebRequest::uploadHandler,
+                  [](WebRequest& r, std::optional<std::shared_ptr<engine::UploadHandlerRaw>> upload) {
+                      r.SetUploadHandler(upload.value_or(nullptr));
+                  })
+        .Property("downloadHandler", &WebRequest::downloadHandler,
+                  [](WebRequest& r, std::optional<std::shared_ptr<engine::DownloadHandler>> handler) {
+                      r.SetDownloadHandler(handler.value_or(nullptr));
+                  })
         .Method("SetRequestHeader", [](WebRequest& r, std::string name,
                                        std::string value) { r.SetRequestHeader(name, std::move(value)); })
-        .Method("GetRequestHeader",
-                &WebRequest::GetRequestHeader)
+        .Describe("", {"name", "value"})
+        .Method("GetRequestHeader", &WebRequest::GetRequestHeader)
+        .Describe("The header's value, empty when it is not set", {"name"})
         .Property("isDone", &WebRequest::isDone)
         .Property("result", &WebRequest::result)
         .Property("responseCode", [](const WebRequest& r) { return static_cast<double>(r.responseCode()); })
@@ -75,8 +74,8 @@ void RegisterWebRequest(lua::BindingRegistry& registry) {
         .Property("downloadProgress", &WebRequest::downloadProgress)
         .Property("downloadedBytes",
                   [](const WebRequest& r) { return static_cast<double>(r.downloadedBytes()); })
-        .Method("GetResponseHeader",
-                &WebRequest::GetResponseHeader)
+        .Method("GetResponseHeader", &WebRequest::GetResponseHeader)
+        .Describe("The header's value, empty when the answer has none", {"name"})
         .Method("GetResponseHeaders",
                 [](const WebRequest& r) {
                     return std::map<std::string, std::string>(r.GetResponseHeaders().begin(),
@@ -92,22 +91,33 @@ void RegisterHttpManager(lua::BindingRegistry& registry) {
         .StaticProperty("Instance", &HttpManager::Instance)
         .Method("CreateWebRequest", &HttpManager::CreateWebRequest)
         .Method("CreateWebRequestByUrl", &HttpManager::CreateWebRequestByUrl)
+        .Describe("A new GET request for the address", {"url"})
         .Method("CreateWebRequestByUrlMethod", &HttpManager::CreateWebRequestByUrlMethod)
+        .Describe("A new request for the address with that HTTP method", {"url", "method"})
         .Method("CreateUploadHandlerRaw", &HttpManager::CreateUploadHandlerRaw)
+        .Describe("A raw request body holding the bytes of data", {"data"})
         .Method("SendWebRequest", &HttpManager::SendWebRequest)
+        .Describe("Sends the request and calls back with it once it has finished, whatever the outcome",
+                  {"request", "callback"})
         .Method("SendWebJsonRequest", &HttpManager::SendWebJsonRequest)
+        .Describe("Sends the request as JSON (its Content-Type set) and calls back once it has finished",
+                  {"request", "callback"})
         .Method("GetResponseHeader", &HttpManager::GetResponseHeader)
+        .Describe("The response header's value; empty without a request", {"request", "name"})
         .Method("ClearCookieCache", &HttpManager::ClearCookieCache)
         .Method("ClearCookieCacheByUrl", &HttpManager::ClearCookieCacheByUrl)
+        .Describe("Forgets the cookies kept for the address", {"url"})
         // Cipher bytes travel as Lua strings, which hold any bytes.
         .Method("XXTEAEncryptToBytes",
                 [](HttpManager& http, std::string data, std::string key) {
                     return ToText(http.XXTEAEncryptToBytes(data, key));
                 })
+        .Describe("The data enciphered with the key, as a byte string", {"data", "key"})
         .Method("XXTEADecryptToString",
                 [](HttpManager& http, std::string bytes, std::string key) {
                     return http.XXTEADecryptToString(ToBytes(bytes), key);
                 })
+        .Describe("The deciphered text of the bytes; nil when they do not decipher", {"bytes", "key"})
         .Method("ClearAllWebRequest", &HttpManager::ClearAllWebRequest)
         .Method("KillAll", &HttpManager::KillAll);
 }
@@ -124,6 +134,7 @@ void RegisterDownloads(lua::BindingRegistry& registry) {
                     return std::make_shared<FileDownloadItem>(std::move(url), std::move(savePath),
                                                               std::move(md5));
                 })
+        .Describe("", {"url", "savePath", "md5"})
         .Field("url", &FileDownloadItem::url)
         .Field("savePath", &FileDownloadItem::savePath)
         .Field("fileSize", &FileDownloadItem::fileSize)
@@ -135,7 +146,11 @@ void RegisterDownloads(lua::BindingRegistry& registry) {
         .Base<engine::Component>()
         .StaticProperty("Instance", &DownLoadManager::Instance)
         .Method("DownloadFile", &DownLoadManager::DownloadFile)
+        .Describe("Downloads to the path, checking the digest when given; calls back (ok, reason)",
+                  {"url", "savePath", "md5", "callback"})
         .Method("DownloadFileText", &DownLoadManager::DownloadFileText)
+        .Describe("Like DownloadFile, and calls back (true, the downloaded text) on success",
+                  {"url", "savePath", "md5", "callback"})
         .Static("KillAll", &DownLoadManager::KillAll);
     registry.Class<DownLoadItem>("", "DownLoadItem")
         .Property("Url", &DownLoadItem::Url)
@@ -152,6 +167,7 @@ void RegisterDownloads(lua::BindingRegistry& registry) {
                 [](DownLoadItem& item, DownLoadItem::Callback callback) {
                     DownLoadManager::Instance()->StartRoutine(item.Download(std::move(callback)));
                 })
+        .Describe("Starts the download on the download manager and calls back with the item", {"callback"})
         .Method("GetProcess", &DownLoadItem::GetProcess)
         .Method("GetCurLength", [](DownLoadItem& item) { return static_cast<double>(item.GetCurLength()); })
         .Method("Destory", &DownLoadItem::Destory);
@@ -161,8 +177,10 @@ void RegisterDownloads(lua::BindingRegistry& registry) {
                 [](std::string url, std::string fileName, std::string savePath, float fileLength) {
                     return std::make_shared<DownLoadAsset>(url, fileName, savePath, fileLength);
                 })
-        .Static("CreateFile",
-                &DownLoadAsset::CreateFile);
+        .Describe("", {"url", "fileName", "savePath", "fileLength"})
+        .Static("CreateFile", &DownLoadAsset::CreateFile)
+        .Describe("Writes the bytes to the path, replacing a file there; the folder must exist",
+                  {"filePath", "bytes"});
 }
 
 void RegisterProjectManifest(lua::BindingRegistry& registry) {
@@ -171,11 +189,13 @@ void RegisterProjectManifest(lua::BindingRegistry& registry) {
         .Field("Name", &FileData::Name)
         .Field("Md5", &FileData::Md5)
         .Field("Size", &FileData::Size)
-        .Method("IsSame", &FileData::IsSame);
+        .Method("IsSame", &FileData::IsSame)
+        .Describe("True when the other entry has the same name and digest", {"other"});
     registry.Class<ProjectManifest>("", "ProjectManifest")
         .Constructor<>()
         .StaticProperty("FILE_NAME", [] { return std::string(ProjectManifest::FILE_NAME); })
         .Static("Parse", &ProjectManifest::Parse)
+        .Describe("The manifest of a JSON text; an error for text that is not one", {"text"})
         .Field("DataList", &ProjectManifest::DataList)
         .Method("GetDataDict",
                 [](const ProjectManifest& manifest) {

@@ -72,9 +72,15 @@ void RegisterResConfig(lua::BindingRegistry& registry) {
         .Field("cloudPackages", &ResConfigData::cloudPackages);
     registry.Class<ResConfig>("", "ResConfig")
         .Static("New",
-                [](std::optional<ResConfigData> data) { return std::make_shared<ResConfig>(data.value_or(ResConfigData{})); })
+                [](std::optional<ResConfigData> data) {
+                    return std::make_shared<ResConfig>(data.value_or(ResConfigData{}));
+                })
+        .Describe("A configuration from the data (defaults without it), its version split into codes",
+                  {"data"})
         .StaticProperty("RES_CONFIG_NAME", [] { return std::string(ResConfig::RES_CONFIG_NAME); })
         .Static("ConvertResVersion", &ResConfig::ConvertResVersion)
+        .Describe("The first three dot-separated parts as numbers; an error for fewer or bad parts",
+                  {"version"})
         .Field("version", &ResConfig::version)
         .Field("gid", &ResConfig::gid)
         .Field("complete", &ResConfig::complete)
@@ -101,21 +107,37 @@ void RegisterResConfig(lua::BindingRegistry& registry) {
         .StaticProperty("IsCandy", &ResKitUtil::IsCandy)
         .StaticProperty("COPY_CACHE_ROOT_FOLDER", &ResKitUtil::COPY_CACHE_ROOT_FOLDER)
         .Static("InitCandyName", &ResKitUtil::InitCandyName)
+        .Describe("Chooses whether archives load from the candy folder", {"isCandy"})
         .Static("BundleName2Url", &ResKitUtil::BundleName2Url)
+        .Describe("The file path of the archive of that table name, under the content folder", {"name"})
         .Static("BundleUrl2Name", &ResKitUtil::BundleUrl2Name)
+        .Describe("The path with the streaming-assets and persistent data folders taken out", {"url"})
         .Static("GetPackageName", &ResKitUtil::GetPackageName)
+        .Describe("The file's package: its first folder, its name without .bytes, or the default group",
+                  {"fileName"})
         .Static("LoadTextFromPath",
                 [](std::string fileName, std::optional<std::string> fromPath) {
                     return ResKitUtil::LoadTextFromPath(fileName, fromPath.value_or(""));
                 })
-        .Static("LoadResConfigData",
-                [](std::optional<std::string> path) { return ResKitUtil::LoadResConfigData(path.value_or("")); })
+        .Describe("The file's text in the folder (without one, the built-in resource's); nil when missing",
+                  {"fileName", "fromPath"})
+        .Static(
+            "LoadResConfigData",
+            [](std::optional<std::string> path) { return ResKitUtil::LoadResConfigData(path.value_or("")); })
+        .Describe("Reads the content configuration of the folder (the built-in one without a folder)",
+                  {"targetPath"})
         .Static("LoadResConfig",
                 [](std::optional<std::string> path) { return ResKitUtil::LoadResConfig(path.value_or("")); })
+        .Describe("Reads the content configuration of the folder (the built-in one without a folder)",
+                  {"targetPath"})
         .Static("LoadProjectManifest",
                 [](std::optional<std::string> path) { return LoadProjectManifest(path.value_or("")); })
+        .Describe("Reads the manifest of the folder (the built-in one without a folder)", {"targetPath"})
         .Static("CheckResPathCompleteByManifest", &CheckResPathCompleteByManifest)
-        .Static("CheckResPathComplete", &CheckResPathComplete);
+        .Describe("True when every file the manifest lists is in the folder with its digest",
+                  {"resPath", "manifest"})
+        .Static("CheckResPathComplete", &CheckResPathComplete)
+        .Describe("Checks the folder against its own manifest", {"resPath"});
 }
 
 void RegisterPackageTables(lua::BindingRegistry& registry) {
@@ -128,6 +150,7 @@ void RegisterPackageTables(lua::BindingRegistry& registry) {
                                                        assetType.value_or(0), depends.value_or(std::vector<std::string>{}),
                                                        std::move(md5));
                 })
+        .Describe("", {"assetName", "nickName", "assetType", "depends", "md5"})
         .Field("AssetType", &AssetUnit::AssetType)
         .Field("AssetName", &AssetUnit::AssetName)
         .Field("NickName", &AssetUnit::NickName)
@@ -139,6 +162,7 @@ void RegisterPackageTables(lua::BindingRegistry& registry) {
         .Field("AssetDataArray", &PackageSerializeData::AssetDataArray);
     registry.Class<PackageData>("", "PackageData")
         .Constructor<std::string>()
+        .Describe("", {"packageName"})
         .Field("PackageName", &PackageData::PackageName)
         .Field("AssetUnitArray", &PackageData::AssetUnitArray)
         // One name for both forms: an entry, or the five values of a new one.
@@ -155,20 +179,32 @@ void RegisterPackageTables(lua::BindingRegistry& registry) {
                                              std::vector<std::string>{}),
                                          Converter<std::optional<std::string>>::Get(L, 6).value_or(""));
                 })
+        .Describe("Appends an entry, or a new entry of these values; nothing without a full name",
+                  {"assetUnitOrName", "nickName", "assetType", "depends", "md5"})
         .Method("GetSerializeData", &PackageData::GetSerializeData);
     registry.Class<AssetDatas>("", "AssetDatas")
         .Constructor<>()
         .Method("GetAssetData", &AssetDatas::GetAssetData)
+        .Describe("The entry by nick name (any case) or else by full name", {"assetName"})
         .Method("GetFullNameAssetData", &AssetDatas::GetFullNameAssetData)
+        .Describe("The entry by full name only", {"assetName"})
         .Method("IsAssetData", &AssetDatas::IsAssetData)
+        .Describe("True for a known nick name (any case) or full name", {"assetName"})
         .Method("AddPackage", &AssetDatas::AddPackage)
+        .Describe("Indexes a decoded table; nothing for a package already loaded", {"packageData"})
         .Method("GetPackageData", &AssetDatas::GetPackageData)
+        .Describe("The recorded package; with create, a new empty one when there is none",
+                  {"packageName", "create"})
         .Method("GetPackageNames", &AssetDatas::GetPackageNames)
         .Method("Clear", &AssetDatas::Clear)
         .Method("RefreshPackageData", &AssetDatas::RefreshPackageData)
         .Method("LoadResourcesPackageData", &AssetDatas::LoadResourcesPackageData)
+        .Describe("Loads the package table shipped with the built-in resources", {"packageName"})
         .Method("LoadCachePackageData", &AssetDatas::LoadCachePackageData)
+        .Describe("Loads the package table of the downloaded content", {"packageName"})
         .Method("SaveAllPackageData", &AssetDatas::SaveAllPackageData)
+        .Describe("Writes every recorded package as a table file, into the folder when isDir",
+                  {"outPath", "isDir"})
         // By package name, as scripts look packages up.
         .Property("PackageDatas", [](const AssetDatas& index) {
             std::map<std::string, std::shared_ptr<PackageData>> byName;
@@ -186,7 +222,9 @@ void RegisterPackageTables(lua::BindingRegistry& registry) {
         .StaticProperty("TextAsset", [] { return ObjectAssetTypeCode::TextAsset; })
         .StaticProperty("Bundle", [] { return ObjectAssetTypeCode::Bundle; })
         .Static("ToCode", &ObjectAssetTypeCode::ToCode)
-        .Static("ToType", &ObjectAssetTypeCode::ToType);
+        .Describe("The code of an asset class (Host.Engine.Sprite, ...); 0 for any other", {"type"})
+        .Static("ToType", &ObjectAssetTypeCode::ToType)
+        .Describe("The asset class of a code 1 to 9; nil for any other", {"code"});
 }
 
 void RegisterResObjects(lua::BindingRegistry& registry) {
@@ -206,12 +244,16 @@ void RegisterResObjects(lua::BindingRegistry& registry) {
         .Method("Release", [](IRes& res) { res.Release(nullptr); })
         .Method("RegisteResListener",
                 [](IRes& res, lua_State* L) { res.RegisteResListener(ScriptListener(L, 2)); })
+        .Describe("Calls the function (result, res) when the load ends; at once when already loaded",
+                  {"listener"})
         .Method("UnRegisteResListener",
                 [](IRes& res, lua_State* L) { res.UnRegisteResListener(ScriptListener(L, 2)); })
+        .Describe("Takes back a function given to RegisteResListener", {"listener"})
         .Method("LoadSync", &IRes::LoadSync)
         .Method("LoadAsync", &IRes::LoadAsync)
         .Method("ReleaseRes", &IRes::ReleaseRes)
         .Method("UnloadImage", &IRes::UnloadImage)
+        .Describe("Whether releasing an archive also unloads the objects loaded from it", {"flag"})
         .Method("IsDependResLoadFinish", &IRes::IsDependResLoadFinish)
         .Method("GetDependResList",
                 [](const IRes& res) {
@@ -243,12 +285,18 @@ void RegisterResObjects(lua::BindingRegistry& registry) {
         .Property("url", &NetImageRes::url)
         .Property("md5Name", &NetImageRes::md5Name);
     // One name for both forms: a full name, or a package table entry.
-    registry.Class<ResFactory>("", "ResFactory").Static("Create", [](lua_State* L) {
-        using lua::bind::Converter;
-        const ResAssetType assetType = Converter<ResAssetType>::Get(L, 2);
-        if (IsObjectArgument(L, 1)) return ResFactory::Create(*Converter<AssetUnitPtr>::Get(L, 1), assetType);
-        return ResFactory::Create(Converter<std::string>::Get(L, 1), assetType);
-    });
+    registry.Class<ResFactory>("", "ResFactory")
+        .Static("Create",
+                [](lua_State* L) {
+                    using lua::bind::Converter;
+                    const ResAssetType assetType = Converter<ResAssetType>::Get(L, 2);
+                    if (IsObjectArgument(L, 1)) {
+                        return ResFactory::Create(*Converter<AssetUnitPtr>::Get(L, 1), assetType);
+                    }
+                    return ResFactory::Create(Converter<std::string>::Get(L, 1), assetType);
+                })
+        .Describe("A new resource for a full name or a package table entry; nil for an unknown name",
+                  {"fullNameOrAssetUnit", "assetType"});
     registry.Class<ResType>("", "ResType")
         .StaticProperty("Bundle", [] { return ResType::Bundle; })
         .StaticProperty("ABAsset", [] { return ResType::ABAsset; })
@@ -264,13 +312,19 @@ void RegisterResManager(lua::BindingRegistry& registry) {
         .StaticProperty("Instance", &ResManager::Instance)
         .Method("Init", &ResManager::Init)
         .Method("LoadGroupData", &ResManager::LoadGroupData)
+        .Describe("Loads one more package table, from the content folder in use", {"groupName"})
         .Method("ClearGroupData", &ResManager::ClearGroupData)
         .Method("IsAsset", &ResManager::IsAsset)
+        .Describe("", {"assetName"})
         .Method("IsPackage", &ResManager::IsPackage)
-        .Method("GetRes",
-                [](ResManager& manager, std::string name, ResAssetType assetType, std::optional<bool> createNew) {
-                    return manager.GetRes(name, assetType, createNew.value_or(false));
-                })
+        .Describe("", {"packageName"})
+        .Method(
+            "GetRes",
+            [](ResManager& manager, std::string name, ResAssetType assetType, std::optional<bool> createNew) {
+                return manager.GetRes(name, assetType, createNew.value_or(false));
+            })
+        .Describe("The held resource of that name; with createNew, a new one when there is none",
+                  {"assetName", "assetType", "createNew"})
         // With a type, nothing unless the object is of that type.
         .Method("GetAsset",
                 [](const ResManager& manager, std::string name, ResAssetType assetType) {
@@ -278,11 +332,14 @@ void RegisterResManager(lua::BindingRegistry& registry) {
                     if (res == nullptr || (assetType && res->Asset().Type() != assetType)) return ResAsset{};
                     return res->Asset();
                 })
+        .Describe("The loaded object of a held resource; with a type, nil unless it is of that type",
+                  {"name", "assetType"})
         // Every resource is its own load task; nil is ignored.
         .Method("PushIEnumeratorTask",
                 [](ResManager& manager, std::optional<std::shared_ptr<IRes>> task) {
                     if (task) manager.PushIEnumeratorTask(std::dynamic_pointer_cast<IEnumeratorTask>(*task));
                 })
+        .Describe("Queues the resource's asynchronous load; nil is ignored", {"task"})
         .Property("ResDatas", [](ResManager& manager) -> AssetDatas& { return manager.ResDatas(); })
         .Property(
             "mResDatas", [](ResManager& manager) -> AssetDatas& { return manager.ResDatas(); },
@@ -303,28 +360,36 @@ void RegisterResManager(lua::BindingRegistry& registry) {
 void RegisterResLoader(lua::BindingRegistry& registry) {
     registry.Class<ResLoader>("", "ResLoader")
         .Constructor<>()
-        .Method("LoadSceneObject",
-                &ResLoader::LoadSceneObject)
-        .Method("LoadTextAsset",
-                &ResLoader::LoadTextAsset)
+        .Method("LoadSceneObject", &ResLoader::LoadSceneObject)
+        .Describe("", {"assetName"})
+        .Method("LoadTextAsset", &ResLoader::LoadTextAsset)
+        .Describe("", {"assetName"})
         .Method("LoadTexture", &ResLoader::LoadTexture)
-        .Method("LoadSpriteAtlas",
-                &ResLoader::LoadSpriteAtlas)
+        .Describe("", {"assetName"})
+        .Method("LoadSpriteAtlas", &ResLoader::LoadSpriteAtlas)
+        .Describe("", {"assetName"})
         .Method("LoadSprite", &ResLoader::LoadSprite)
-        .Method("LoadSingleSprite",
-                &ResLoader::LoadSingleSprite)
+        .Describe("", {"assetName"})
+        .Method("LoadSingleSprite", &ResLoader::LoadSingleSprite)
+        .Describe("The same as LoadSprite", {"assetName"})
         .Method("LoadShader", &ResLoader::LoadShader)
-        .Method("LoadAudioClip",
-                &ResLoader::LoadAudioClip)
+        .Describe("", {"assetName"})
+        .Method("LoadAudioClip", &ResLoader::LoadAudioClip)
+        .Describe("", {"assetName"})
         .Method("LoadJsonSync", &ResLoader::LoadJsonSync)
+        .Describe("The text asset's text, decrypted when it is encrypted; nil when missing", {"fileName"})
         .Method("AddToLoad", &ResLoader::AddToLoad)
+        .Describe("Adds the asset to the next LoadAsync", {"assetName"})
         .Method("LoadAsync",
                 [](ResLoader& loader, std::optional<std::function<void()>> listener) {
                     loader.LoadAsync(listener.value_or(nullptr));
                 })
+        .Describe("Loads what AddToLoad added, then calls the listener", {"listener"})
         .Property("Progress", &ResLoader::Progress)
         .Method("IsAsset", &ResLoader::IsAsset)
+        .Describe("", {"assetName"})
         .Method("LoadObject", &ResLoader::LoadObject)
+        .Describe("Loads the asset now, as an object of the type given", {"assetName", "assetType"})
         // One name for both forms: a full name, or a list of them (nil: an absent list).
         .Method("ReleaseRes",
                 [](ResLoader& loader, lua_State* L) {
@@ -336,6 +401,8 @@ void RegisterResLoader(lua::BindingRegistry& registry) {
                         loader.ReleaseRes(Converter<std::string>::Get(L, 2));
                     }
                 })
+        .Describe("Lets go of the resource of a full name, or of each name of a list, last first",
+                  {"fullNameOrNames"})
         .Method("ReleaseAllRes", &ResLoader::ReleaseAllRes)
         .Method("Dispose", &ResLoader::Dispose)
         .Method("Dump", &ResLoader::Dump);

@@ -74,6 +74,7 @@ void RegisterCards(BindingRegistry& registry) {
                           {"KING", ERank::KING}});
     registry.Class<Card>(kNamespace, "Card")
         .Constructor<ESuit, ERank>()
+        .Describe("", {"suit", "rank"})
         .Field("Suit", &Card::Suit)
         .Field("Rank", &Card::Rank);
     // The binding layer cannot reflect a list of host objects yet, so the cards are reached
@@ -81,7 +82,8 @@ void RegisterCards(BindingRegistry& registry) {
     registry.Class<Pile>(kNamespace, "Pile")
         .Constructor<>()
         .Method("GetCards", [](const Pile& pile) { return pile.Cards; })
-        .Method("SetCards", [](Pile& pile, std::vector<Card> cards) { pile.Cards = std::move(cards); });
+        .Method("SetCards", [](Pile& pile, std::vector<Card> cards) { pile.Cards = std::move(cards); })
+        .Describe("", {"cards"});
     registry.Class<NormalPileData>(kNamespace, "NormalPileData")
         .Constructor<>()
         .Field("seed", &NormalPileData::seed)
@@ -89,19 +91,29 @@ void RegisterCards(BindingRegistry& registry) {
         .Field("seedStrArr", &NormalPileData::seedStrArr);
     registry.Class<AsciiCard>(kNamespace, "AsciiCard")
         .Static("GetCard", &AsciiCard::GetCard)
-        .Static("ToString", &AsciiCard::ToString);
+        .Describe("The card of a one-letter code", {"text"})
+        .Static("ToString", &AsciiCard::ToString)
+        .Describe("The card's one-letter code", {"card"});
     registry.Class<NumberCard>(kNamespace, "NumberCard")
         .Static("GetCard", &NumberCard::GetCard)
-        .Static("ToString", &NumberCard::ToString);
+        .Describe("The card of a three-digit code: two for the rank, one for the suit", {"text"})
+        .Static("ToString", &NumberCard::ToString)
+        .Describe("The card's three-digit code", {"card"});
     registry.Class<NormalCard>(kNamespace, "NormalCard")
         .Static("GetCard", &NormalCard::GetCard)
-        .Static("ToString", &NormalCard::ToString);
+        .Describe("The card of a two-character code: suit digit, then rank letter", {"text"})
+        .Static("ToString", &NormalCard::ToString)
+        .Describe("The card's two-character code", {"card"});
     registry.Class<AsciiPile>(kNamespace, "AsciiPile")
         .Static("Decode", &AsciiPile::Decode)
-        .Static("Encode", &AsciiPile::Encode);
+        .Describe("One card per letter", {"text"})
+        .Static("Encode", &AsciiPile::Encode)
+        .Describe("", {"pile"});
     registry.Class<NumberPile>(kNamespace, "NumberPile")
         .Static("Decode", &NumberPile::Decode)
-        .Static("Encode", &NumberPile::Encode);
+        .Describe("One card per three digits", {"text"})
+        .Static("Encode", &NumberPile::Encode)
+        .Describe("", {"pile"});
     // Decode takes the document text or a NormalPileData.
     registry.Class<NormalPile>(kNamespace, "NormalPile")
         .Static("Encode",
@@ -109,8 +121,12 @@ void RegisterCards(BindingRegistry& registry) {
                     return NormalPile::Encode(
                         pile, seedId ? std::optional<std::string_view>(*seedId) : std::nullopt);
                 })
+        .Describe("The deal document of the pile; its seed is the first run of digits of the seed id",
+                  {"pile", "seedId"})
         .Static("Decode", [](std::string json) { return NormalPile::Decode(std::string_view(json)); })
-        .Static("DecodeData", [](const NormalPileData& data) { return NormalPile::Decode(data); });
+        .Describe("The pile of a deal document", {"json"})
+        .Static("DecodeData", [](const NormalPileData& data) { return NormalPile::Decode(data); })
+        .Describe("The pile of a parsed deal document", {"data"});
 }
 
 void RegisterGenerator(BindingRegistry& registry) {
@@ -120,13 +136,18 @@ void RegisterGenerator(BindingRegistry& registry) {
             "LJ_DUALNUM", [] { return JitRandom::LJ_DUALNUM; },
             [](bool value) { JitRandom::LJ_DUALNUM = value; })
         .Method("randomseed", &JitRandom::randomseed)
-        .Method("random", [](JitRandom& self, std::optional<double> m, std::optional<double> n) {
-            std::vector<JitNumber> args;
-            if (m) args.push_back(ToJitNumber(*m));
-            if (m && n) args.push_back(ToJitNumber(*n));
-            return self.random(args);
-        });
-    registry.Class<RandomPile>(kNamespace, "RandomPile").Static("Decode", &RandomPile::Decode);
+        .Describe("Restarts the sequence from the seed, as math.randomseed", {"seed"})
+        .Method("random",
+                [](JitRandom& self, std::optional<double> m, std::optional<double> n) {
+                    std::vector<JitNumber> args;
+                    if (m) args.push_back(ToJitNumber(*m));
+                    if (m && n) args.push_back(ToJitNumber(*n));
+                    return self.random(args);
+                })
+        .Describe("The next number, as math.random: in [0, 1), 1 to m, or m to n", {"m", "n"});
+    registry.Class<RandomPile>(kNamespace, "RandomPile")
+        .Static("Decode", &RandomPile::Decode)
+        .Describe("The 52 cards shuffled by a generator seeded with the number", {"seed"});
 }
 
 void RegisterFacade(BindingRegistry& registry) {
@@ -145,10 +166,15 @@ void RegisterFacade(BindingRegistry& registry) {
         .Static("Init", &SeedSystem::Init)
         .Static("IsOpen", &SeedSystem::IsOpen)
         .Static("GetSeed", &SeedSystem::GetSeed)
+        .Describe("A configured deal document for the game kind, or the empty string",
+                  {"type", "draw", "drawIndex"})
         .Static("PlaySeed", &SeedSystem::PlaySeed)
+        .Describe("Records the start of a configured deal; ids of other deals are ignored", {"seedId"})
         .Static("RandomSeed", &SeedSystem::RandomSeed)
+        .Describe("The deal document made from the number (0: from the current time)", {"seed"})
         .Static("OnGameEnd", [](std::string result, std::int32_t step,
                                 std::int32_t magic) { SeedSystem::OnGameEnd(result, step, magic); })
+        .Describe("Reports the end of the configured deal in play, if any", {"result", "step", "magic"})
         .StaticProperty(
             "IsDebug", [] { return SeedSystem::IsDebug; }, [](bool value) { SeedSystem::IsDebug = value; })
         .StaticProperty(
@@ -188,24 +214,35 @@ void RegisterTools(BindingRegistry& registry) {
         .StaticProperty(
             "Level", [] { return Log::Level; }, [](LogLevel level) { Log::Level = level; })
         .Static("Info", [](std::string message) { Log::Info(message); })
+        .Describe("", {"message"})
         .Static("Warning", [](std::string message) { Log::Warning(message); })
-        .Static("Error", [](std::string message) { Log::Error(message); });
+        .Describe("", {"message"})
+        .Static("Error", [](std::string message) { Log::Error(message); })
+        .Describe("", {"message"});
     registry.Class<FileTool>(kNamespace, "FileTool")
         .Static("SaveFile", &FileTool::SaveFile)
+        .Describe("Writes the text, creating the folder and replacing a file there", {"path", "text"})
         .Static("ReadFile", &FileTool::ReadFile)
+        .Describe("The file's text, empty when it does not exist", {"path"})
         .Static("CopyFile", &FileTool::CopyFile)
-        .Static("DeleteFile", &FileTool::DeleteFile);
+        .Describe("Copies over any file there, creating the destination's folder", {"source", "destination"})
+        .Static("DeleteFile", &FileTool::DeleteFile)
+        .Describe("Deletes the file if it exists", {"path"});
     // Byte arrays travel as Lua strings.
     registry.Class<MD5Tool>(kNamespace, "MD5Tool")
         .Static("BuildFileMd5", &MD5Tool::BuildFileMd5)
+        .Describe("The file's digest in lowercase hex; nil when it cannot be read", {"path"})
         .Static("BuildBytesMd5",
                 [](std::string bytes) {
                     return MD5Tool::BuildBytesMd5(
                         std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
                 })
-        .Static("GetStringMd5", [](std::optional<std::string> text) {
-            return text ? std::optional<std::string>(MD5Tool::GetStringMd5(*text)) : std::nullopt;
-        });
+        .Describe("The digest in lowercase hex; nil for no bytes", {"bytes"})
+        .Static("GetStringMd5",
+                [](std::optional<std::string> text) {
+                    return text ? std::optional<std::string>(MD5Tool::GetStringMd5(*text)) : std::nullopt;
+                })
+        .Describe("The text's digest in lowercase hex; nil for nil", {"text"});
 }
 
 // Scripts cannot hold a routine, so SendRequest starts it on the library's settings component
@@ -222,6 +259,7 @@ void RegisterWebDataRequest(BindingRegistry& registry) {
                 [](WebDataRequest& request, std::string url, std::int32_t timeout) {
                     SeedSystem::StartRoutine(request.SendRequest(std::move(url), timeout));
                 })
+        .Describe("Starts a GET of the address; IsDone turns true when it has ended", {"url", "timeout"})
         .Method("HasError", &WebDataRequest::HasError)
         .Method("GetError", &WebDataRequest::GetError);
 }

@@ -87,6 +87,7 @@ void RegisterGeometry(BindingRegistry& registry) {
                 [](float x, float y) {
                     return Vector2{x, y};
                 })
+        .Describe("", {"x", "y"})
         .Field("x", &Vector2::x)
         .Field("y", &Vector2::y);
     registry.Class<Vector3>("Engine", "Vector3")
@@ -94,18 +95,25 @@ void RegisterGeometry(BindingRegistry& registry) {
                 [](float x, float y, float z) {
                     return Vector3{x, y, z};
                 })
+        .Describe("", {"x", "y", "z"})
         .Field("x", &Vector3::x)
         .Field("y", &Vector3::y)
         .Field("z", &Vector3::z);
     registry.Class<Quaternion>("Engine", "Quaternion")
         .Static("Euler", &Quaternion::Euler)
+        .Describe("The rotation of these angles in degrees about the axes",
+                  {"xDegrees", "yDegrees", "zDegrees"})
         .Static("Identity", &Quaternion::Identity)
         .Field("x", &Quaternion::x)
         .Field("y", &Quaternion::y)
         .Field("z", &Quaternion::z)
         .Field("w", &Quaternion::w);
     registry.Class<Rect>("Engine", "Rect")
-        .Static("New", [](float x, float y, float width, float height) { return Rect{x, y, width, height}; })
+        .Static("New",
+                [](float x, float y, float width, float height) {
+                    return Rect{x, y, width, height};
+                })
+        .Describe("", {"x", "y", "width", "height"})
         .Field("x", &Rect::x)
         .Field("y", &Rect::y)
         .Field("width", &Rect::width)
@@ -120,11 +128,18 @@ void RegisterSceneObjects(BindingRegistry& registry) {
         .Base<Object>()
         .Static("New", [](std::string name,
                           GameObject* parent) { return CurrentWorld().CreateGameObject(name, parent); })
+        .Describe("A new active object at the root, or as the last child of parent", {"name", "parent"})
         .Static("Find", [](std::string_view name) { return CurrentWorld().Find(name); })
+        .Describe("An active object by name, depth-first from the roots; a name with \"/\" is a path",
+                  {"nameOrPath"})
         .Static("FindByPath", [](std::string_view path) { return CurrentWorld().FindByPath(path); })
+        .Describe("The object at a path of names (\"a/b/c\") from a root, active or not", {"path"})
         .Static("Destroy", [](Object* object) { CurrentWorld().Destroy(object); })
+        .Describe("Destroys a scene object or component at the end of the frame", {"object"})
         .Static("DestroyImmediate", [](Object* object) { CurrentWorld().DestroyImmediate(object); })
+        .Describe("Destroys a scene object or component now", {"object"})
         .Static("DontDestroyOnLoad", [](GameObject* object) { CurrentWorld().DontDestroyOnLoad(object); })
+        .Describe("Keeps the object's root when the next scene loads", {"object"})
         .Property("activeSelf", &GameObject::activeSelf)
         .Property("activeInHierarchy", &GameObject::activeInHierarchy)
         .Property("transform", &GameObject::transform)
@@ -133,10 +148,15 @@ void RegisterSceneObjects(BindingRegistry& registry) {
         .Property("parent", &GameObject::parent, &GameObject::SetParent)
         .Property("path", &GameObject::Path)
         .Method("SetActive", &GameObject::SetActive)
+        .Describe("", {"active"})
         .Method("SetParent", &GameObject::SetParent)
+        .Describe("Moves the object under parent (nil: to the root)", {"parent"})
         .Method("FindChild", &GameObject::FindChild)
+        .Describe("The first live direct child of that name", {"name"})
         .Method("AddComponent", &AddComponentByName)
+        .Describe("Adds a component by its exported class name", {"typeName"})
         .Method("GetComponent", &GetComponentByName)
+        .Describe("The first live component of that class (or a subclass)", {"typeName"})
         .Method("Destroy", [](GameObject& object) { object.world().Destroy(&object); });
     registry.Class<Component>("Engine", "Component")
         .Base<Object>()
@@ -157,7 +177,9 @@ void RegisterSceneObjects(BindingRegistry& registry) {
         .Property("localScale", &Transform::localScale, &Transform::SetLocalScale)
         .Property("lossyScale", &Transform::lossyScale)
         .Method("TransformPoint", &Transform::TransformPoint)
-        .Method("InverseTransformPoint", &Transform::InverseTransformPoint);
+        .Describe("The point from local into world space", {"point"})
+        .Method("InverseTransformPoint", &Transform::InverseTransformPoint)
+        .Describe("The point from world into local space", {"point"});
 }
 
 void RegisterAppFacts(BindingRegistry& registry) {
@@ -187,10 +209,12 @@ void RegisterAppFacts(BindingRegistry& registry) {
         .StaticProperty("commandLineArgs", &Application::commandLineArgs)
         .StaticProperty("internetReachability", &Application::internetReachability)
         .Static("OpenURL", &Application::OpenURL)
+        .Describe("Logs the address; this host opens nothing", {"url"})
         .Static("Quit", [](lua_State* L) { Application::Quit(ScriptExitCode(L)); })
-        .Describe("Quits after this frame (0 without a code); a code that is not a whole number from 0 to 255 "
-                  "quits with 255, with a warning",
-                  {"exitCode"});
+        .Describe(
+            "Quits after this frame (0 without a code); a code that is not a whole number from 0 to 255 "
+            "quits with 255, with a warning",
+            {"exitCode"});
     registry.Class<Time>("Engine", "Time")
         .StaticProperty("time", &Time::time)
         .StaticProperty("deltaTime", &Time::deltaTime)
@@ -201,13 +225,15 @@ void RegisterAppFacts(BindingRegistry& registry) {
         .StaticProperty("frameCount", &Time::frameCount);
     registry.Class<Input>("Engine", "Input")
         .StaticProperty("mousePosition", &Input::mousePosition)
-        .Static("GetMouseButton", &Input::GetMouseButton);
+        .Static("GetMouseButton", &Input::GetMouseButton)
+        .Describe("True while the button (0 primary, 1 secondary, 2 middle) is held", {"button"});
     registry.Class<Screen>("Engine", "Screen")
         .StaticProperty("width", &Screen::width)
         .StaticProperty("height", &Screen::height)
         .StaticProperty("fullScreen", &Screen::fullScreen)
         .StaticProperty("safeArea", &Screen::safeArea)
-        .Static("SetResolution", &Screen::SetResolution);
+        .Static("SetResolution", &Screen::SetResolution)
+        .Describe("", {"width", "height", "fullScreen"});
     registry.Enum<LogType>("Engine", "LogType",
                            {{"Error", LogType::Error},
                             {"Assert", LogType::Assert},
@@ -216,8 +242,11 @@ void RegisterAppFacts(BindingRegistry& registry) {
                             {"Exception", LogType::Exception}});
     registry.Class<EngineLog>("Engine", "Log")
         .Static("Info", &EngineLog::Info)
+        .Describe("", {"message"})
         .Static("Warning", &EngineLog::Warning)
-        .Static("Error", &EngineLog::Error);
+        .Describe("", {"message"})
+        .Static("Error", &EngineLog::Error)
+        .Describe("", {"message"});
 }
 
 // The settings store; the default values are optional as in the host API.
@@ -227,19 +256,28 @@ void RegisterPlayerPrefs(BindingRegistry& registry) {
                 [](std::string key, std::optional<std::string> fallback) {
                     return PlayerPrefs::GetString(key, fallback.value_or(""));
                 })
+        .Describe("The stored value, or the fallback (empty) when the key is not set",
+                  {"key", "defaultValue"})
         .Static("SetString", &PlayerPrefs::SetString)
+        .Describe("", {"key", "value"})
         .Static("GetInt",
                 [](std::string key, std::optional<int> fallback) {
                     return PlayerPrefs::GetInt(key, fallback.value_or(0));
                 })
+        .Describe("The stored value, or the fallback (0) when the key is not set", {"key", "defaultValue"})
         .Static("SetInt", &PlayerPrefs::SetInt)
+        .Describe("", {"key", "value"})
         .Static("GetFloat",
                 [](std::string key, std::optional<float> fallback) {
                     return PlayerPrefs::GetFloat(key, fallback.value_or(0.0f));
                 })
+        .Describe("The stored value, or the fallback (0) when the key is not set", {"key", "defaultValue"})
         .Static("SetFloat", &PlayerPrefs::SetFloat)
+        .Describe("", {"key", "value"})
         .Static("HasKey", &PlayerPrefs::HasKey)
+        .Describe("", {"key"})
         .Static("DeleteKey", &PlayerPrefs::DeleteKey)
+        .Describe("", {"key"})
         .Static("DeleteAll", &PlayerPrefs::DeleteAll)
         .Static("Save", &PlayerPrefs::Save);
 }

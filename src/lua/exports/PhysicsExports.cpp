@@ -12,9 +12,11 @@ using namespace zef::engine;
 void RegisterPhysicsExports(BindingRegistry& registry) {
     registry.Class<Ray>("Engine", "Ray")
         .Static("New", [](Vector3 origin, Vector3 direction) { return Ray(origin, direction); })
+        .Describe("", {"origin", "direction"})
         .Field("origin", &Ray::origin)
         .Field("direction", &Ray::direction)
-        .Method("GetPoint", &Ray::GetPoint);
+        .Method("GetPoint", &Ray::GetPoint)
+        .Describe("The point at that distance along the ray", {"distance"});
     registry.Class<RaycastHit>("Engine", "RaycastHit")
         .Field("point", &RaycastHit::point)
         .Field("normal", &RaycastHit::normal)
@@ -22,11 +24,13 @@ void RegisterPhysicsExports(BindingRegistry& registry) {
         .Property("collider", [](const RaycastHit& hit) { return hit.collider; });
     registry.Class<Collider>("Engine", "Collider")
         .Base<Behaviour>()
-        .Method("Raycast", [](const Collider& collider, Ray ray, float maxDistance) {
-            RaycastHit hit;
-            const bool found = collider.Raycast(ray, hit, maxDistance);
-            return std::make_tuple(found, hit);
-        });
+        .Method("Raycast",
+                [](const Collider& collider, Ray ray, float maxDistance) {
+                    RaycastHit hit;
+                    const bool found = collider.Raycast(ray, hit, maxDistance);
+                    return std::make_tuple(found, hit);
+                })
+        .Describe("Whether the ray hits within maxDistance, and the hit", {"ray", "maxDistance"});
     registry.Class<BoxCollider>("Engine", "BoxCollider")
         .AddableByName()
         .Base<Collider>()

@@ -23,13 +23,16 @@ void RegisterMeshes(BindingRegistry& registry) {
                 [](Vector3 center, Vector3 size) {
                     return Bounds{center, size * 0.5f};
                 })
+        .Describe("", {"center", "size"})
         .Field("center", &Bounds::center)
         .Field("extents", &Bounds::extents)
         .Property("min", &Bounds::min)
         .Property("max", &Bounds::max)
         .Property("size", &Bounds::size)
         .Method("Contains", &Bounds::Contains)
-        .Method("Encapsulate", [](Bounds& self, Vector3 point) { self.Encapsulate(point); });
+        .Describe("", {"point"})
+        .Method("Encapsulate", [](Bounds& self, Vector3 point) { self.Encapsulate(point); })
+        .Describe("Grows the box to take in the point", {"point"});
     registry.Class<Mesh>("Engine", "Mesh")
         .Static("New", [] { return std::make_shared<Mesh>(); })
         .Property("name", &Mesh::name)
@@ -55,34 +58,51 @@ void RegisterMeshes(BindingRegistry& registry) {
 
 void RegisterMaterials(BindingRegistry& registry) {
     registry.Class<Material>("Engine", "Material")
-        .Static("New",
-                [](std::shared_ptr<Material> source) { return std::make_shared<Material>(*source); })
+        .Static("New", [](std::shared_ptr<Material> source) { return std::make_shared<Material>(*source); })
+        .Describe("A copy of the material", {"source"})
         .Property("name", &Material::name)
         .Property("shader", &Material::shader)
         .Property("color", &Material::color, bind::Overload<void(Color)>(&Material::SetColor))
         .Property("mainTexture", &Material::mainTexture, &Material::SetMainTexture)
         .Property("mainTextureOffset", &Material::mainTextureOffset, &Material::SetMainTextureOffset)
         .Method("HasProperty", &Material::HasProperty)
+        .Describe("", {"name"})
         .Method("GetFloat", &Material::GetFloat)
+        .Describe("", {"name"})
         .Method("SetFloat", &Material::SetFloat)
+        .Describe("", {"name", "value"})
         .Method("GetColor", &Material::GetColor)
+        .Describe("", {"name"})
         .Method("SetColor", bind::Overload<void(std::string_view, Color)>(&Material::SetColor))
+        .Describe("", {"name", "value"})
         .Method("GetTexture", &Material::GetTexture)
+        .Describe("", {"name"})
         .Method("SetTexture", &Material::SetTexture)
+        .Describe("", {"name", "texture"})
         .Method("GetTextureOffset", &Material::GetTextureOffset)
+        .Describe("", {"name"})
         .Method("SetTextureOffset", &Material::SetTextureOffset)
+        .Describe("", {"name", "offset"})
         .Method("GetTextureScale", &Material::GetTextureScale)
-        .Method("SetTextureScale", &Material::SetTextureScale);
+        .Describe("", {"name"})
+        .Method("SetTextureScale", &Material::SetTextureScale)
+        .Describe("", {"name", "scale"});
     registry.Class<MaterialPropertyBlock>("Engine", "MaterialPropertyBlock")
         .Static("New", [] { return std::make_shared<MaterialPropertyBlock>(); })
         .Property("isEmpty", &MaterialPropertyBlock::isEmpty)
         .Method("Clear", &MaterialPropertyBlock::Clear)
         .Method("GetFloat", &MaterialPropertyBlock::GetFloat)
+        .Describe("", {"name"})
         .Method("SetFloat", &MaterialPropertyBlock::SetFloat)
+        .Describe("", {"name", "value"})
         .Method("GetColor", &MaterialPropertyBlock::GetColor)
+        .Describe("", {"name"})
         .Method("SetColor", &MaterialPropertyBlock::SetColor)
+        .Describe("", {"name", "value"})
         .Method("GetTexture", &MaterialPropertyBlock::GetTexture)
-        .Method("SetTexture", &MaterialPropertyBlock::SetTexture);
+        .Describe("", {"name"})
+        .Method("SetTexture", &MaterialPropertyBlock::SetTexture)
+        .Describe("", {"name", "texture"});
 }
 
 void RegisterRenderers(BindingRegistry& registry) {
@@ -99,9 +119,12 @@ void RegisterRenderers(BindingRegistry& registry) {
                 [](const Renderer& renderer, std::shared_ptr<MaterialPropertyBlock> block) {
                     renderer.GetPropertyBlock(*block);
                 })
-        .Method("SetPropertyBlock", [](Renderer& renderer, std::shared_ptr<MaterialPropertyBlock> block) {
-            renderer.SetPropertyBlock(*block);
-        });
+        .Describe("Copies the renderer's overrides into the block", {"block"})
+        .Method("SetPropertyBlock",
+                [](Renderer& renderer, std::shared_ptr<MaterialPropertyBlock> block) {
+                    renderer.SetPropertyBlock(*block);
+                })
+        .Describe("Sets the renderer's overrides from the block", {"block"});
     registry.Class<MeshFilter>("Engine", "MeshFilter")
         .AddableByName()
         .Base<Component>()
@@ -126,16 +149,20 @@ void RegisterRenderers(BindingRegistry& registry) {
         .Property("sortingOrder", &SortingGroup::sortingOrder, &SortingGroup::SetSortingOrder);
     registry.Class<SortingLayer>("Engine", "SortingLayer")
         .Static("SetLayers", &SortingLayer::SetLayers)
+        .Describe("Declares the layers after \"Default\", in order", {"names"})
         .Static("IndexOf", &SortingLayer::IndexOf)
+        .Describe("The layer's place in the drawing order (\"Default\" 0), declaring it when new", {"name"})
         .StaticProperty("layers", &SortingLayer::Layers);
 }
 
 void RegisterCameras(BindingRegistry& registry) {
     registry.Class<RenderTexture>("Engine", "RenderTexture")
         .Base<Texture2D>()
-        .Static("New", [](int width, int height, std::optional<int> depth) {
-            return std::make_shared<RenderTexture>(width, height, depth.value_or(0));
-        });
+        .Static("New",
+                [](int width, int height, std::optional<int> depth) {
+                    return std::make_shared<RenderTexture>(width, height, depth.value_or(0));
+                })
+        .Describe("", {"width", "height", "depth"});
     registry.Class<Camera>("Engine", "Camera")
         .AddableByName()
         .Base<Behaviour>()

@@ -53,10 +53,12 @@ void RegisterLayout(BindingRegistry& registry) {
         .Base<Behaviour>()
         .Field("sortingOrder", &Canvas::sortingOrder)
         .Method("Rebuild", &Canvas::Rebuild)
-        .Method("Raycast", [](const Canvas& canvas, Vector2 point) {
-            Graphic* hit = canvas.Raycast(point);
-            return hit ? hit->gameObject() : nullptr;
-        });
+        .Method("Raycast",
+                [](const Canvas& canvas, Vector2 point) {
+                    Graphic* hit = canvas.Raycast(point);
+                    return hit ? hit->gameObject() : nullptr;
+                })
+        .Describe("The object of the topmost raycast target under the screen point", {"screenPoint"});
     registry.Class<CanvasGroup>("Engine", "CanvasGroup")
         .AddableByName()
         .Base<Behaviour>()
@@ -74,6 +76,7 @@ void RegisterGraphics(BindingRegistry& registry) {
                     };
                     return Color32{channel(r), channel(g), channel(b), channel(a)};
                 })
+        .Describe("A colour of channels 0 to 255 (clamped)", {"r", "g", "b", "a"})
         .Property("r", [](const Color32& c) { return int{c.r}; })
         .Property("g", [](const Color32& c) { return int{c.g}; })
         .Property("b", [](const Color32& c) { return int{c.b}; })
@@ -119,7 +122,9 @@ void RegisterGraphics(BindingRegistry& registry) {
 void RegisterControls(BindingRegistry& registry) {
     registry.Class<UIEvent<>>("Engine", "UIEvent")
         .Method("AddListener", &UIEvent<>::AddListener)
+        .Describe("Adds a function called on each Invoke; gives its id", {"listener"})
         .Method("RemoveListener", &UIEvent<>::RemoveListener)
+        .Describe("Removes the listener of an id AddListener gave", {"id"})
         .Method("RemoveAllListeners", &UIEvent<>::RemoveAllListeners)
         .Method("Invoke", &UIEvent<>::Invoke);
     registry.Class<Selectable::ColorBlock>("Engine", "ColorBlock")
@@ -199,8 +204,11 @@ void RegisterEvents(BindingRegistry& registry) {
         .StaticProperty("current", &EventSystem::current)
         .Property("currentSelectedGameObject", &EventSystem::currentSelectedGameObject)
         .Method("SetSelectedGameObject", &EventSystem::SetSelectedGameObject)
+        .Describe("Sends Deselect to the old selection and Select to the new one", {"selected"})
         .Method("RaycastTopmost", &EventSystem::RaycastTopmost)
+        .Describe("The topmost raycast target under the screen point over every root canvas", {"screenPoint"})
         .Method("Move", &EventSystem::Move)
+        .Describe("Sends a move in that direction to the selected object", {"direction"})
         .Method("Submit", &EventSystem::Submit);
     registry.Class<EventTrigger>("Engine", "EventTrigger")
         .AddableByName().Base<Behaviour>();
@@ -218,14 +226,19 @@ void RegisterAnimation(BindingRegistry& registry) {
                 [](std::string name, float length, std::optional<bool> loop) {
                     return std::make_shared<AnimationClip>(std::move(name), length, loop.value_or(false));
                 })
+        .Describe("", {"name", "length", "loop"})
         .Field("name", &AnimationClip::name)
         .Field("length", &AnimationClip::length)
         .Field("loop", &AnimationClip::loop)
         .Property("events", &AnimationClip::events)
-        .Method("AddEvent", [](AnimationClip& clip, float time, std::string functionName,
-                               std::optional<std::string> parameter) {
-            clip.AddEvent({time, std::move(functionName), parameter.value_or(""), 0, 0});
-        });
+        .Method("AddEvent",
+                [](AnimationClip& clip, float time, std::string functionName,
+                   std::optional<std::string> parameter) {
+                    clip.AddEvent({time, std::move(functionName), parameter.value_or(""), 0, 0});
+                })
+        .Describe(
+            "When playback passes the time, calls the object's handlers of that name with the parameter",
+            {"time", "functionName", "parameter"});
     registry.Class<Animation>("Engine", "Animation")
         .AddableByName()
         .Base<Behaviour>()
@@ -235,31 +248,45 @@ void RegisterAnimation(BindingRegistry& registry) {
         .Property("isPlaying", &Animation::isPlaying)
         .Property("time", &Animation::time)
         .Method("AddClip", &Animation::AddClip)
+        .Describe("", {"clip"})
         .Method("GetClip", &Animation::GetClip)
+        .Describe("", {"name"})
         .Method("GetClipCount", &Animation::GetClipCount)
         .Method("Play",
                 [](Animation& animation, std::optional<std::string> name) {
                     return name ? animation.Play(*name) : animation.Play();
                 })
+        .Describe("Plays the named clip (without a name, the default) from its start; false without it",
+                  {"name"})
         .Method("Stop", &Animation::Stop)
         .Method("IsPlaying", &Animation::IsPlaying)
-        .Method("Sample", &Animation::Sample);
+        .Describe("", {"name"})
+        .Method("Sample", &Animation::Sample)
+        .Describe("Advances the clock by the seconds", {"deltaTime"});
     registry.Class<AnimatorController>("Engine", "AnimatorController")
         .Static("New", [] { return std::make_shared<AnimatorController>(); })
         .Field("name", &AnimatorController::name)
         .Property("animationClips", &AnimatorController::animationClips)
         .Method("AddState", &AnimatorController::AddState)
-        .Method("AddTransition", &AnimatorController::AddTransition);
+        .Describe("", {"stateName", "clip"})
+        .Method("AddTransition", &AnimatorController::AddTransition)
+        .Describe("Goes from one state to another when the trigger is set", {"from", "trigger", "to"});
     registry.Class<Animator>("Engine", "Animator")
         .AddableByName()
         .Base<Behaviour>()
         .Property("runtimeAnimatorController", &Animator::runtimeAnimatorController, &Animator::SetController)
         .Property("currentStateName", &Animator::currentStateName)
         .Method("SetTrigger", &Animator::SetTrigger)
+        .Describe("", {"name"})
         .Method("ResetTrigger", &Animator::ResetTrigger)
+        .Describe("", {"name"})
         .Method("IsTriggerSet", &Animator::IsTriggerSet)
+        .Describe("", {"name"})
         .Method("Play", &Animator::Play)
-        .Method("Sample", &Animator::Sample);
+        .Describe("Enters the state from its start; false when there is no such state", {"stateName"})
+        .Method("Sample", &Animator::Sample)
+        .Describe("Takes a transition whose trigger is set, then advances the clock by the seconds",
+                  {"deltaTime"});
 }
 
 // What both skeleton renderers show, from their shared SkeletonPlayer part.
@@ -291,19 +318,26 @@ void RegisterSkeletons(BindingRegistry& registry) {
                     data->name = std::move(name);
                     return data;
                 })
+        .Describe("", {"name"})
         .Field("name", &SkeletonData::name)
         .Method("AddAnimation", &SkeletonData::AddAnimation)
+        .Describe("", {"animationName", "duration"})
         .Method("AddEvent",
                 [](SkeletonData& data, std::string animation, float time, std::string eventName) {
                     data.AddEvent(animation, time, SkeletonEvent{std::move(eventName), 0, 0, {}});
                 })
+        .Describe("Fires the named event when the animation passes the time",
+                  {"animationName", "time", "eventName"})
         .Method("HasAnimation", [](const SkeletonData& data,
                                    std::string name) { return data.FindAnimation(name) != nullptr; })
-        .Method("GetDuration", [](const SkeletonData& data, std::string name) {
-            const SkeletonAnimationClip* clip = data.FindAnimation(name);
-            if (clip == nullptr) throw std::invalid_argument("no animation named " + name);
-            return clip->duration;
-        });
+        .Describe("", {"name"})
+        .Method("GetDuration",
+                [](const SkeletonData& data, std::string name) {
+                    const SkeletonAnimationClip* clip = data.FindAnimation(name);
+                    if (clip == nullptr) throw std::invalid_argument("no animation named " + name);
+                    return clip->duration;
+                })
+        .Describe("The animation's length in seconds; an error when there is none of that name", {"name"});
     registry.Class<TrackEntry>("Engine", "TrackEntry")
         .Field("trackIndex", &TrackEntry::trackIndex)
         .Field("loop", &TrackEntry::loop)
@@ -314,10 +348,16 @@ void RegisterSkeletons(BindingRegistry& registry) {
         .Property("isComplete", &TrackEntry::isComplete);
     registry.Class<AnimationState>("Engine", "AnimationState")
         .Method("SetAnimation", &AnimationState::SetAnimation)
+        .Describe("Replaces what plays on the track and drops what was queued",
+                  {"trackIndex", "animationName", "loop"})
         .Method("AddAnimation", &AnimationState::AddAnimation)
+        .Describe("Queues after the track's last entry; a delay of 0 or less counts from its end",
+                  {"trackIndex", "animationName", "loop", "delay"})
         .Method("GetCurrent", &AnimationState::GetCurrent)
+        .Describe("The entry playing on the track, or nil", {"trackIndex"})
         .Method("ClearTracks", &AnimationState::ClearTracks)
-        .Method("Update", &AnimationState::Update);
+        .Method("Update", &AnimationState::Update)
+        .Describe("Advances the tracks by the seconds", {"deltaTime"});
     AddPlayerMembers(registry.Class<SkeletonAnimation>("Engine", "SkeletonAnimation")
         .AddableByName().Base<Behaviour>())
         .Field("skeletonColor", &SkeletonAnimation::skeletonColor);
@@ -331,6 +371,7 @@ void RegisterText(BindingRegistry& registry) {
                 [](std::string name, std::optional<std::string> characters) {
                     return std::make_shared<FontAsset>(std::move(name), DecodeUtf8(characters.value_or("")));
                 })
+        .Describe("A font that holds these characters (UTF-8) from the start", {"name", "characters"})
         .Field("name", &FontAsset::name)
         .Field("atlasWidth", &FontAsset::atlasWidth)
         .Field("atlasHeight", &FontAsset::atlasHeight)
@@ -342,20 +383,30 @@ void RegisterText(BindingRegistry& registry) {
                     }
                     return true;
                 })
+        .Describe("True when every character of the text is in the font", {"text"})
         .Method("TryAddCharacters",
                 [](FontAsset& font, std::string text) { return font.TryAddCharacters(text); })
-        .Method("ClearFontAssetData", [](FontAsset& font, std::optional<bool> toZero) {
-            font.ClearFontAssetData(toZero.value_or(false));
-        });
+        .Describe("Adds the characters (UTF-8) at run time; false when some could not be added",
+                  {"characters"})
+        .Method("ClearFontAssetData",
+                [](FontAsset& font, std::optional<bool> toZero) {
+                    font.ClearFontAssetData(toZero.value_or(false));
+                })
+        .Describe("Drops the characters added at run time; with setAtlasSizeToZero, the atlas size too",
+                  {"setAtlasSizeToZero"});
     registry.Class<TextSpriteAsset>("Engine", "TextSpriteAsset")
         .Static("New", [](std::string name) { return std::make_shared<TextSpriteAsset>(std::move(name)); })
+        .Describe("", {"name"})
         .Field("name", &TextSpriteAsset::name)
         .Field("sprites", &TextSpriteAsset::sprites);
     registry.Class<FontAssetList>("Engine", "FontAssetList")
         .Property("Count", &FontAssetList::Count)
         .Method("Get", &FontAssetList::Get)
+        .Describe("The font at the index from 0, or nil", {"index"})
         .Method("Add", &FontAssetList::Add)
+        .Describe("", {"font"})
         .Method("Set", &FontAssetList::Set)
+        .Describe("Replaces the font at the index from 0; an error out of range", {"index", "font"})
         .Method("Clear", &FontAssetList::Clear);
     registry.Class<TextLabel::LinkInfo>("Engine", "TextLinkInfo")
         .Field("id", &TextLabel::LinkInfo::id)
@@ -372,24 +423,32 @@ void RegisterText(BindingRegistry& registry) {
         .Field("richText", &TextLabel::richText)
         .Property("links", &TextLabel::links)
         .Method("FindIntersectingLink", &TextLabel::FindIntersectingLink)
+        .Describe("The index of the link under the screen point, or -1", {"screenPoint"})
         .Method("FindIntersectingCharacter", &TextLabel::FindIntersectingCharacter)
-        .Method("CharacterCenter", [](const TextLabel& label, int index) {
-            const auto& characters = label.characters();
-            if (index < 0 || static_cast<std::size_t>(index) >= characters.size()) {
-                throw std::out_of_range("no character at " + std::to_string(index));
-            }
-            const Rect box = characters[static_cast<std::size_t>(index)].box;
-            const Vector3 world =
-                label.transform().TransformPoint({box.x + box.width / 2, box.y + box.height / 2, 0});
-            return Vector2{world.x, world.y};
-        });
+        .Describe("The index of the character under the screen point, or -1", {"screenPoint"})
+        .Method("CharacterCenter",
+                [](const TextLabel& label, int index) {
+                    const auto& characters = label.characters();
+                    if (index < 0 || static_cast<std::size_t>(index) >= characters.size()) {
+                        throw std::out_of_range("no character at " + std::to_string(index));
+                    }
+                    const Rect box = characters[static_cast<std::size_t>(index)].box;
+                    const Vector3 world =
+                        label.transform().TransformPoint({box.x + box.width / 2, box.y + box.height / 2, 0});
+                    return Vector2{world.x, world.y};
+                })
+        .Describe("The world centre of the character; an error for an index out of range", {"index"});
     registry.Class<RegexLinkLabel>("Engine", "RegexLinkLabel")
         .AddableByName()
         .Base<TextLabel>()
         .Property("regionCount", &RegexLinkLabel::regionCount)
         .Method("AddRegexLink", &RegexLinkLabel::AddRegexLink)
+        .Describe("Colours the pattern's matches and calls onClick with the one clicked; a bad pattern errs",
+                  {"pattern", "color", "onClick"})
         .Method("Matches", &RegexLinkLabel::Matches)
-        .Method("ClickAt", &RegexLinkLabel::ClickAt);
+        .Describe("The matched texts of a region, in text order", {"region"})
+        .Method("ClickAt", &RegexLinkLabel::ClickAt)
+        .Describe("Calls back the match under the screen point; false when there is none", {"screenPoint"});
     registry.Class<TextSettings>("Engine", "TextSettings")
         .StaticProperty("defaultFontAsset", &TextSettings::defaultFontAsset,
                         &TextSettings::SetDefaultFontAsset)

@@ -26,8 +26,8 @@ void RegisterAssetKinds(BindingRegistry& registry) {
     registry.Class<engine::SpriteAtlas>("Engine", "SpriteAtlas")
         .Property("name", &engine::SpriteAtlas::name)
         .Property("spriteCount", &engine::SpriteAtlas::spriteCount)
-        .Method("GetSprite",
-                &engine::SpriteAtlas::GetSprite);
+        .Method("GetSprite", &engine::SpriteAtlas::GetSprite)
+        .Describe("", {"name"});
     registry.Class<engine::Shader>("Engine", "Shader")
         .Property("name", &engine::Shader::name)
         .Property("source", &engine::Shader::source);
@@ -44,7 +44,8 @@ void RegisterAssetKinds(BindingRegistry& registry) {
         .Property("name", &engine::AssetArchive::name)
         .Property("isUnloaded", &engine::AssetArchive::isUnloaded)
         .Method("GetAllAssetNames", &engine::AssetArchive::GetAllAssetNames)
-        .Method("Contains", &engine::AssetArchive::Contains);
+        .Method("Contains", &engine::AssetArchive::Contains)
+        .Describe("True when the name finds an asset of any kind", {"name"});
 }
 
 }  // namespace
@@ -61,13 +62,17 @@ void RegisterTemplateExports(BindingRegistry& registry) {
                 [](std::shared_ptr<engine::SceneObjectTemplate> objectTemplate, engine::GameObject* parent) {
                     if (!objectTemplate) throw std::invalid_argument("Instantiate needs a template");
                     return Instantiate(*objectTemplate, parent);
-                });
+                })
+        .Describe("A new object built from the template, under parent (nil: at the root)",
+                  {"objectTemplate", "parent"});
     registry.Class<engine::Resources>("Engine", "Resources")
         .Static(
             "LoadSceneObject",
             [](std::string_view name) { return engine::Resources::Load<engine::SceneObjectTemplate>(name); })
+        .Describe("The built-in scene object template of that name, or nil", {"name"})
         .Static("LoadTextAsset",
-                [](std::string_view name) { return engine::Resources::Load<engine::TextAsset>(name); });
+                [](std::string_view name) { return engine::Resources::Load<engine::TextAsset>(name); })
+        .Describe("The built-in text resource of that name, or nil", {"name"});
 }
 
 }  // namespace zef::lua
