@@ -34,61 +34,113 @@ char32_t MaskCharacter(const std::string& mask) {
 }
 
 void RegisterGroups(lua::ClassBuilder<GuiLayout>& layout) {
-    layout.Static("BeginArea", [](Rect rect, std::optional<std::string> title) { GuiLayout::BeginArea(rect, title.value_or("")); })
+    layout
+        .Static("BeginArea",
+                [](Rect rect, std::optional<std::string> title) {
+                    GuiLayout::BeginArea(rect, title.value_or(""));
+                })
+        .Describe("", {"screenRect", "title"})
         .Static("EndArea", &GuiLayout::EndArea)
-        .Static("BeginHorizontal", [](Options options) { GuiLayout::BeginHorizontal(Take(std::move(options))); })
+        .Static("BeginHorizontal",
+                [](Options options) { GuiLayout::BeginHorizontal(Take(std::move(options))); })
+        .Describe("", {"options"})
         .Static("EndHorizontal", &GuiLayout::EndHorizontal)
         .Static("BeginVertical", [](Options options) { GuiLayout::BeginVertical(Take(std::move(options))); })
+        .Describe("", {"options"})
         .Static("EndVertical", &GuiLayout::EndVertical)
         .Static("BeginScrollView",
-                [](Vector2 position, Options options) { return GuiLayout::BeginScrollView(position, Take(std::move(options))); })
+                [](Vector2 position, Options options) {
+                    return GuiLayout::BeginScrollView(position, Take(std::move(options)));
+                })
+        .Describe("Begins a scroll view; gives the new scroll position", {"scrollPosition", "options"})
         .Static("EndScrollView", &GuiLayout::EndScrollView)
-        .Static("Window", [](int id, Rect rect, std::function<void(int)> draw, std::string title, Options options) {
-            if (!draw) throw std::invalid_argument("func must not be nil");
-            return GuiLayout::Window(id, rect, draw, title, Take(std::move(options)));
-        });
+        .Static("Window",
+                [](int id, Rect rect, std::function<void(int)> draw, std::string title, Options options) {
+                    if (!draw) throw std::invalid_argument("func must not be nil");
+                    return GuiLayout::Window(id, rect, draw, title, Take(std::move(options)));
+                })
+        .Describe("A window drawn by func(id); gives its rectangle",
+                  {"id", "screenRect", "func", "title", "options"});
 }
 
 void RegisterControls(lua::ClassBuilder<GuiLayout>& layout) {
-    layout.Static("Box", [](std::string text, Options options) { GuiLayout::Box(text, Take(std::move(options))); })
-        .Static("Label", [](std::string text, Options options) { GuiLayout::Label(text, Take(std::move(options))); })
-        .Static("Button", [](std::string text, Options options) { return GuiLayout::Button(text, Take(std::move(options))); })
+    layout
+        .Static("Box",
+                [](std::string text, Options options) { GuiLayout::Box(text, Take(std::move(options))); })
+        .Describe("", {"text", "options"})
+        .Static("Label",
+                [](std::string text, Options options) { GuiLayout::Label(text, Take(std::move(options))); })
+        .Describe("", {"text", "options"})
+        .Static("Button", [](std::string text,
+                             Options options) { return GuiLayout::Button(text, Take(std::move(options))); })
+        .Describe("True when it was clicked", {"text", "options"})
         .Static("RepeatButton",
-                [](std::string text, Options options) { return GuiLayout::RepeatButton(text, Take(std::move(options))); })
+                [](std::string text, Options options) {
+                    return GuiLayout::RepeatButton(text, Take(std::move(options)));
+                })
+        .Describe("True while it is held down", {"text", "options"})
         .Static("Toggle",
-                [](bool value, std::string text, Options options) { return GuiLayout::Toggle(value, text, Take(std::move(options))); })
-        .Static("TextField", [](std::string text, Options options) { return GuiLayout::TextField(text, Take(std::move(options))); })
-        .Static("TextArea", [](std::string text, Options options) { return GuiLayout::TextArea(text, Take(std::move(options))); })
+                [](bool value, std::string text, Options options) {
+                    return GuiLayout::Toggle(value, text, Take(std::move(options)));
+                })
+        .Describe("Gives the new value", {"value", "text", "options"})
+        .Static("TextField",
+                [](std::string text, Options options) {
+                    return GuiLayout::TextField(text, Take(std::move(options)));
+                })
+        .Describe("Gives the edited text", {"text", "options"})
+        .Static("TextArea",
+                [](std::string text, Options options) {
+                    return GuiLayout::TextArea(text, Take(std::move(options)));
+                })
+        .Describe("Gives the edited text", {"text", "options"})
         .Static("PasswordField",
                 [](std::string password, std::string maskChar, Options options) {
                     return GuiLayout::PasswordField(password, MaskCharacter(maskChar), Take(std::move(options)));
                 })
+        .Describe("Shows each character as the first character of maskChar; gives the edited text",
+                  {"password", "maskChar", "options"})
         .Static("SelectionGrid",
                 [](int selected, Texts texts, int xCount, Options options) {
                     return GuiLayout::SelectionGrid(selected, texts, xCount, Take(std::move(options)));
                 })
-        .Static("Toolbar", [](int selected, Texts texts, Options options) {
-            return GuiLayout::Toolbar(selected, texts, Take(std::move(options)));
-        });
+        .Describe("A grid of xCount columns; gives the selected index",
+                  {"selected", "texts", "xCount", "options"})
+        .Static("Toolbar",
+                [](int selected, Texts texts, Options options) {
+                    return GuiLayout::Toolbar(selected, texts, Take(std::move(options)));
+                })
+        .Describe("Gives the selected index", {"selected", "texts", "options"});
 }
 
 void RegisterSpacing(lua::ClassBuilder<GuiLayout>& layout) {
     layout.Static("Space", &GuiLayout::Space)
+        .Describe("", {"pixels"})
         .Static("FlexibleSpace", &GuiLayout::FlexibleSpace)
         .Static("Width", &GuiLayout::Width)
+        .Describe("", {"pixels"})
         .Static("Height", &GuiLayout::Height)
+        .Describe("", {"pixels"})
         .Static("MinWidth", &GuiLayout::MinWidth)
+        .Describe("", {"pixels"})
         .Static("MaxWidth", &GuiLayout::MaxWidth)
+        .Describe("", {"pixels"})
         .Static("MinHeight", &GuiLayout::MinHeight)
+        .Describe("", {"pixels"})
         .Static("MaxHeight", &GuiLayout::MaxHeight)
+        .Describe("", {"pixels"})
         .Static("ExpandWidth", &GuiLayout::ExpandWidth)
-        .Static("ExpandHeight", &GuiLayout::ExpandHeight);
+        .Describe("", {"expand"})
+        .Static("ExpandHeight", &GuiLayout::ExpandHeight)
+        .Describe("", {"expand"});
 }
 
 }  // namespace
 
 void RegisterDebugExports(lua::BindingRegistry& registry) {
-    registry.Class<engine::Gui>("Zef", "DebugGui").Static("DragWindow", &engine::Gui::DragWindow);
+    registry.Class<engine::Gui>("Zef", "DebugGui")
+        .Static("DragWindow", &engine::Gui::DragWindow)
+        .Describe("Lets the current window be dragged by the part of it within the rectangle", {"rect"});
     auto layout = registry.Class<GuiLayout>("Zef", "DebugGuiLayout");
     RegisterGroups(layout);
     RegisterControls(layout);

@@ -26,14 +26,10 @@ void RefField(lua::ClassBuilder<C>& builder, std::string name, SceneRef<T> C::*m
         [member](C& self, T* value) { self.*member = value; });
 }
 
-template <typename C>
-void RopeMethods(lua::ClassBuilder<C>& builder) {
-    builder.Method("init", &C::init).Method("setSortingLayerAndOrder", &C::setSortingLayerAndOrder);
-}
-
 void RegisterRopes(lua::BindingRegistry& registry) {
     registry.Class<RopeSegment>("", "RopeSegment")
         .Static("New", [](engine::Vector2 position) { return RopeSegment(position); })
+        .Describe("A point at rest at position", {"position"})
         .Field("posNow", &RopeSegment::posNow)
         .Field("posOld", &RopeSegment::posOld);
     auto rope = registry.Class<RopeComponent>("", "RopeComponent").Base<engine::Behaviour>();
@@ -55,23 +51,41 @@ void RegisterRopes(lua::BindingRegistry& registry) {
         .Field("lastEndPos", &RopeComponent::lastEndPos)
         .Field("isInit", &RopeComponent::isInit)
         .Method("setRopeLen", &RopeComponent::setRopeLen)
+        .Describe("Sets ropeLen, and ropeSegLen to len / segmentLength", {"len"})
         .Method("setSegCount", &RopeComponent::setSegCount)
+        .Describe("Sets segmentLength and ropeSegLen; the points are rebuilt only by updateRopePos",
+                  {"count"})
         .Method("setDamping", &RopeComponent::setDamping)
-        .Method("setBridgeTransform", &RopeComponent::setBridgeTransform);
+        .Describe("The number of constraint passes per physics step", {"damping"})
+        .Method("setBridgeTransform", &RopeComponent::setBridgeTransform)
+        .Describe("Replaces both anchors", {"startTrans", "endTrans"});
 
     auto bridge = registry.Class<RopeBridge>("", "RopeBridge")
         .AddableByName().Base<RopeComponent>();
-    RopeMethods(bridge);
+    bridge.Method("init", &RopeBridge::init)
+        .Describe("Hangs the rope between the two anchors and starts it", {"startTrans", "endTrans"})
+        .Method("setSortingLayerAndOrder", &RopeBridge::setSortingLayerAndOrder)
+        .Describe("Puts the rope's object in a sorting group of that layer and order",
+                  {"sortingLayer", "sortingOrder"});
     RefField(bridge, "leftSprite", &RopeBridge::leftSprite);
     RefField(bridge, "rightSprite", &RopeBridge::rightSprite);
     bridge.Field("redSprite", &RopeBridge::redSprite)
         .Field("greenSprite", &RopeBridge::greenSprite)
         .Method("updateRopePos", &RopeBridge::updateRopePos)
-        .Static("AddSortingGroup", &RopeBridge::AddSortingGroup);
+        .Describe("Lays the points out afresh from the start anchor to the end anchor, at rest")
+        .Static("AddSortingGroup", &RopeBridge::AddSortingGroup)
+        .Describe(
+            "The target's sorting group, added when missing, enabled with that layer and order; nil "
+            "without a target",
+            {"target", "layerName", "sortingOrder"});
 
     auto vine = registry.Class<TengManLogic>("", "TengManLogic")
         .AddableByName().Base<RopeComponent>();
-    RopeMethods(vine);
+    vine.Method("init", &TengManLogic::init)
+        .Describe("Starts the vine growing from one anchor to the other", {"startTrans", "endTrans"})
+        .Method("setSortingLayerAndOrder", &TengManLogic::setSortingLayerAndOrder)
+        .Describe("Sets the sorting layer and order of the vine's renderer",
+                  {"sortingLayer", "sortingOrder"});
     vine.Field("initStartPos", &TengManLogic::initStartPos)
         .Field("initEndPos", &TengManLogic::initEndPos)
         .Field("bezierPoints", &TengManLogic::bezierPoints)
@@ -83,16 +97,26 @@ void RegisterRopes(lua::BindingRegistry& registry) {
         .Field("fadeDelay", &TengManLogic::fadeDelay)
         .Field("fadeDelayCount", &TengManLogic::fadeDelayCount)
         .Field("isStartDelay", &TengManLogic::isStartDelay)
-        .Method("updateEndPos", &TengManLogic::updateEndPos);
+        .Method("updateEndPos", &TengManLogic::updateEndPos)
+        .Describe("Moves the end marker on to the next curve point and adds it; dt is not used", {"dt"});
 }
 
 void RegisterBezier(lua::BindingRegistry& registry) {
     registry.Class<BezierLineTool>("Zef", "BezierLineTool")
         .Static("CalculateJ", &BezierLineTool::CalculateJ)
+        .Describe("v! in 32-bit integers (1 for v <= 0)", {"v"})
         .Static("CalculateP", &BezierLineTool::CalculateP)
+        .Describe("The point at tt of the degree-n curve over the points, with nj = n!",
+                  {"n", "nj", "tt", "points"})
         .Static("GetDrawBezirPoints", &BezierLineTool::GetDrawBezirPoints)
+        .Describe(
+            "section + 2 points along the curve, the last control point twice; nil for fewer than 2 points",
+            {"points", "section"})
         .Static("GetDistance", &BezierLineTool::GetDistance)
-        .Static("GetCorssControl", &BezierLineTool::GetCorssControl);
+        .Describe("The length of the polyline through the points", {"points"})
+        .Static("GetCorssControl", &BezierLineTool::GetCorssControl)
+        .Describe("A control point that bows the segment a-b by t, across it in the x-y plane",
+                  {"a", "b", "t"});
     auto curve = registry.Class<BezierAnimation>("", "BezierAnimation")
         .AddableByName().Base<engine::Behaviour>();
     RefField(curve, "beginPoint", &BezierAnimation::beginPoint);
@@ -102,7 +126,12 @@ void RegisterBezier(lua::BindingRegistry& registry) {
     curve.Field("timeCurve", &BezierAnimation::timeCurve)
         .Field("Time", &BezierAnimation::Time)
         .Method("GetBezier", &BezierAnimation::GetBezier)
-        .Method("GetBeziers", &BezierAnimation::GetBeziers);
+        .Describe("The point of the cubic curve at t", {"t"})
+        .Method("GetBeziers", &BezierAnimation::GetBeziers)
+        .Describe(
+            "count points along the curve, from the start object to the end object; 2 or less gives "
+            "just those two",
+            {"count"});
     auto demo = registry.Class<BezierAnimationDemo>("", "BezierAnimationDemo")
         .AddableByName().Base<engine::Behaviour>();
     RefField(demo, "bezierAnimation", &BezierAnimationDemo::bezierAnimation);

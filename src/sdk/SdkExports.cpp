@@ -65,7 +65,10 @@ void RegisterNativeManager(lua::BindingRegistry& registry) {
         .Method("GetTouristID", &N::GetTouristID)
         .Method("GetPraiseUrl", &N::GetPraiseUrl)
         .Method("SendMail", &N::SendMail)
+        .Describe("Opens a mail to address on Android; the three alert texts are not passed on",
+                  {"address", "title", "message", "alertTitle", "alertMessage", "alertBtnTitle"})
         .Method("OpenURL", &N::OpenURL)
+        .Describe("Opens the address with the system's handler", {"url"})
         .Method("GetSystemLanguage", &N::GetSystemLanguage)
         .Method("GetAppInstallTime", &N::GetAppInstallTime)
         .Method("GetAppChannel", &N::GetAppChannel)
@@ -74,7 +77,9 @@ void RegisterNativeManager(lua::BindingRegistry& registry) {
         .Method("GetNetworkCountryIso", &N::GetNetworkCountryIso)
         .Method("ShowFirebaseADPN", &N::ShowFirebaseADPN)
         .Method("SetShareStatus", &N::SetShareStatus)
+        .Describe("Does nothing on any platform", {"state"})
         .Method("CopyClipboardByText", &N::CopyClipboardByText)
+        .Describe("Puts the text on the system clipboard", {"text"})
         .Method("StartRecording", &N::StartRecording)
         .Method("StopRecording", &N::StopRecording)
         .Method("PauseRecording", &N::PauseRecording)
@@ -99,16 +104,24 @@ void RegisterNativeManager(lua::BindingRegistry& registry) {
                         manager.Vibrate(static_cast<float>(duration));
                     }
                 })
+        .Describe("Vibrates on Android for a whole-number duration; any other number does nothing",
+                  {"duration"})
         .Method("JoinQQGroup", &N::JoinQQGroup)
+        .Describe("", {"groupKey"})
         .Method("GetNetWorkStatus", &N::GetNetWorkStatus)
         .Method("IsNetAvailable", &N::IsNetAvailable)
         .Method("ReportCrash", &N::ReportCrash)
+        .Describe("Sends a crash report with that text", {"err"})
         .Method("setCrashUserId", &N::setCrashUserId)
+        .Describe("The user id of later crash reports", {"userId"})
         .Method("setCrashString", &N::setCrashString)
+        .Describe("Sets a text key of later crash reports", {"key", "value"})
         .Method("setCrashBool", &N::setCrashBool)
+        .Describe("Sets a boolean key of later crash reports", {"key", "value"})
         .Method("testCrash", &N::testCrash)
         .Method("isUpLevel21", &N::isUpLevel21)
         .Method("isUpVersionCode", &N::isUpVersionCode)
+        .Describe("", {"version"})
         .Method("naiteReView", &N::naiteReView)
         .Method("openIDFAView", &N::openIDFAView)
         .Method("openIDFASetView", &N::openIDFASetView)
@@ -117,6 +130,7 @@ void RegisterNativeManager(lua::BindingRegistry& registry) {
         .Method("getPhoneFreeSize", &N::getPhoneFreeSize)
         .Method("GetSafeArea", &N::GetSafeArea)
         .Method("openHelpshiftView", &N::openHelpshiftView)
+        .Describe("Opens the help centre", {"enableContactUs"})
         .Method("OnGameStart", &N::OnGameStart)
         .Method("GetBuildSdkInt", &N::GetBuildSdkInt)
         .Method("GetTotalMemorySize", &N::GetTotalMemorySize)
@@ -129,27 +143,48 @@ void RegisterAnalyticManager(lua::BindingRegistry& registry) {
     using A = AnalyticManager;
     registry.Class<A>(kNamespace, "AnalyticManager")
         .Method("SetAccount", &A::SetAccount)
+        .Describe("", {"userId"})
         .Method("OnEvent", &A::OnEvent)
+        .Describe("data: a JSON text, passed on unread", {"eventName", "data"})
         .Method("SetUserProperty", &A::SetUserProperty)
+        .Describe("json: user properties as a JSON text", {"json"})
         .Method("SetUserProperties", &A::SetUserProperties)
+        .Describe("data: user properties as a JSON text", {"data"})
         .Method("SetUserOnce", &A::SetUserOnce)
+        .Describe("A user property that keeps its first value", {"key", "value"})
         .Method("UserAdd", &A::UserAdd)
+        .Describe("Adds value to a numeric user property", {"key", "value"})
         .Method("EndTimedEvent", &A::EndTimedEvent)
+        .Describe("Does nothing on any platform", {"eventName"})
         .Method("SetLaunchData", &A::SetLaunchData)
+        .Describe("Does nothing on any platform", {"data"})
         .Method("SetNewUser", &A::SetNewUser)
+        .Describe("Does nothing on any platform: GetNewUser stays false", {"isNewUser"})
         .Method("GetNewUser", &A::GetNewUser)
         .Method("SendFirebaseEvent", &A::SendFirebaseEvent)
+        .Describe("", {"eventName", "data"})
         .Method("SetFirebaseUserProperty", &A::SetFirebaseUserProperty)
+        .Describe("", {"key", "value"})
         .Method("SendAppsFlyerEvent", &A::SendAppsFlyerEvent)
+        .Describe("", {"eventName", "data"})
         .Method("SendFacebookEvent", &A::SendFacebookEvent)
+        .Describe("", {"eventName", "data"})
         .Method("SetOnceProperties", &A::SetOnceProperties)
+        .Describe("json: user properties that keep their first values, as a JSON text", {"json"})
         .Method("SendAdSenseShow", &A::SendAdSenseShow)
+        .Describe("An ad offer was shown in that place of the game", {"sceneName"})
         .Method("SendAdSenseButtonShow", &A::SendAdSenseButtonShow)
+        .Describe("The offer's button was shown", {"sceneName", "buttonName"})
         .Method("SendAdSenseButtonClick", &A::SendAdSenseButtonClick)
+        .Describe("The offer's button was clicked", {"sceneName", "buttonName"})
         .Method("SendAdSenseShowAd", &A::SendAdSenseShowAd)
+        .Describe("The offered ad was shown", {"sceneName", "buttonName"})
         .Method("SendAdSenseRewarded", &A::SendAdSenseRewarded)
+        .Describe("The offered ad's reward was given", {"sceneName", "buttonName"})
         .Method("LevelCompleted", &A::LevelCompleted)
-        .Method("CustomEvent", &A::CustomEvent);
+        .Describe("", {"levelType"})
+        .Method("CustomEvent", &A::CustomEvent)
+        .Describe("A failure on the native side is logged as an error, not raised", {"key", "num"});
     registry.Class<AnalyticManager_Android>(kNamespace, "AnalyticManager_Android").Base<A>();
     registry.Class<AnalyticManager_iOS>(kNamespace, "AnalyticManager_iOS").Base<A>();
 }
@@ -166,24 +201,34 @@ void RegisterADManager(lua::BindingRegistry& registry) {
         .StaticProperty("ADPOS_TADPOS_NONEOP", [] { return std::string(A::ADPOS_TADPOS_NONEOP); })
         .Method("Start", &A::Start)
         .Method("SetBannerId", &A::SetBannerId)
+        .Describe("Does nothing on any platform", {"bannerId"})
         .Method("SetVideoId", &A::SetVideoId)
+        .Describe("Does nothing on any platform", {"videoId"})
         .Method("SetAdControlData", &A::SetAdControlData)
+        .Describe("Does nothing on any platform", {"data"})
         .Method("GetConfigConstant", &A::GetConfigConstant)
         .Method("IsRewardVideoReady", &A::IsRewardVideoReady)
         .Method("ShowRewardVideo", &A::ShowRewardVideo)
+        .Describe("fromScene names the part of the game that asks for the ad", {"fromScene"})
         .Method("IsInterstitialReady", &A::IsInterstitialReady)
         .Method("ShowInterstitial", &A::ShowInterstitial)
+        .Describe("fromScene names the part of the game that asks for the ad", {"fromScene"})
         .Method("ShowOpenAD", &A::ShowOpenAD)
+        .Describe("fromScene names the part of the game that asks for the ad", {"fromScene"})
         .Method("UseCNServer", &A::UseCNServer)
         .Method("IsBannerReady", &A::IsBannerReady)
         .Method("ShowBannerAD", &A::ShowBannerAD)
+        .Describe("posType: one of the ADPOS_ placements", {"posType"})
         .Method("HideBannerAD", &A::HideBannerAD)
         .Method("HideAllAds", &A::HideAllAds)
         .Method("ShowInGameAD", &A::ShowInGameAD)
+        .Describe("config is passed on to the native side unchanged", {"config"})
         .Method("HideInGameAD", &A::HideInGameAD)
         .Method("IsInGameADReady", &A::IsInGameADReady)
         .Method("ShareGame", &A::ShareGame)
+        .Describe("Does nothing on any platform", {"config"})
         .Method("SetPersonalizedAds", &A::SetPersonalizedAds)
+        .Describe("", {"open"})
         .Method("IsShowForm", &A::IsShowForm)
         .Method("ShowForm", &A::ShowForm)
         .Method("ResetForm", &A::ResetForm);
@@ -202,16 +247,27 @@ void RegisterNoticeManager(lua::BindingRegistry& registry) {
         .Field("repeatInterval", &Param::repeatInterval);
     registry.Class<N>(kNamespace, "NoticeManager")
         .Method("SubscribeToTopic", &N::SubscribeToTopic)
+        .Describe("", {"tag", "topic"})
         .Method("UnsubscribeFromTopic", &N::UnsubscribeFromTopic)
+        .Describe("", {"tag"})
         .Method("SetPushState", &N::SetPushState)
+        .Describe("Switches push messages on or off", {"isOpen"})
         .Method("GetPushState", &N::GetPushState)
         .Method("GetPushOpenValue", &N::GetPushOpenValue)
         .Method("PushCallBack", &N::PushCallBack)
+        .Describe("Does nothing on any platform", {"resultJson"})
         .Method("InitNotifiction", &N::InitNotifiction)
         .Method("EveryDayLocalNotification", &N::EveryDayLocalNotification)
+        .Describe("Does nothing on any platform", {"message", "tag", "fireTime", "repeatInterval"})
         .Method("CancelEveryDayLocalNotification", &N::CancelEveryDayLocalNotification)
+        .Describe("Does nothing on any platform", {"tag"})
         .Method("RegisterNotification", &N::RegisterNotification)
-        .Method("CancelNotification", &N::CancelNotification);
+        .Describe(
+            "Schedules the notice named tag, fireTimeSinceNow from now; message and repeatInterval are not "
+            "passed on",
+            {"tag", "message", "fireTimeSinceNow", "repeatInterval"})
+        .Method("CancelNotification", &N::CancelNotification)
+        .Describe("Withdraws the notice registered under tag", {"tag"});
     registry.Class<NoticeManager_Android>(kNamespace, "NoticeManager_Android").Base<N>();
     registry.Class<NoticeManager_iOS>(kNamespace, "NoticeManager_iOS").Base<N>();
 }
@@ -237,16 +293,19 @@ void RegisterBridge(lua::BindingRegistry& registry) {
             "isInitSDKMessenger", [] { return SDKBridge::isInitSDKMessenger; },
             [](bool made) { SDKBridge::isInitSDKMessenger = made; })
         .Static("CreateSDKMessenger", &SDKBridge::CreateSDKMessenger)
+        .Describe("Makes, once, the object \"SDKMessenger\" that receives native messages")
         .Field("nativeManager", &SDKBridge::nativeManager)
         .Field("adManager", &SDKBridge::adManager)
         .Field("analyticManager", &SDKBridge::analyticManager)
         .Field("noticeManager", &SDKBridge::noticeManager)
         .Field("shareManager", &SDKBridge::shareManager)
         .Field("thridAccountManager", &SDKBridge::thridAccountManager)
-        .Method("InitSDK", &SDKBridge::InitSDK);
+        .Method("InitSDK", &SDKBridge::InitSDK)
+        .Describe("Makes the managers for this platform, replacing any made before");
     registry.Class<Messenger>(kNamespace, "SDKMessengerLogic")
         .Base<engine::Component>()
-        .Method("CallLuaMsg", &Messenger::CallLuaMsg);
+        .Method("CallLuaMsg", &Messenger::CallLuaMsg)
+        .Describe("Runs msg as a Lua chunk in the global environment", {"msg"});
 }
 
 void RegisterCrashReporter(lua::BindingRegistry& registry) {
@@ -255,7 +314,10 @@ void RegisterCrashReporter(lua::BindingRegistry& registry) {
         .Static("GetInstance", &CrashReporter::GetInstance)
         .Method("InitCrashReport", &CrashReporter::InitCrashReport)
         .Method("SetResVersion", &CrashReporter::SetResVersion)
-        .Method("HandleMessage", &CrashReporter::HandleMessage);
+        .Describe("Tags later crash reports with the loaded resource version")
+        .Method("HandleMessage", &CrashReporter::HandleMessage)
+        .Describe("Reports errors, exceptions and tween-error warnings as crashes, without the stack",
+                  {"logString", "logStackTrace", "type"});
 }
 
 }  // namespace

@@ -121,6 +121,7 @@ void RegisterValueTypes(lua::BindingRegistry& registry) {
                 [](float x, float y, float z, float w) {
                     return Vector4{x, y, z, w};
                 })
+        .Describe("", {"x", "y", "z", "w"})
         .Field("x", &Vector4::x)
         .Field("y", &Vector4::y)
         .Field("z", &Vector4::z)
@@ -130,6 +131,7 @@ void RegisterValueTypes(lua::BindingRegistry& registry) {
                 [](float r, float g, float b, float a) {
                     return Color{r, g, b, a};
                 })
+        .Describe("", {"r", "g", "b", "a"})
         .StaticProperty("white", &Color::White)
         .Field("r", &Color::r)
         .Field("g", &Color::g)
@@ -138,25 +140,44 @@ void RegisterValueTypes(lua::BindingRegistry& registry) {
 }
 
 void RegisterDataConverter(lua::BindingRegistry& registry) {
+    constexpr const char* kStoredForm = "The stored form of the value: base64 of its bytes";
     registry.Class<DataConverter>("", "DataConverter")
         .Static("GetStringBoolean", [](bool value) { return DataConverter::GetString(value); })
+        .Describe(kStoredForm, {"value"})
         .Static("GetStringInt32", [](int value) { return DataConverter::GetString(value); })
+        .Describe(kStoredForm, {"value"})
         .Static("GetStringSingle", [](float value) { return DataConverter::GetString(value); })
+        .Describe(kStoredForm, {"value"})
         .Static("GetStringString", [](std::string_view value) { return DataConverter::GetString(value); })
+        .Describe(kStoredForm, {"value"})
         .Static("GetStringColor", [](Color value) { return DataConverter::GetString(value); })
+        .Describe(kStoredForm, {"value"})
         .Static("GetStringVector2", [](Vector2 value) { return DataConverter::GetString(value); })
+        .Describe(kStoredForm, {"value"})
         .Static("GetStringVector3", [](Vector3 value) { return DataConverter::GetString(value); })
+        .Describe(kStoredForm, {"value"})
         .Static("GetStringVector4", [](Vector4 value) { return DataConverter::GetString(value); })
+        .Describe(kStoredForm, {"value"})
         .Static("GetStringRect", [](engine::Rect value) { return DataConverter::GetString(value); })
+        .Describe(kStoredForm, {"value"})
         .Static("ToBoolean", &DataConverter::ToBoolean)
+        .Describe("Reads a stored form back; the empty text reads as false", {"text"})
         .Static("ToInt32", &DataConverter::ToInt32)
+        .Describe("Reads a stored form back; the empty text reads as 0", {"text"})
         .Static("ToSingle", &DataConverter::ToSingle)
+        .Describe("Reads a stored form back; the empty text reads as 0", {"text"})
         .Static("ToString", &DataConverter::ToString)
+        .Describe("Reads a stored form back", {"text"})
         .Static("ToColor", &DataConverter::ToColor)
+        .Describe("Reads a stored form back; the empty text reads as white", {"text"})
         .Static("ToVector2", &DataConverter::ToVector2)
+        .Describe("Reads a stored form back; the empty text reads as zero", {"text"})
         .Static("ToVector3", &DataConverter::ToVector3)
+        .Describe("Reads a stored form back; the empty text reads as zero", {"text"})
         .Static("ToVector4", &DataConverter::ToVector4)
-        .Static("ToRect", &DataConverter::ToRect);
+        .Describe("Reads a stored form back; the empty text reads as zero", {"text"})
+        .Static("ToRect", &DataConverter::ToRect)
+        .Describe("Reads a stored form back; the empty text reads as the zero rectangle", {"text"});
 }
 
 void RegisterBindingObjects(lua::BindingRegistry& registry) {
@@ -175,21 +196,23 @@ void RegisterBindingObjects(lua::BindingRegistry& registry) {
     registry.Class<BindingObject>("", "BindingObject")
         .Static("New",
                 [](std::string name, BindingObjectType type) { return BindingObject(std::move(name), type); })
+        .Describe("", {"name", "type"})
         .Property("Name", &BindingObject::Name, &BindingObject::SetName)
         .Property("BindingObjectType", &BindingObject::GetBindingObjectType)
         .Method("GetValue",
                 [](const BindingObject& self, lua_State* L) { return ToLuaValue(L, self.GetValue()); })
         .Describe("The value, as the Lua value of its BindingObjectType")
-        .Method("SetValue", [](BindingObject& self, lua_State* L) {
-            self.SetValue(ReadValue(L, 2, self.GetBindingObjectType()));
-        })
+        .Method("SetValue", [](BindingObject& self,
+                               lua_State* L) { self.SetValue(ReadValue(L, 2, self.GetBindingObjectType())); })
         .Describe("Sets the value; it must fit the BindingObjectType", {"value"});
     registry.Class<BindingObjectArray>("", "BindingObjectArray")
         .Property("Count", &BindingObjectArray::Count)
         .Method("Item", [](const BindingObjectArray& self, std::size_t index) { return self[index]; })
-        .Method("Get", [](const BindingObjectArray& self, lua_State* L, std::string_view name) {
-            return ToLuaValue(L, self.Get(name).value_or(std::monostate{}));
-        })
+        .Describe("The entry at index, counted from 0; an index past the end is an error", {"index"})
+        .Method("Get",
+                [](const BindingObjectArray& self, lua_State* L, std::string_view name) {
+                    return ToLuaValue(L, self.Get(name).value_or(std::monostate{}));
+                })
         .Describe("The value of the entry with that name, nil when there is none", {"name"});
 }
 

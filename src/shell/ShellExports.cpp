@@ -18,8 +18,10 @@ void RegisterLuaRuntime(lua::BindingRegistry& registry) {
                 [](lua::LuaRuntime& runtime, std::string text, std::optional<std::string> chunkName) {
                     runtime.DoString(text, chunkName.value_or("chunk"));
                 })
+        .Describe("Runs the text as a Lua chunk, named \"chunk\" by default", {"text", "chunkName"})
         .Method("CollectGarbage", &lua::LuaRuntime::CollectGarbage)
-        .Property("MemoryUsed", [](const lua::LuaRuntime& runtime) { return static_cast<double>(runtime.MemoryUsed()); });
+        .Property("MemoryUsed",
+                  [](const lua::LuaRuntime& runtime) { return static_cast<double>(runtime.MemoryUsed()); });
 }
 
 void RegisterLuaManager(lua::BindingRegistry& registry) {
@@ -35,8 +37,12 @@ void RegisterLuaManager(lua::BindingRegistry& registry) {
             [](std::string key) { LuaManager::PUBLIC_KEY = std::move(key); })
         .Property("LuaRuntime", &LuaManager::LuaRuntime)
         .Static("RestartGame", &LuaManager::RestartGame)
-        .Static("ReallyRestartGame", &LuaManager::ReallyRestartGame);
-    registry.Class<App>("", "App").Static("Restart", &App::Restart);
+        .Describe("Asks for a soft restart, which the next frames carry out")
+        .Static("ReallyRestartGame", &LuaManager::ReallyRestartGame)
+        .Describe("Tears the Lua runtime down and builds it again, now");
+    registry.Class<App>("", "App")
+        .Static("Restart", &App::Restart)
+        .Describe("A hard restart: the whole start-up runs again");
 }
 
 }  // namespace

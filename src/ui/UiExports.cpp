@@ -53,11 +53,13 @@ void RegisterButtons(lua::BindingRegistry& registry) {
         .StaticProperty(
             "IsClick", [] { return AniButton::IsClick; }, [](bool value) { AniButton::IsClick = value; })
         .Static("SetDefaultSound", &AniButton::SetDefaultSound)
+        .Describe("Sets DefaultSound, the sound of every button without a SoundEffect", {"name"})
         .Field("SoundEffect", &AniButton::SoundEffect)
         .Field("IsPointerDown", &AniButton::IsPointerDown)
         .Field("IsPointerUp", &AniButton::IsPointerUp)
         .Field("IsPointerInside", &AniButton::IsPointerInside)
-        .Method("PlaySound", &AniButton::PlaySound);
+        .Method("PlaySound", &AniButton::PlaySound)
+        .Describe("Plays SoundEffect, or DefaultSound when it is blank, through the scripts");
     registry.Class<AniButton2>("", "AniButton2")
         .AddableByName()
         .Base<engine::Button>()
@@ -83,7 +85,8 @@ void RegisterDisplays(lua::BindingRegistry& registry) {
         .Field("FontAtlas", &ImageNumber::FontAtlas)
         .Property("TextObject", &ImageNumber::TextObject)
         .Property("text", &ImageNumber::text, &ImageNumber::SetText)
-        .Method("SetString", &ImageNumber::SetString);
+        .Method("SetString", &ImageNumber::SetString)
+        .Describe("Shows the text, one glyph object per character, centred on this object", {"text"});
     registry.Enum<Derection>("", "Derection",
                              {{"LEFT_TO_RIGHT", Derection::LEFT_TO_RIGHT}, {"CIRCLE", Derection::CIRCLE}});
     registry.Enum<Ease>("", "Ease", {{"Linear", Ease::Linear}, {"SineInOut", Ease::SineInOut}});
@@ -98,7 +101,12 @@ void RegisterDisplays(lua::BindingRegistry& registry) {
         .Property("isPlaying", [](const ProgressBar& bar) { return bar.isPlaying; })
         .Property("progress", &ProgressBar::progress, &ProgressBar::SetProgress)
         .Method("ProgressTo", &ProgressBar::ProgressTo)
-        .Method("StepProgress", &ProgressBar::StepProgress);
+        .Describe(
+            "Animates to progress (clamped to 0..1) over duration seconds; a duration not above 0 or "
+            "over 100 takes 1 second",
+            {"progress", "duration"})
+        .Method("StepProgress", &ProgressBar::StepProgress)
+        .Describe("Runs one step of dt seconds of the animation, as each frame does", {"dt"});
     registry.Class<OpacityGroup_SP>("", "OpacityGroup_SP")
         .AddableByName()
         .Base<engine::Behaviour>()
@@ -106,7 +114,8 @@ void RegisterDisplays(lua::BindingRegistry& registry) {
         .Field("alpha", &OpacityGroup_SP::alpha)
         .Field("isInitedZero", &OpacityGroup_SP::isInitedZero)
         .Field("ignoreParentGroups", &OpacityGroup_SP::ignoreParentGroups)
-        .Method("RefreshChildren", &OpacityGroup_SP::RefreshChildren);
+        .Method("RefreshChildren", &OpacityGroup_SP::RefreshChildren)
+        .Describe("Collects the renderers again; call it after the subtree changed");
     registry.Class<GradientEffect>("", "GradientEffect")
         .AddableByName()
         .Base<engine::MeshModifier>()
@@ -137,7 +146,8 @@ void RegisterWidgets(lua::BindingRegistry& registry) {
         .StaticProperty("AdjustDesginHeight", ahGet, ahSet)
         .Field("x", &UserWidget::x)
         .Field("y", &UserWidget::y)
-        .Method("AdjustWidget", &UserWidget::AdjustWidget);
+        .Method("AdjustWidget", &UserWidget::AdjustWidget)
+        .Describe("Moves the object, once, from the design size to the adjusted size");
     registry.Class<SlotTouchMono>("", "SlotTouchMono")
         .AddableByName()
         .Base<engine::Behaviour>()
@@ -152,7 +162,9 @@ void RegisterWidgets(lua::BindingRegistry& registry) {
         .Field("cosplayImgLocalPosition", &SlotMonoData::cosplayImgLocalPosition)
         .Field("cameraLocalPosition", &SlotMonoData::cameraLocalPosition)
         .Method("ConverLocalToWold_CosplayImg", &SlotMonoData::ConverLocalToWold_CosplayImg)
-        .Method("ConverLocalToWold_Camera", &SlotMonoData::ConverLocalToWold_Camera);
+        .Describe("cosplayImgLocalPosition, from slotPosTran's local space into world space")
+        .Method("ConverLocalToWold_Camera", &SlotMonoData::ConverLocalToWold_Camera)
+        .Describe("cameraLocalPosition, from slotPosTran's local space into world space");
     Placement(slotData, "slotPosTran", &SlotMonoData::slotPosTran);
     Placement(slotData, "cosplayPosImageTran", &SlotMonoData::cosplayPosImageTran);
     registry.Class<SlotMonoList>("", "SlotMonoList")
@@ -160,7 +172,11 @@ void RegisterWidgets(lua::BindingRegistry& registry) {
         .Base<engine::Behaviour>()
         .Field("specailAreaID_LowPolygonLayer", &SlotMonoList::specailAreaID_LowPolygonLayer)
         .Field("SlotMonoDataList", &SlotMonoList::SlotMonoDataList)
-        .Method("isContainsSlot", &SlotMonoList::isContainsSlot);
+        .Method("isContainsSlot", &SlotMonoList::isContainsSlot)
+        .Describe(
+            "True when slotName contains the name of some entry's slotPosTran without its first four "
+            "characters",
+            {"slotName"});
     auto zooMap = registry.Class<ZooMapComp>("", "ZooMapComp")
         .AddableByName();
     zooMap.Base<engine::Behaviour>();
@@ -186,9 +202,13 @@ void RegisterWidgets(lua::BindingRegistry& registry) {
         .Base<engine::Behaviour>()
         .Field("id", &ZooMapParkComp::id)
         .Property("target", &ZooMapParkComp::target, &ZooMapParkComp::SetTarget);
-    registry.Class<ZooMapTools>("", "ZooMapTools").Static("GetDrawRect", [](GameObject* obj) {
-        return ZooMapTools::GetDrawRect(&Required(obj, "obj"));
-    });
+    registry.Class<ZooMapTools>("", "ZooMapTools")
+        .Static("GetDrawRect",
+                [](GameObject* obj) { return ZooMapTools::GetDrawRect(&Required(obj, "obj")); })
+        .Describe(
+            "The x-y box (x, y, width, height) of the renderers under obj; mesh renderers make it at least "
+            "6.18 square",
+            {"obj"});
     registry.Class<UILanguage::LanguageData>("", "LanguageData")
         .Field("Key", &UILanguage::LanguageData::Key)
         .Property("Text", [](const UILanguage::LanguageData& data) {
@@ -199,9 +219,11 @@ void RegisterWidgets(lua::BindingRegistry& registry) {
         .AddableByName()
         .Base<engine::Behaviour>()
         .Property("TextList", [](const UILanguage& self) { return self.TextList; })
-        .Method("AddText", [](UILanguage& self, std::string key, engine::TextLabel* text) {
-            self.TextList.push_back({std::move(key), WeakOf(&Required(text, "text"))});
-        });
+        .Method("AddText",
+                [](UILanguage& self, std::string key, engine::TextLabel* text) {
+                    self.TextList.push_back({std::move(key), WeakOf(&Required(text, "text"))});
+                })
+        .Describe("Adds the label to TextList under the key", {"key", "text"});
     registry.Class<PreserveStripedCode>("", "PreserveStripedCode")
         .AddableByName()
         .Base<engine::Behaviour>()
@@ -220,7 +242,9 @@ void RegisterAnimationHelpers(lua::BindingRegistry& registry) {
         .Field("onPlayEffectCallback", &UserAnimationFrameEvent::onPlayEffectCallback)
         .Field("onPlayParticleCallback", &UserAnimationFrameEvent::onPlayParticleCallback)
         .Method("setCompleteCallback", &UserAnimationFrameEvent::setCompleteCallback)
+        .Describe("The callback for the end of that clip; nil removes it", {"clipName", "callback"})
         .Method("setStartCallback", &UserAnimationFrameEvent::setStartCallback)
+        .Describe("The callback for the start of that clip; nil removes it", {"clipName", "callback"})
         .Message("onComplete", &UserAnimationFrameEvent::onComplete)
         .Message("onStart", &UserAnimationFrameEvent::onStart)
         .Message("onFrameEvent", &UserAnimationFrameEvent::onFrameEvent)
@@ -232,16 +256,26 @@ void RegisterAnimationHelpers(lua::BindingRegistry& registry) {
                 [](Animation* animation, std::string clip, StringCallback complete, StringCallback frame) {
                     UserAnimationHelper::Play(animation, clip, std::move(complete), std::move(frame));
                 })
+        .Describe(
+            "Plays the clip; completeCallback gets its name when it ends, frameCallback the text of its "
+            "frame events",
+            {"animation", "clipName", "completeCallback", "frameCallback"})
         .Static("PlayTakeStart",
                 [](Animation* animation, std::string clip, StringCallback start, StringCallback complete,
                    StringCallback frame) {
                     UserAnimationHelper::PlayTakeStart(animation, clip, std::move(start), std::move(complete),
                                                        std::move(frame));
                 })
+        .Describe("As Play, and firstFrameCallback gets the clip's name when it starts",
+                  {"animation", "clipName", "firstFrameCallback", "completeCallback", "frameCallback"})
         .Static("PlayAnimator",
                 [](Animator* animator, std::string state, StringCallback complete, StringCallback frame) {
                     UserAnimationHelper::PlayAnimator(animator, state, std::move(complete), std::move(frame));
                 })
+        .Describe(
+            "As Play for the animator's state of that name; completeCallback also becomes the default for "
+            "every clip",
+            {"animator", "clipName", "completeCallback", "frameCallback"})
         .Static("addCompleteEvent",
                 [](Component* component) {
                     if (auto* animation = dynamic_cast<Animation*>(component)) {
@@ -250,33 +284,56 @@ void RegisterAnimationHelpers(lua::BindingRegistry& registry) {
                         UserAnimationHelper::addCompleteEvent(dynamic_cast<Animator*>(component));
                     }
                 })
-        .Static("addFirstFrameEvent",
-                &UserAnimationHelper::addFirstFrameEvent)
-        .Static("Stop", [](Component* component) {
-            if (auto* animation = dynamic_cast<Animation*>(component)) {
-                UserAnimationHelper::Stop(animation);
-            } else {
-                UserAnimationHelper::Stop(dynamic_cast<Animator*>(component));
-            }
-        });
+        .Describe("Gives each clip of an animation or animator, once, an onComplete event at its end",
+                  {"animation"})
+        .Static("addFirstFrameEvent", &UserAnimationHelper::addFirstFrameEvent)
+        .Describe("Gives each clip, once, an onStart event at its first frame", {"animation"})
+        .Static("Stop",
+                [](Component* component) {
+                    if (auto* animation = dynamic_cast<Animation*>(component)) {
+                        UserAnimationHelper::Stop(animation);
+                    } else {
+                        UserAnimationHelper::Stop(dynamic_cast<Animator*>(component));
+                    }
+                })
+        .Describe("Stops an animation, or disables an animator", {"animation"});
     registry.Class<SkeletonHelper>("Zef", "SkeletonHelper")
         .Static("AddCompleteListener", &SkeletonHelper::AddCompleteListener)
+        .Describe("Calls handler at each completion on any track of the renderer", {"renderer", "handler"})
         .Static("AddGrapicsCompleteListener", &SkeletonHelper::AddGrapicsCompleteListener)
+        .Describe("Calls handler at each completion on any track of the renderer", {"renderer", "handler"})
         .Static("HasAnimName", &SkeletonHelper::HasAnimName)
-        .Static("PlaySkeletonAnim", [](engine::SkeletonAnimation* renderer, std::string name, bool isLoop,
-                                       std::function<void()> func, std::optional<bool> forceReplay) {
-            return SkeletonHelper::PlaySkeletonAnim(renderer, name, isLoop, std::move(func),
-                                                    forceReplay.value_or(false));
-        });
+        .Describe("True when the renderer's skeleton has an animation of that name", {"renderer", "name"})
+        .Static("PlaySkeletonAnim",
+                [](engine::SkeletonAnimation* renderer, std::string name, bool isLoop,
+                   std::function<void()> func, std::optional<bool> forceReplay) {
+                    return SkeletonHelper::PlaySkeletonAnim(renderer, name, isLoop, std::move(func),
+                                                            forceReplay.value_or(false));
+                })
+        .Describe(
+            "Plays the animation on track 0; func runs at the first completion of one that does not loop. "
+            "False, with a log line, when it cannot play; forceReplay changes nothing",
+            {"renderer", "name", "isLoop", "func", "forceReplay"});
     registry.Class<SkeletonAnimationHelper>("Zef", "SkeletonAnimationHelper")
         .Static("Play", &SkeletonAnimationHelper::Play)
-        .Static("Add", &SkeletonAnimationHelper::Add);
+        .Describe(
+            "Sets the animation on that track of the object's interface skeleton; complete gets its track "
+            "entry when it ends",
+            {"object", "track", "name", "loop", "complete"})
+        .Static("Add", &SkeletonAnimationHelper::Add)
+        .Describe("As Play, but queues the animation after the track's current one, delay seconds later",
+                  {"object", "track", "name", "loop", "delay", "complete"});
     registry.Class<AniEvents>("", "AniEvents")
         .AddableByName()
         .Base<engine::Behaviour>()
         .Method("OnEvent", &AniEvents::OnEvent)
+        .Describe(
+            "Calls the callbacks with the text, then dispatches EVENT_ANIMATION_FRAME with it to the scripts",
+            {"eventData"})
         .Method("AddEventCallback", &AniEvents::AddEventCallback)
+        .Describe("", {"callback"})
         .Method("removeEventCallback", &AniEvents::removeEventCallback)
+        .Describe("", {"callback"})
         .Message("OnEvent", &AniEvents::OnEvent);
     registry.Class<SkeletonEvents>("", "SkeletonEvents")
         .AddableByName()
@@ -288,8 +345,11 @@ void RegisterAnimationHelpers(lua::BindingRegistry& registry) {
             [](SkeletonEvents& self, std::shared_ptr<engine::TrackEntry> entry, engine::SkeletonEvent event) {
                 self.OnEvent(*Required(entry.get(), "trackEntry").shared_from_this(), event);
             })
+        .Describe("As AniEvents:OnEvent, with the event's name as the text", {"trackEntry", "event"})
         .Method("AddEventCallback", &SkeletonEvents::AddEventCallback)
-        .Method("removeEventCallback", &SkeletonEvents::removeEventCallback);
+        .Describe("", {"callback"})
+        .Method("removeEventCallback", &SkeletonEvents::removeEventCallback)
+        .Describe("", {"callback"});
 }
 
 void RegisterTextTools(lua::BindingRegistry& registry) {
@@ -306,12 +366,19 @@ void RegisterTextTools(lua::BindingRegistry& registry) {
         .Static("GetDefaultFontAsset", &TextFontTool::GetDefaultFontAsset)
         .Static("GetDefaultSpriteAsset", &TextFontTool::GetDefaultSpriteAsset)
         .Static("GetFallbackFontAssetList", &TextFontTool::GetFallbackFontAssetList)
+        .Describe("The live list of fallback fonts, not a copy")
         .Static("SetDefaultFontAsset", &TextFontTool::SetDefaultFontAsset)
+        .Describe("The font of every label made afterwards; nil is ignored", {"font"})
         .Static("SetDefaultSpriteAsset", &TextFontTool::SetDefaultSpriteAsset)
+        .Describe("The inline pictures of every label made afterwards; nil is ignored", {"sprites"})
         .Static("SetFallbackFontAsset", &TextFontTool::SetFallbackFontAsset)
+        .Describe("Replaces the first fallback font, or adds it to an empty list; nil is ignored", {"font"})
         .Static("ClearFontAssetData", &TextFontTool::ClearFontAssetData)
+        .Describe("Drops the glyphs that the fallback fonts added at run time")
         .Static("TryAddCharacters", &TextFontTool::TryAddCharacters)
-        .Static("ClearAllDefaultFontAssets", &TextFontTool::ClearAllDefaultFontAssets);
+        .Describe("Adds the glyphs of the characters to the font", {"font", "characters"})
+        .Static("ClearAllDefaultFontAssets", &TextFontTool::ClearAllDefaultFontAssets)
+        .Describe("Clears the default font and sprites and empties the fallback list");
 }
 
 void RegisterForwarders(lua::BindingRegistry& registry) {
@@ -319,6 +386,7 @@ void RegisterForwarders(lua::BindingRegistry& registry) {
         .AddableByName()
         .Base<engine::EventTrigger>()
         .Static("Add", [](GameObject* o) { return EventTriggerListener::Add(&Required(o, "o")); })
+        .Describe("The object's listener, added when it has none", {"o"})
         .Field("onClick", &EventTriggerListener::onClick)
         .Field("onEventClick", &EventTriggerListener::onEventClick)
         .Field("onDown", &EventTriggerListener::onDown)
@@ -331,9 +399,13 @@ void RegisterForwarders(lua::BindingRegistry& registry) {
     registry.Class<TouchHandler>("", "TouchHandler")
         .AddableByName()
         .Base<engine::Behaviour>()
-        .Method("SetTouchHandler", [](TouchHandler& self, std::optional<lua::LuaTable> handler) {
-            self.SetTouchHandler(handler.value_or(lua::LuaTable{}));
-        });
+        .Method("SetTouchHandler",
+                [](TouchHandler& self, std::optional<lua::LuaTable> handler) {
+                    self.SetTouchHandler(handler.value_or(lua::LuaTable{}));
+                })
+        .Describe(
+            "The table whose OnPointerClick, OnPointerDown and OnPointerUp get the events; nil stops them",
+            {"handler"});
     registry.Class<UserCurve>("", "UserCurve")
         .AddableByName()
         .Base<engine::Behaviour>()
