@@ -1,5 +1,8 @@
 #include "lua/LuaLiteral.h"
 
+#include <algorithm>
+#include <array>
+
 namespace zef::lua {
 
 std::string QuoteLiteral(std::string_view text) {
@@ -23,6 +26,17 @@ std::string QuoteLiteral(std::string_view text) {
     }
     out.push_back('\'');
     return out;
+}
+
+bool IsLuaName(std::string_view name) {
+    static constexpr std::array<std::string_view, 22> kReserved = {
+        "and", "break", "do", "else", "elseif", "end", "false", "for", "function", "goto", "if",
+        "in", "local", "nil", "not", "or", "repeat", "return", "then", "true", "until", "while"};
+    const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (name.empty() || !letter(name.front())) return false;
+    if (!std::all_of(name.begin(), name.end(), [&](char c) { return letter(c) || digit(c); })) return false;
+    return std::find(kReserved.begin(), kReserved.end(), name) == kReserved.end();
 }
 
 }  // namespace zef::lua

@@ -143,6 +143,11 @@ TEST(ApiReference, DescribeRefusesMistakesInTheRegistration) {
     EXPECT_THROW(builder.Describe("nothing yet"), std::logic_error);
     builder.Method("Poke", &Lone::Poke);
     EXPECT_THROW(builder.Describe("", {"value", "extra"}), std::logic_error);
+    // The editor definitions write parameter names as Lua identifiers.
+    for (const char* name : {"end", "function", "2nd", "a-b", ""}) {
+        EXPECT_THROW(builder.Describe("", {name}), std::logic_error) << name;
+    }
+    EXPECT_NO_THROW(builder.Describe("", {"endTrans"}));
 }
 
 }  // namespace

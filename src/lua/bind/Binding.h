@@ -38,6 +38,7 @@
 #include <utility>
 #include <vector>
 
+#include "lua/LuaLiteral.h"
 #include "lua/bind/ClassInfo.h"
 #include "lua/bind/Invoke.h"
 #include "lua/bind/ReflectConvert.h"
@@ -230,7 +231,8 @@ class ClassBuilder {
 
     // Notes on the member described last, for the API reference where its name and types do
     // not say it all: a one-line summary and, for a function, the names of its parameters.
-    // Throws std::logic_error with no member yet, or with more names than parameters.
+    // Throws std::logic_error with no member yet, with more names than parameters, or with a
+    // name Lua cannot use ("..." stands for the further arguments).
     ClassBuilder& Describe(std::string summary, std::initializer_list<std::string_view> paramNames = {}) {
         bind::MemberNotes* notes = nullptr;
         bind::Signature* signature = nullptr;
@@ -302,6 +304,10 @@ class ClassBuilder {
         }
         std::size_t position = 0;
         for (std::string_view name : names) {
+            if (name != "..." && !IsLuaName(name)) {
+                throw std::logic_error("Describe gives " + mInfo.FullName() + " the parameter name '" +
+                                       std::string(name) + "', which Lua cannot use");
+            }
             if (position == signature->params.size()) signature->params.push_back({"", bind::TypeRef{}});
             signature->params[position++].name = std::string(name);
         }
