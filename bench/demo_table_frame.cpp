@@ -6,7 +6,6 @@
 // frame is the player's step and its picture. "ratio" is game / empty; the goal is at most 3.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <memory>
 
 #include "contentbuild/ContentPacker.h"
@@ -17,6 +16,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "BatchTiming.h"
 #include "shell/HostExports.h"
 #include "shell/Main.h"
 #include "support/TempDir.h"
@@ -25,7 +25,6 @@
 namespace {
 
 using namespace zef::engine;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kWidth = 1080, kHeight = 1920;
 constexpr double kFrame = 1.0 / 60;
@@ -95,9 +94,7 @@ struct Game {
 // Nanoseconds per frame of `frame`, over one batch.
 template <typename Frame>
 double BatchNs(Frame&& frame) {
-    const auto start = Clock::now();
-    for (int i = 0; i < kBatch; ++i) frame();
-    return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / kBatch;
+    return zef::bench::SecondsPerRun(kBatch, frame) * 1e9;
 }
 
 // The game and the empty screen in turn, a batch each per round, so that drift in the machine

@@ -8,12 +8,12 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BatchTiming.h"
 #include "engine/assets/AssetKinds.h"
 #include "engine/loop/Player.h"
 #include "engine/object/GameObject.h"
@@ -127,20 +127,14 @@ struct PlainLoop {
     std::vector<SDL_FPoint> labels;
 };
 
-double SecondsPerDraw(auto&& draw, int rounds) {
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; ++i) draw();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
-}
-
 void BM_RendererAgainstPlainLoop(benchmark::State& state) {
     Screen screen;
     zef::window::FrameRenderer renderer(kWidth, kHeight);
     PlainLoop plain(screen);  // after the renderer, which starts SDL_ttf
     double ours = 0, bare = 0;
     for (auto _ : state) {
-        ours += SecondsPerDraw([&] { renderer.Draw(screen.player.world()); }, 5);
-        bare += SecondsPerDraw([&] { plain.Draw(); }, 5);
+        ours += zef::bench::SecondsPerRun(5, [&] { renderer.Draw(screen.player.world()); });
+        bare += zef::bench::SecondsPerRun(5, [&] { plain.Draw(); });
     }
     state.counters["ms_per_draw"] = ours * 1000 / static_cast<double>(state.iterations());
     state.counters["plain_ms_per_draw"] = bare * 1000 / static_cast<double>(state.iterations());

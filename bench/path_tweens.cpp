@@ -3,11 +3,11 @@
 //   PathTweenFrame  "ratio" = tween runner time / hand-written time  (goal: 2 or less)
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "BatchTiming.h"
 #include "engine/loop/Player.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
@@ -15,7 +15,6 @@
 namespace {
 
 using namespace zef::engine;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kTweens = 200;
 constexpr float kDuration = 60;  // one loop; they loop forever
@@ -69,19 +68,15 @@ void BM_PathTweenFrame(benchmark::State& state) {
     double ours = 0;
     double peer = 0;
     for (auto _ : state) {
-        auto begin = Clock::now();
-        for (int frame = 0; frame < kFramesPerRound; ++frame) runner->StepAll(kFrame);
-        ours += std::chrono::duration<double>(Clock::now() - begin).count();
-        begin = Clock::now();
-        for (int frame = 0; frame < kFramesPerRound; ++frame) {
+        ours += zef::bench::SecondsPerRun(kFramesPerRound, [&] { runner->StepAll(kFrame); });
+        peer += zef::bench::SecondsPerRun(kFramesPerRound, [&] {
             for (HandTween& tween : hand) tween.Step(kFrame);
-        }
-        peer += std::chrono::duration<double>(Clock::now() - begin).count();
+        });
     }
     if (runner->tweens().size() != kTweens) state.SkipWithError("a tween ended during the run");
-    const double frames = double(state.iterations()) * kFramesPerRound;
-    state.counters["ours_us"] = ours * 1e6 / frames;
-    state.counters["hand_us"] = peer * 1e6 / frames;
+    const double rounds = double(state.iterations());
+    state.counters["ours_us"] = ours * 1e6 / rounds;
+    state.counters["hand_us"] = peer * 1e6 / rounds;
     state.counters["ratio"] = ours / peer;
 }
 BENCHMARK(BM_PathTweenFrame)->UseRealTime()->MinTime(1);

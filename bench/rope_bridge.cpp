@@ -4,11 +4,11 @@
 //   RopeFrame  "ratio" = RopeBridge time / plain time  (goal: 1.3 or less)
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "BatchTiming.h"
 #include "engine/loop/Player.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
@@ -18,7 +18,6 @@ namespace {
 
 using namespace zef;
 using namespace zef::engine;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kPoints = 64;
 constexpr int kPasses = 50;
@@ -133,20 +132,16 @@ void BM_RopeFrame(benchmark::State& state) {
     double ours = 0;
     double peer = 0;
     for (auto _ : state) {
-        auto begin = Clock::now();
-        for (int frame = 0; frame < kFramesPerRound; ++frame) {
+        ours += zef::bench::SecondsPerRun(kFramesPerRound, [&] {
             rope->Simulate(kStep);
             rope->Update();
-        }
-        ours += std::chrono::duration<double>(Clock::now() - begin).count();
-        begin = Clock::now();
-        for (int frame = 0; frame < kFramesPerRound; ++frame) plain.Frame(plainMesh);
-        peer += std::chrono::duration<double>(Clock::now() - begin).count();
+        });
+        peer += zef::bench::SecondsPerRun(kFramesPerRound, [&] { plain.Frame(plainMesh); });
         benchmark::DoNotOptimize(plainMesh.vertexCount());
     }
-    const double frames = double(state.iterations()) * kFramesPerRound;
-    state.counters["ours_us"] = ours * 1e6 / frames;
-    state.counters["plain_us"] = peer * 1e6 / frames;
+    const double rounds = double(state.iterations());
+    state.counters["ours_us"] = ours * 1e6 / rounds;
+    state.counters["plain_us"] = peer * 1e6 / rounds;
     state.counters["ratio"] = ours / peer;
 }
 BENCHMARK(BM_RopeFrame)->UseRealTime()->MinTime(1);

@@ -7,19 +7,18 @@
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
 
-#include <chrono>
 
 #include "engine/assets/Resources.h"
 #include "engine/loop/Player.h"
 #include "lua/LuaRuntime.h"
 #include "res/BuiltinPackageKit.h"
+#include "BatchTiming.h"
 #include "shell/HostExports.h"
 #include "shell/Main.h"
 #include "support/TempDir.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 constexpr const char* kIdleApplication = R"(
 Application = {}
@@ -60,9 +59,7 @@ class BareLoop {
 // Nanoseconds per frame of `frame`, over one batch.
 template <typename Frame>
 double BatchNs(Frame&& frame) {
-    const auto start = Clock::now();
-    for (int i = 0; i < kBatch; ++i) frame();
-    return std::chrono::duration<double, std::nano>(Clock::now() - start).count() / kBatch;
+    return zef::bench::SecondsPerRun(kBatch, frame) * 1e9;
 }
 
 void BM_MainFrame(benchmark::State& state) {

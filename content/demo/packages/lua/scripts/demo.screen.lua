@@ -6,36 +6,13 @@ local Log = Host.Zef.Log
 
 local screen = {}
 
-local function rgba(r, g, b, a) return Engine.Color.New(r, g, b, a) end
+local Elements = require 'demo.elements'
+local rgba, image, label = Elements.Rgba, Elements.Image, Elements.Label
 
 local kSuits = { "S", "H", "C", "D" }
 local kRanks = { ["0"] = "A", J = "J", Q = "Q", K = "K" }
 local kRed = rgba(0.80, 0.10, 0.12, 1)
 local kInk = rgba(0.08, 0.08, 0.10, 1)
-
-local function element(name, parent, x, y, width, height)
-    local object = Engine.GameObject.New(name, parent)
-    local rect = object:AddRectTransform()
-    rect.sizeDelta = Engine.Vector2.New(width, height)
-    rect.anchoredPosition = Engine.Vector2.New(x, y)
-    return object
-end
-
-local function image(name, parent, x, y, width, height, color)
-    local object = element(name, parent, x, y, width, height)
-    object:AddComponent("Image").color = color
-    return object
-end
-
-local function label(name, parent, x, y, width, height, text, size, color)
-    local object = element(name, parent, x, y, width, height)
-    local textLabel = object:AddComponent("TextLabel")
-    textLabel.fontSize = size
-    textLabel.color = color
-    textLabel.raycastTarget = false
-    textLabel.text = text
-    return textLabel
-end
 
 -- A card code is a suit digit and a rank: 0 is the ace, 1 to 9 the two to ten, J, Q, K.
 local function cardName(code)

@@ -12,35 +12,11 @@ M.WIDTH, M.HEIGHT = 80, 112
 local SUIT_SIGNS = { [0] = "♣", "♦", "♥", "♠" }  -- by the model's suit numbers
 local RANK_TEXTS = { "A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K" }
 
-local function rgba(r, g, b, a) return Engine.Color.New(r, g, b, a) end
+local Elements = require 'demo.elements'
+local rgba, element, image, label = Elements.Rgba, Elements.Element, Elements.Image, Elements.Label
 local FACE, BACK, INSET = rgba(0.98, 0.97, 0.93, 1), rgba(0.16, 0.30, 0.66, 1), rgba(0.30, 0.46, 0.82, 1)
 local RED, BLACK = rgba(0.80, 0.10, 0.12, 1), rgba(0.08, 0.08, 0.10, 1)
 local SHADOW = rgba(0, 0, 0, 0.35)
-
-local function element(name, parent, x, y, width, height)
-    local object = Engine.GameObject.New(name, parent)
-    local rect = object:AddRectTransform()
-    rect.sizeDelta = Engine.Vector2.New(width, height)
-    rect.anchoredPosition = Engine.Vector2.New(x, y)
-    return object
-end
-
-local function image(name, parent, x, y, width, height, color)
-    local object = element(name, parent, x, y, width, height)
-    local picture = object:AddComponent("Image")
-    picture.color = color
-    return object, picture
-end
-
-local function label(name, parent, x, y, width, height, text, size, color)
-    local object = element(name, parent, x, y, width, height)
-    local textLabel = object:AddComponent("TextLabel")
-    textLabel.fontSize = size
-    textLabel.color = color
-    textLabel.raycastTarget = false
-    textLabel.text = text
-    return object
-end
 
 -- The 52 cards ({ suit, rank }), clubs first.
 function M.Deck()

@@ -114,16 +114,19 @@ function M:End(result)
     end)
 end
 
--- From the win screen back to the start screen.
-function M:Home()
-    local win = self.win
-    if not win then return end
-    self.win = nil
+-- Closes the screen kept under `key` (the win screen, the settings) and shows the start screen.
+function M:CloseToStart(key)
+    local view = self[key]
+    if not view then return end
+    self[key] = nil
     self.fader:Swap(function()
-        win:Close()
+        view:Close()
         self.start:SetActive(true)
     end)
 end
+
+-- From the win screen back to the start screen.
+function M:Home() self:CloseToStart("win") end
 
 function M:OpenSettings()
     if not self:Ready() or self.settings then return end
@@ -133,15 +136,7 @@ function M:OpenSettings()
     end)
 end
 
-function M:CloseSettings()
-    local settings = self.settings
-    if not settings then return end
-    self.settings = nil
-    self.fader:Swap(function()
-        settings:Close()
-        self.start:SetActive(true)
-    end)
-end
+function M:CloseSettings() self:CloseToStart("settings") end
 
 -- The back key: from the settings, the win screen or the table back to the start screen.
 function M:Back()
