@@ -138,6 +138,7 @@ TEST(ApiReference, JsonListsTheSameMembersAsTheRegistry) {
 TEST(ApiReference, DescribeRefusesMistakesInTheRegistration) {
     struct Lone {
         void Poke(int) {}
+        void Pair(int, int) {}
     };
     auto builder = BindingRegistry::Instance().Class<Lone>("ApiTest", "Lone");
     EXPECT_THROW(builder.Describe("nothing yet"), std::logic_error);
@@ -148,6 +149,10 @@ TEST(ApiReference, DescribeRefusesMistakesInTheRegistration) {
         EXPECT_THROW(builder.Describe("", {name}), std::logic_error) << name;
     }
     EXPECT_NO_THROW(builder.Describe("", {"endTrans"}));
+    // "..." stands for the further arguments, so it can only come last.
+    builder.Method("Pair", &Lone::Pair);
+    EXPECT_THROW(builder.Describe("", {"...", "second"}), std::logic_error);
+    EXPECT_NO_THROW(builder.Describe("", {"first", "..."}));
 }
 
 }  // namespace

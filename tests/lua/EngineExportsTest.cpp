@@ -116,6 +116,14 @@ TEST_F(EngineExportsTest, DestroyedObjectsRaiseClearErrors) {
                 HasSubstr("attempt to use a destroyed Transform 'Doomed'"));
 }
 
+TEST_F(EngineExportsTest, AValueTweenWithoutASetterIsRefusedWhenItStarts) {
+    player.world().CreateGameObject("Fader");
+    EXPECT_THAT(ErrorOf("Host.Engine.Tweens.Value(Host.Engine.GameObject.Find('Fader'), 0, 1, 1, nil)"),
+                HasSubstr("setter must not be nil"));
+    runtime.DoString("count = Host.Engine.Tweens.Count()");
+    EXPECT_EQ(runtime.Global().Get<int>("count"), 0);
+}
+
 TEST_F(EngineExportsTest, ApplicationTimeScreenAndLog) {
     engine::CaptureSink log;
     engine::Application::SetPersistentDataPath("/tmp/zef-data");

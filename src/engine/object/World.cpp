@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/log/EngineLog.h"
 #include "engine/routine/RoutineScheduler.h"
@@ -26,10 +29,41 @@ void World::ReleaseGraveyard() {
     }
 }
 
+namespace {
+
+int DepthOf(const GameObject* object) {
+    int depth = 0;
+    for (; object; object = object->parent()) ++depth;
+    return depth;
+}
+
+// The number of levels in the subtree of `top` (1 without children), walked without recursion.
+int HeightOf(const GameObject& top) {
+    int height = 0;
+    std::vector<std::pair<const GameObject*, int>> pending{{&top, 1}};
+    while (!pending.empty()) {
+        const auto [object, level] = pending.back();
+        pending.pop_back();
+        height = std::max(height, level);
+        for (const auto& child : object->children()) pending.emplace_back(child.get(), level + 1);
+    }
+    return height;
+}
+
+void RefuseNestingBeyondLimit(const std::string& name, const GameObject* parent, int height) {
+    if (DepthOf(parent) + height > World::kMaxHierarchyDepth) {
+        throw std::invalid_argument("cannot place \"" + name + "\" there: objects nest at most " +
+                                    std::to_string(World::kMaxHierarchyDepth) + " deep");
+    }
+}
+
+}  // namespace
+
 GameObject* World::CreateGameObject(std::string name, GameObject* parent) {
     if (parent && (!parent->IsAlive() || &parent->world() != this)) {
         throw std::invalid_argument("cannot create \"" + name + "\" under a destroyed or foreign parent");
     }
+    RefuseNestingBeyondLimit(name, parent, 1);
     auto object = std::make_shared<GameObject>(*this, std::move(name), GameObject::CreateKey{});
     object->mParent = parent;
     object->mActiveInHierarchy = parent == nullptr || parent->mActiveInHierarchy;
@@ -104,6 +138,7 @@ void World::Reparent(GameObject& object, GameObject* parent) {
                 throw std::invalid_argument("cannot move \"" + object.name() + "\" under itself");
             }
         }
+        RefuseNestingBeyondLimit(object.name(), parent, HeightOf(object));
     }
     std::shared_ptr<GameObject> owned = Detach(object);
     object.mParent = parent;

@@ -29,8 +29,13 @@ class World {
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
+    // How deep objects may nest (a root is at depth 1): the hierarchy is walked recursively,
+    // so a runaway script gets an error instead of overflowing the stack.
+    static constexpr int kMaxHierarchyDepth = 1000;
+
     // A new active object at the root or as the last child of `parent`. Throws
-    // std::invalid_argument when `parent` is not alive or belongs to another world.
+    // std::invalid_argument when `parent` is not alive, belongs to another world or is
+    // already at kMaxHierarchyDepth.
     GameObject* CreateGameObject(std::string name, GameObject* parent = nullptr);
 
     // Both take a scene object or a component; null and already destroyed objects are ignored.

@@ -232,7 +232,7 @@ class ClassBuilder {
     // Notes on the member described last, for the API reference where its name and types do
     // not say it all: a one-line summary and, for a function, the names of its parameters.
     // Throws std::logic_error with no member yet, with more names than parameters, or with a
-    // name Lua cannot use ("..." stands for the further arguments).
+    // name Lua cannot use ("..." stands for the further arguments, so only last).
     ClassBuilder& Describe(std::string summary, std::initializer_list<std::string_view> paramNames = {}) {
         bind::MemberNotes* notes = nullptr;
         bind::Signature* signature = nullptr;
@@ -304,9 +304,10 @@ class ClassBuilder {
         }
         std::size_t position = 0;
         for (std::string_view name : names) {
-            if (name != "..." && !IsLuaName(name)) {
+            const bool further = name == "..." && position + 1 == names.size();
+            if (!further && !IsLuaName(name)) {
                 throw std::logic_error("Describe gives " + mInfo.FullName() + " the parameter name '" +
-                                       std::string(name) + "', which Lua cannot use");
+                                       std::string(name) + "', which Lua cannot use there");
             }
             if (position == signature->params.size()) signature->params.push_back({"", bind::TypeRef{}});
             signature->params[position++].name = std::string(name);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "engine/tween/TransformTweens.h"
@@ -76,6 +77,7 @@ void RegisterTweenExports(BindingRegistry& registry) {
                 [](GameObject& target, float from, float to, float duration,
                    std::function<void(float)> setter, std::optional<int> loops,
                    std::optional<AnimationCurve> ease, std::optional<std::function<void()>> onComplete) {
+                    if (!setter) throw std::invalid_argument("setter must not be nil");
                     auto tween = std::make_shared<ValueTween>(&target, from, to, duration, std::move(setter));
                     Configure(*tween, loops, std::move(ease), std::move(onComplete));
                     Tweens::Play(std::move(tween));

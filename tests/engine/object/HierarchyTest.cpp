@@ -94,6 +94,19 @@ TEST_F(HierarchyTest, ReparentingMovesOwnershipAndActivity) {
     EXPECT_THROW(ui->SetParent(other.CreateGameObject("foreign")), std::invalid_argument);
 }
 
+// The hierarchy is walked recursively (activity, drawing, destruction), so a runaway script
+// that nests objects without end gets an error instead of overflowing the stack.
+TEST_F(HierarchyTest, NestingStopsAtTheDepthLimit) {
+    GameObject* deepest = ui;  // depth 1
+    for (int depth = 2; depth <= World::kMaxHierarchyDepth; ++depth) deepest = world.CreateGameObject("n", deepest);
+    EXPECT_THROW(world.CreateGameObject("tooDeep", deepest), std::invalid_argument);
+    // button lies at depth 3 with nothing below it; panel at 2 with button below.
+    EXPECT_THROW(otherPanel->SetParent(deepest), std::invalid_argument);
+    EXPECT_THROW(panel->SetParent(deepest->parent()), std::invalid_argument);
+    panel->SetParent(deepest->parent()->parent());
+    EXPECT_EQ(button->parent(), panel) << "a move within the limit takes the children along";
+}
+
 TEST_F(HierarchyTest, WorldPositionComposesParentRotationAndScale) {
     Transform& parentTransform = panel->transform();
     parentTransform.SetLocalPosition({10, 0, 0});
