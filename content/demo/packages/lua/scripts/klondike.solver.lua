@@ -259,7 +259,9 @@ local function moves(state)
         local rank = state.found[suit]
         if rank > 2 then
             for j = 1, Klondike.PILES do
-                if fitsPile(state, suit * 13 + rank - 1, j) then later[#later + 1] = { kind = "back", suit = suit, to = j } end
+                if fitsPile(state, suit * 13 + rank - 1, j) then
+                    later[#later + 1] = { kind = "back", suit = suit, to = j }
+                end
             end
         end
     end

@@ -244,7 +244,8 @@ function M.RunSolver(limit)
         local started = os.clock()
         local solution, tables = Solver.Solve(dealt(), limit)
         local proven = solution ~= nil and Solver.Replay(dealt(), solution)
-        check(proven, string.format("deal %s (draw %d) not proven winnable in %d tables", deal.seed_id, drawCount, tables))
+        check(proven, string.format("deal %s (draw %d) not proven winnable in %d tables",
+                                    deal.seed_id, drawCount, tables))
         Log.I("[Solver] {0} draw {1}: {2} in {3} moves, {4} tables, {5} s", deal.seed_id, drawCount,
               proven and "won" or "not proven", solution and #solution or 0, tables,
               string.format("%.2f", os.clock() - started))
