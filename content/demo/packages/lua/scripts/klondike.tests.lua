@@ -226,6 +226,34 @@ function M.Run(winnableDeal)
     return tally.failures
 end
 
+-- The deals of the configuration (solitaire_seed_config.json): { id, draw_sort, draw_type }.
+function M.ConfiguredDeals()
+    local text = Host.SolitaireSeed.SeedSystem.LoadTextFileFunc("solitaire_seed_config")
+    return Host.SerializeHelper.FromJson(text)
+end
+
+-- Every configured deal, drawn one or three at a time as configured, solved within
+-- `limit` tables and the win replayed through the rules; returns the number of deals
+-- not proven winnable.
+function M.RunSolver(limit)
+    local Solver = require 'klondike.solver'
+    local check, tally = checker("Solver")
+    for _, deal in ipairs(M.ConfiguredDeals()) do
+        local drawCount = deal.draw_type == Host.SolitaireSeed.EDraw.Draw1 and 1 or 3
+        local function dealt() return Klondike.FromDealDocument(M.ConfiguredDeal(deal.seed_id), drawCount) end
+        local started = os.clock()
+        local solution, tables = Solver.Solve(dealt(), limit)
+        local proven = solution ~= nil and Solver.Replay(dealt(), solution)
+        check(proven, string.format("deal %s (draw %d) not proven winnable in %d tables",
+                                    deal.seed_id, drawCount, tables))
+        Log.I("[Solver] {0} draw {1}: {2} in {3} moves, {4} tables, {5} s", deal.seed_id, drawCount,
+              proven and "won" or "not proven", solution and #solution or 0, tables,
+              string.format("%.2f", os.clock() - started))
+    end
+    Log.I("[Solver] {0} deals, {1} not proven", tally.checks, tally.failures)
+    return tally.failures
+end
+
 -- The play-through's frames, counted from TABLE_START_FRAME, where the table opens (the
 -- start screen is ready by then: the loading screen and its fade are over): a drag the rules
 -- refuse in frame 3; the first move of the player's game dragged over three frames (press,
