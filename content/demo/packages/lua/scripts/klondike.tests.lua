@@ -265,7 +265,8 @@ local FIRST_ACTION_FRAME = 11
 -- count, to }; a draw has only `from`, the stock).
 local function playerMoves(seedId)
     local moves = {}
-    Autoplay.Play(Klondike.FromDealDocument(Deals.ById(seedId).document, 1), function(move) moves[#moves + 1] = move end)
+    local game = Klondike.FromDealDocument(Deals.ById(seedId).document, 1)
+    Autoplay.Play(game, function(move) moves[#moves + 1] = move end)
     return moves
 end
 
