@@ -414,6 +414,22 @@ TEST_F(FrameRendererTest, TextIsDrawnInsideTheLabelsRectangle) {
     EXPECT_GT(lit, 50);
 }
 
+// Glyph edges and translucent images blend over the opaque background: every pixel stays
+// opaque (SDL's blending alone leaves 254 under small glyphs' edges).
+TEST_F(FrameRendererTest, ThePictureIsOpaqueUnderTextAndTranslucentImages) {
+    AddImage("Glass", canvas, {60, 20}, {1, 0, 0, 0.3f});
+    GameObject* object = player.world().CreateGameObject("Label", canvas);
+    object->AddRectTransform().sizeDelta = {90, 40};
+    auto* label = object->AddComponent<engine::TextLabel>();
+    label->fontSize = 11;
+    label->SetText("small glyphs 0123456789");
+    Draw();
+    int translucent = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) translucent += PixelAt(x, y).a != 255 ? 1 : 0;
+    EXPECT_EQ(translucent, 0);
+}
+
 // A label drawn on every GUI pass, as a debug overlay draws one.
 class GuiLabel : public engine::Behaviour {
   public:
