@@ -422,7 +422,11 @@ Picture FrameRenderer::Read() const {
     SDL_LockSurface(mSurface);
     for (int y = 0; y < mHeight; ++y) {
         const auto* row = static_cast<const std::uint8_t*>(mSurface->pixels) + static_cast<std::ptrdiff_t>(y) * mSurface->pitch;
-        std::copy(row, row + static_cast<std::ptrdiff_t>(mWidth) * 4, picture.At(0, y));
+        std::uint8_t* out = picture.At(0, y);
+        std::copy(row, row + static_cast<std::ptrdiff_t>(mWidth) * 4, out);
+        // Everything is drawn over the opaque background, but SDL's blending rounds the
+        // picture's own alpha down (254 under a glyph's edge): the picture is opaque.
+        for (int x = 0; x < mWidth; ++x) out[x * 4 + 3] = 255;
     }
     SDL_UnlockSurface(mSurface);
     return picture;

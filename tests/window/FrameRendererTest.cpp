@@ -18,6 +18,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Button.h"
+#include "ui/AniButton.h"
 #include "ui/GradientEffect.h"
 #include "ui/OpacityGroup_SP.h"
 #include "ui/ProgressBar.h"
@@ -253,6 +255,51 @@ TEST_F(FrameRendererTest, RoundProgressBarAtAQuarterShowsAQuarter) {
     ExpectColor(PixelAt(30, 30), {0, 0, 0, 255}, "the upper left quarter");
 }
 
+// A control that is not interactable shows Disabled, whether a script turns it off while it
+// is shown or it is enabled already off, for plain buttons and AniButtons, by tint or sprite.
+TEST_F(FrameRendererTest, ControlsThatAreNotInteractableLookDisabled) {
+    const auto red = std::make_shared<engine::Texture2D>();
+    red->width = red->height = 1;
+    red->pixels = {255, 0, 0, 255};
+    const auto disabledSprite = std::make_shared<engine::Sprite>("off", red, engine::Rect{0, 0, 1, 1}, engine::Vector2{0.5f, 0.5f});
+    struct Case {
+        const char* name;
+        engine::Selectable* (*add)(GameObject&);
+        bool offBeforeEnabled;
+        Rgba shown;  // over black: the default disabled tint is 78% grey at half alpha
+    };
+    const auto plain = [](GameObject& object) -> engine::Selectable* { return object.AddComponent<engine::Button>(); };
+    const auto animated = [](GameObject& object) -> engine::Selectable* { return object.AddComponent<AniButton>(); };
+    const Case cases[] = {
+        {"a button turned off by a script", plain, false, {100, 100, 100, 255}},
+        {"a button enabled while off", plain, true, {100, 100, 100, 255}},
+        {"an AniButton turned off by a script", animated, false, {100, 100, 100, 255}},
+        {"an AniButton enabled while off", animated, true, {100, 100, 100, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Image* image = AddImage(c.name, canvas, {40, 40}, {1, 1, 1, 1});
+        GameObject* object = image->gameObject();
+        if (c.offBeforeEnabled) object->SetActive(false);
+        engine::Selectable* control = c.add(*object);
+        Draw();
+        control->SetInteractable(false);
+        object->SetActive(true);
+        Draw();
+        EXPECT_EQ(control->currentSelectionState(), engine::Selectable::SelectionState::Disabled);
+        ExpectColor(PixelAt(50, 50), c.shown, "disabled");
+        control->SetInteractable(true);
+        Draw();
+        ExpectColor(PixelAt(50, 50), {255, 255, 255, 255}, "interactable again");
+        control->transition = engine::Selectable::Transition::SpriteSwap;
+        control->spriteState.disabledSprite = disabledSprite;
+        control->SetInteractable(false);
+        Draw();
+        ExpectColor(PixelAt(50, 50), {255, 0, 0, 255}, "the disabled sprite swapped in");
+        player.world().Destroy(object);
+    }
+}
+
 TEST_F(FrameRendererTest, ImageAlphaBlendsOverWhatIsBelow) {
     AddImage("Half", canvas, {40, 40}, {1, 1, 1, 0.5f});
     Draw();
@@ -365,6 +412,22 @@ TEST_F(FrameRendererTest, TextIsDrawnInsideTheLabelsRectangle) {
         }
     }
     EXPECT_GT(lit, 50);
+}
+
+// Glyph edges and translucent images blend over the opaque background: every pixel stays
+// opaque (SDL's blending alone leaves 254 under small glyphs' edges).
+TEST_F(FrameRendererTest, ThePictureIsOpaqueUnderTextAndTranslucentImages) {
+    AddImage("Glass", canvas, {60, 20}, {1, 0, 0, 0.3f});
+    GameObject* object = player.world().CreateGameObject("Label", canvas);
+    object->AddRectTransform().sizeDelta = {90, 40};
+    auto* label = object->AddComponent<engine::TextLabel>();
+    label->fontSize = 11;
+    label->SetText("small glyphs 0123456789");
+    Draw();
+    int translucent = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) translucent += PixelAt(x, y).a != 255 ? 1 : 0;
+    EXPECT_EQ(translucent, 0);
 }
 
 // A label drawn on every GUI pass, as a debug overlay draws one.
