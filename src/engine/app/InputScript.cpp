@@ -72,6 +72,15 @@ std::optional<std::pair<int, int>> ReadScreenSize(const Json& object, const char
     return std::pair{(*size)[0].get<int>(), (*size)[1].get<int>()};
 }
 
+// Every key of the event must be one its kind reads: a misspelt one would be dropped unseen.
+void AllowOnly(const Json& event, std::size_t index, std::initializer_list<std::string_view> keys) {
+    for (const auto& [key, value] : event.items()) {
+        if (key != "frame" && key != "kind" && std::ranges::find(keys, key) == keys.end()) {
+            Refuse(index, "unknown key \"" + key + "\"");
+        }
+    }
+}
+
 InputScriptEvent ReadEvent(const Json& event, std::size_t index) {
     if (!event.is_object()) Refuse(index, "not an object");
     InputScriptEvent out;
@@ -82,17 +91,20 @@ InputScriptEvent ReadEvent(const Json& event, std::size_t index) {
     out.frame = frame->get<std::int64_t>();
     out.kind = ReadKind(event, index);
     if (out.kind == Kind::Resize) {
+        AllowOnly(event, index, {"size"});
         const auto size = ReadScreenSize(event, "size");
         if (!size) Refuse(index, "\"size\" must be [width, height], whole numbers from 1");
         std::tie(out.width, out.height) = *size;
         return out;
     }
     if (out.kind == Kind::Key) {
+        AllowOnly(event, index, {"key"});
         const auto key = event.find("key");
         if (key == event.end() || *key != "back") Refuse(index, "\"key\" must be \"back\"");
         out.keyCode = KeyCode::Escape;
         return out;
     }
+    AllowOnly(event, index, {"position", "target", "button"});
     ReadAim(event, index, out);
     if (const auto button = event.find("button"); button != event.end()) {
         if (!button->is_number_integer() || *button < 0 || *button > 2)
@@ -131,6 +143,10 @@ std::vector<InputScriptEvent> ReadEvents(const Json& list) {
 }
 
 void ReadRecording(const Json& document, InputScript& script) {
+    static constexpr std::string_view kMembers[] = {"screen", "window", "randomSeed", "frameTimes", "events"};
+    for (const auto& [key, value] : document.items()) {
+        if (std::ranges::find(kMembers, key) == std::end(kMembers)) RefuseRecording("unknown key \"" + key + "\"");
+    }
     const auto events = document.find("events");
     if (events == document.end() || !events->is_array()) {
         RefuseRecording("the document must be a list of events, or an object with \"events\"");
@@ -181,7 +197,7 @@ Json EventJson(const InputScriptEvent& event) {
 InputScript ParseInputScript(std::string_view json) {
     Json document;
     try {
-        document = ParseJson(json);
+        document = ParseJsonUniqueKeys(json);
     } catch (const JsonError& error) {
         throw std::runtime_error(std::string("input script: not JSON: ") + error.what());
     }

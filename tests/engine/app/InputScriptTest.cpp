@@ -55,6 +55,11 @@ TEST(InputScriptTest, RefusesBadEventsNamingTheFault) {
         {R"({"screen": [640], "events": []})", "\"screen\""},
         {R"({"window": 1, "events": []})", "\"window\""},
         {R"({"randomSeed": -3, "events": []})", "\"randomSeed\""},
+        {R"({"frameTime": [0.1], "events": []})", "unknown key \"frameTime\""},
+        // Misspelt or repeated keys would silently change what the script plays.
+        {R"([{"frame": 1, "kind": "click", "target": "a", "buton": 1}])", "event 0: unknown key \"buton\""},
+        {R"([{"frame": 1, "kind": "key", "key": "back", "target": "a"}])", "unknown key \"target\""},
+        {R"([{"frame": 1, "kind": "click", "target": "a", "frame": 9}])", "\"frame\" is given twice"},
     };
     for (const auto& [text, message] : cases) {
         try {
