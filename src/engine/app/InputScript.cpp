@@ -143,13 +143,13 @@ std::vector<InputScriptEvent> ReadEvents(const Json& list) {
 }
 
 void ReadRecording(const Json& document, InputScript& script) {
-    static constexpr std::string_view kMembers[] = {"screen", "window", "randomSeed", "frameTimes", "events"};
-    for (const auto& [key, value] : document.items()) {
-        if (std::ranges::find(kMembers, key) == std::end(kMembers)) RefuseRecording("unknown key \"" + key + "\"");
-    }
     const auto events = document.find("events");
     if (events == document.end() || !events->is_array()) {
         RefuseRecording("the document must be a list of events, or an object with \"events\"");
+    }
+    static constexpr std::string_view kMembers[] = {"screen", "window", "randomSeed", "frameTimes", "events"};
+    for (const auto& [key, value] : document.items()) {
+        if (std::ranges::find(kMembers, key) == std::end(kMembers)) RefuseRecording("unknown key \"" + key + "\"");
     }
     script.events = ReadEvents(*events);
     if (const auto times = document.find("frameTimes"); times != document.end()) {
