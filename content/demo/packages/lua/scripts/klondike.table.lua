@@ -74,7 +74,10 @@ local function takenCount(game, place, depth)
 end
 
 -- Opens the table for `game` under the canvas; `onEnd(game)` is called once it is won.
-function M.Open(game, onEnd)
+-- `options` (may be nil): `dealName`, the text naming the deal, and `onReplay()`, what the
+-- Replay button does (without it the button is hidden).
+function M.Open(game, onEnd, options)
+    options = options or {}
     local loader = Host.ResLoader.New()
     local screen = Engine.SceneObjectTemplate.Instantiate(loader:LoadSceneObject("table.template.json"),
                                                           Engine.GameObject.Find("Canvas"))
@@ -94,6 +97,14 @@ function M.Open(game, onEnd)
         if game:Undo() then Log.I("[Table] undo: {0} moves", game.moves) end
         view:Show()
     end)
+    local replay = screen:FindChild("Replay")
+    if options.onReplay then
+        replay:GetComponent("AniButton").onClick:AddListener(options.onReplay)
+    else
+        replay:SetActive(false)
+    end
+    view.dealName = screen:FindChild("DealName"):GetComponent("TextLabel")
+    view.dealName.text = options.dealName or ""
     local digits = loader:LoadSpriteAtlas("digits.atlas.json")
     local glyphs = {}
     for i = 0, 9 do glyphs[#glyphs + 1] = digits:GetSprite(tostring(i)) end
