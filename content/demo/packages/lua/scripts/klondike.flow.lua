@@ -98,7 +98,8 @@ function M:Start(deal)
     Seed.SeedSystem.PlaySeed(deal.seedId)
     self.start:SetActive(false)
     self.table = Table.Open(game, function() self:End("win") end,
-                            { dealName = "Deal " .. deal.seedId, onReplay = function() self:Replay() end })
+                            { dealName = "Deal " .. deal.seedId, onReplay = function() self:Replay() end,
+                              onNewDeal = function() self:NewDeal() end })
     self.table.deal = deal
     Log.I("[Flow] playing deal {0}, draw {1}", deal.seedId, game.drawCount)
 end
@@ -107,6 +108,14 @@ end
 function M:Replay()
     if not self.table or self.fader.busy then return end
     self:End("quit", self.table.deal)
+end
+
+-- Gives up the game on the table ("lose") for the next configured deal of its draw mode.
+function M:NewDeal()
+    if not self.table or self.fader.busy then return end
+    local deal = Deals.Next(self.table.game.drawCount == 1 and Seed.EDraw.Draw1 or Seed.EDraw.Draw3, self.games)
+    if deal then self.games = self.games + 1 end
+    self:End("lose", deal)
 end
 
 -- Ends the game on the table with `result`; then the win screen, the start screen, or the

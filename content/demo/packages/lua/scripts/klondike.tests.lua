@@ -118,6 +118,25 @@ local cases = {
     { "undo takes back a recycle", { waste = { "5C", "4C" } },
       function(g) g:Draw(); return g:Undo() end, true, "w:5C,4C" },
     { "nothing to undo", { piles = { { "KC" } } }, function(g) return g:Undo() end, false },
+    { "no move left: nothing fits and the stock brings nothing",
+      { piles = { { "_2S", "9D" }, { "_3S", "9H" } }, stock = { "_5C", "_6C" } },
+      function(g) return g:HasMoveLeft() end, false },
+    { "a move is left while a card deep in the stock fits", { piles = { { "_2S", "9D" } }, stock = { "_AH", "_5C" } },
+      function(g) return g:HasMoveLeft() end, true },
+    { "draw three never shows the stock's other card",
+      { piles = { { "_2S", "9D" } }, stock = { "_5C", "_AH" }, draw = 3 },
+      function(g) return g:HasMoveLeft() end, false },
+    { "draw one shows it", { piles = { { "_2S", "9D" } }, stock = { "_5C", "_AH" } },
+      function(g) return g:HasMoveLeft() end, true },
+    { "moving face-up cards between piles is no move left", { piles = { { "_2S", "6S", "5H" }, { "6C" } } },
+      function(g) return g:HasMoveLeft() end, false },
+    { "a king from a pile's bottom to an empty pile is no move left", { piles = { { "KH" } } },
+      function(g) return g:HasMoveLeft() end, false },
+    { "a run that empties its pile is a move left", { piles = { { "5H" }, { "6C" } } },
+      function(g) return g:HasMoveLeft() end, true },
+    { "a run that frees a card for a foundation is a move left",
+      { piles = { { "_2S", "2C", "5H" }, { "6C" } }, foundations = { { "AC" } } },
+      function(g) return g:HasMoveLeft() end, true },
     { "all face up: the game finishes itself", { piles = { { "2C" }, { "AC" } }, foundations = { {}, {}, {}, {} } },
       function(g) return g:AutoFinish() end, 2, "f1:AC,2C" },
     { "a face-down card stops the finish", { piles = { { "_2C" }, { "AC" } } },
@@ -175,6 +194,26 @@ local function runPresses(check)
     end
 end
 
+-- A table with no move left says so (its New deal and Undo shown) and stops its timer;
+-- undo brings the move back.
+local function runStuck(check)
+    local Table = require 'klondike.table'
+    local game = lay({ piles = { { "_4S", "9D" }, { "TC" } }, stock = { "_5C" } })
+    local newDeals = 0
+    local view = Table.Open(game, function() end, { onNewDeal = function() newDeals = newDeals + 1 end })
+    check(not view.stuck and not view.stuckPanel.activeSelf, "a move is left: nothing said")
+    view:Press(view.cards["9D"])
+    view:Release()
+    view:ClickCard(view.cards["9D"])
+    view:Tick(2)
+    check(view.stuck and view.stuckPanel.activeSelf and view.seconds == 0, "no move left: said, the timer stopped")
+    check(view.stuckPanel:FindChild("NewDeal").activeSelf, "a new deal offered")
+    view:Undo()
+    view:Tick(2)
+    check(not view.stuck and not view.stuckPanel.activeSelf and view.seconds == 2, "undo: playing again")
+    view:Close()
+end
+
 -- Moves count: one per move or draw, and undo takes one back.
 local function runCounter(check)
     local game = lay({ piles = { { "8C" } }, waste = { "7H" }, stock = { "AS" } })
@@ -220,6 +259,7 @@ function M.Run(winnableDeal)
     local check, tally = checker("Rules")
     runCases(check)
     runPresses(check)
+    runStuck(check)
     runCounter(check)
     local moves = runDeal(check, winnableDeal, 1)
     Log.I("[Rules] deal {0} won in {1} moves", winnableDeal, moves)
