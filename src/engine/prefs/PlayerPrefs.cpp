@@ -102,23 +102,23 @@ Value ReadValue(sqlite3_stmt* statement) {
 
 // The store's table, when there is one, has exactly our columns; the store has had this one
 // layout since its first version, so anything else was written by someone else.
-void RequireOurLayout(sqlite3* db) {
-    const Statement columns = Prepare(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", "cannot read");
+void RequireOurLayout(sqlite3* db, const char* what) {
+    const Statement columns = Prepare(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", what);
     std::string found;
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(columns.get())) == SQLITE_ROW) {
         found += (found.empty() ? "" : ", ") + ColumnText(columns.get(), 0);
     }
-    if (step != SQLITE_DONE) Fail(db, "cannot read");
+    if (step != SQLITE_DONE) Fail(db, what);
     if (!found.empty() && found != "key, kind, value") {
-        throw StoreError("PlayerPrefs: cannot read " + TheStore().path.string() +
+        throw StoreError("PlayerPrefs: " + std::string(what) + " " + TheStore().path.string() +
                              ": its table prefs has the columns (" + found + "), not (key, kind, value)",
                          SQLITE_FORMAT);
     }
 }
 
 std::map<std::string, Value, std::less<>> ReadAll(sqlite3* db) {
-    RequireOurLayout(db);
+    RequireOurLayout(db, "cannot read");
     std::map<std::string, Value, std::less<>> values;
     const Statement select = Prepare(db, "SELECT key, kind, value FROM prefs", "cannot read");
     int step = SQLITE_ROW;
@@ -210,7 +210,7 @@ std::filesystem::path MoveAside(const std::filesystem::path& path) {
 bool TryOpenForWriting(Store& store) {
     Database db = OpenDatabase(store.path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     try {
-        RequireOurLayout(db.get());  // before anything writes to a file that may not be ours
+        RequireOurLayout(db.get(), "cannot open");  // before anything writes to a file that may not be ours
         Execute(db.get(), "PRAGMA journal_mode=WAL", "cannot open");
         Execute(db.get(), "PRAGMA synchronous=FULL", "cannot open");
         Execute(db.get(), kSchema, "cannot open");
