@@ -8,14 +8,12 @@
 // to the scripts: each message is Lua source text, run as the chunk "chunk" in the global
 // environment of the current runtime. The scripts make the object (CreateSDKMessenger) when
 // they are ready; a message sent before that is lost. Main thread only.
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/android/NativeSide.h"
 #include "engine/object/Component.h"
-#include "lua/LuaRuntime.h"
 #include "sdk/ADManager.h"
 #include "sdk/AnalyticManager.h"
 #include "sdk/NativeManager.h"
@@ -57,10 +55,6 @@ class SDKBridge : public Singleton<SDKBridge> {
 
     // Makes the "SDKMessenger" object (kept across scene changes) once; later calls do nothing.
     static void CreateSDKMessenger();
-
-    // Where messages run: the shell gives the current runtime of its Lua manager, asked at
-    // each message because a restart replaces the runtime.
-    static void SetScriptRuntime(std::function<lua::LuaRuntime*()> currentRuntime);
 
   private:
     SDKBridge() = default;

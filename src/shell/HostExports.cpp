@@ -4,9 +4,9 @@
 #include "fx/FxExports.h"
 #include "hotupdate/HotUpdateExports.h"
 #include "lua/bind/Binding.h"
+#include "lua/RunningRuntime.h"
 #include "lua/exports/EngineExports.h"
 #include "res/ResExports.h"
-#include "sdk/SDKBridge.h"
 #include "sdk/SdkExports.h"
 #include "seed/SeedExports.h"
 #include "shell/BehaviourExports.h"
@@ -33,8 +33,9 @@ void RegisterHostExports() {
     RegisterUiExports(registry);
     RegisterFxExports(registry);
     RegisterDebugExports(registry);
-    // Native messages run in whatever runtime the Lua manager holds when they arrive.
-    SDKBridge::SetScriptRuntime([] { return LuaManager::Instance()->LuaRuntime(); });
+    // Native messages and the screen components' chunks run in whatever runtime the Lua
+    // manager holds when they arrive.
+    lua::SetRunningRuntime([] { return LuaManager::Instance()->LuaRuntime(); });
 }
 
 }  // namespace zef

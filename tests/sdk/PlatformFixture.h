@@ -14,6 +14,7 @@
 #include "engine/loop/Player.h"
 #include "util/BuildConfig.h"
 #include "lua/LuaRuntime.h"
+#include "lua/RunningRuntime.h"
 #include "lua/bind/Binding.h"
 #include "lua/exports/EngineExports.h"
 #include "sdk/BuiltInNativeAnswers.h"
@@ -31,7 +32,7 @@ class PlatformFixture : public ::testing::Test {
         if (!registry.Contains<engine::GameObject>()) lua::RegisterEngineExports(registry);
         if (!registry.Contains<SDKBridge>()) RegisterSdkExports(registry);
         runtime = std::make_unique<lua::LuaRuntime>();
-        SDKBridge::SetScriptRuntime([this] { return runtime.get(); });
+        lua::SetRunningRuntime([this] { return runtime.get(); });
         SDKBridge::isInitSDKMessenger = false;
         UseBuildConfig("{}");
         UsePlatform(engine::RuntimePlatform::Android);
@@ -39,7 +40,7 @@ class PlatformFixture : public ::testing::Test {
     void TearDown() override {
         CrashReporter::Instance()->Dispose();
         BuildConfig::Instance()->Dispose();
-        SDKBridge::SetScriptRuntime({});
+        lua::SetRunningRuntime({});
         SDKBridge::isInitSDKMessenger = false;
         engine::NativeSide::Reset();
         engine::Resources::SetRoot({});
