@@ -28,6 +28,7 @@ TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zip unzip gzip curl nginx-light sqlite3 openssl python3 lua-check
   xvfb xdotool
+  lintian debootstrap
 )
 # The system services that TEST_PACKAGES bring, as PACKAGE:SERVICE; never left to start.
 TEST_SERVICES=(nginx-light:nginx)

@@ -177,12 +177,17 @@ class RunWatch : public engine::LogSubscription {
         if (mStartFailure) {
             std::cerr << "zefhost run: the content could not start: " << Describe(mStartFailure) << "\n";
         } else if (mFirstError) {
-            const std::string when = mErrorFrame == 0 ? "the start-up" : "frame " + std::to_string(mErrorFrame);
+            const std::string when = mErrorFrame == 0   ? "the start-up"
+                                     : mErrorFrame < 0 ? "the teardown"
+                                                       : "frame " + std::to_string(mErrorFrame);
             std::cerr << "zefhost run: --strict: " << when
                       << " logged an error: " << FirstLine(engine::FormatLogLine(*mFirstError)) << "\n";
         }
         return ExitCode();
     }
+
+    // The frames are over and the world is about to be destroyed.
+    void TearingDown() { mTearingDown = true; }
 
   protected:
     void OnMessage(const engine::LogMessage& message) override {
@@ -191,7 +196,7 @@ class RunWatch : public engine::LogSubscription {
             return;
         }
         mFirstError = message;
-        mErrorFrame = engine::Time::frameCount();
+        mErrorFrame = mTearingDown ? -1 : engine::Time::frameCount();
     }
 
   private:
@@ -214,7 +219,9 @@ class RunWatch : public engine::LogSubscription {
     engine::Player::FrameHookId mHook = 0;
     std::exception_ptr mStartFailure;
     std::optional<engine::LogMessage> mFirstError;
+    // 0 for the start-up, -1 for the teardown.
     int mErrorFrame = 0;
+    bool mTearingDown = false;
 };
 
 std::vector<window::SnapshotRequest> ReadSnapshotRequests(const std::vector<std::string>& texts) {
@@ -260,6 +267,9 @@ int Run(const RunOptions& options) {
     std::optional<window::GameWindow> window;
     if (options.window) window.emplace(player, options.scale);
     player.Run();
+    // The world goes while the run is still watched: what its objects log then counts.
+    watch.TearingDown();
+    player.world().DestroyAll();
     engine::PlayerPrefs::Save();
     engine::PlayerPrefs::Close();
     const int code = watch.Finish();

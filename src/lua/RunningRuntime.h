@@ -1,7 +1,7 @@
 #pragma once
-// The runtime of the running script world, for host code below the shell (screen components'
-// chunks, native messages) that runs script code without reaching up to the shell that owns
-// the runtime. The shell gives a function that answers with its current runtime; it is asked
+// The runtime of the running script world, for host code below the shell (the screen
+// components' chunks) that runs script code without reaching up to the shell that owns the
+// runtime. The shell gives a function that answers with its current runtime; it is asked
 // at each use, never kept, because a restart replaces the runtime.
 #include <functional>
 

@@ -4,11 +4,15 @@
 
 #include "engine/app/Application.h"
 #include "engine/loop/Player.h"
-#include "lua/RunningRuntime.h"
 
 namespace zef {
 
 namespace {
+
+std::function<lua::LuaRuntime*()>& ScriptRuntime() {
+    static std::function<lua::LuaRuntime*()> currentRuntime;
+    return currentRuntime;
+}
 
 // The managers of one platform family, made in the registry's fixed order.
 template <typename Native, typename Ad, typename Analytic, typename Notice, typename Share, typename Account>
@@ -51,11 +55,19 @@ void SDKBridge::CreateSDKMessenger() {
     isInitSDKMessenger = true;
 }
 
+void SDKBridge::SetScriptRuntime(std::function<lua::LuaRuntime*()> currentRuntime) {
+    ScriptRuntime() = std::move(currentRuntime);
+}
+
 void SDKBridge::SDKMessengerLogic::CallLuaMsg(const std::string& msg) {
-    lua::LuaRuntime* runtime = lua::RunningRuntime();
+    lua::LuaRuntime* runtime = ScriptRuntime() ? ScriptRuntime()() : nullptr;
     if (runtime == nullptr)
         throw std::runtime_error("SDKMessenger: no Lua runtime to run a native message in");
     runtime->DoString(msg, "chunk");
+}
+
+bool SDKBridge::SDKMessengerLogic::ReadyForNativeMessages() const {
+    return !ScriptRuntime() || ScriptRuntime()() != nullptr;
 }
 
 bool SDKBridge::SDKMessengerLogic::ReceiveNativeMessage(std::string_view method, const std::string& text) {

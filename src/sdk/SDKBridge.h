@@ -8,12 +8,14 @@
 // to the scripts: each message is Lua source text, run as the chunk "chunk" in the global
 // environment of the current runtime. The scripts make the object (CreateSDKMessenger) when
 // they are ready; a message sent before that is lost. Main thread only.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/android/NativeSide.h"
 #include "engine/object/Component.h"
+#include "lua/LuaRuntime.h"
 #include "sdk/ADManager.h"
 #include "sdk/AnalyticManager.h"
 #include "sdk/NativeManager.h"
@@ -36,6 +38,8 @@ class SDKBridge : public Singleton<SDKBridge> {
         // Runs `msg` as a Lua chunk; its errors are raised to the caller, uncaught.
         void CallLuaMsg(const std::string& msg);
         bool ReceiveNativeMessage(std::string_view method, const std::string& text) override;
+        // Not while the script runtime function gives no runtime (a world being replaced).
+        bool ReadyForNativeMessages() const override;
     };
 
     static std::shared_ptr<SDKBridge> GetInstance() { return Instance(); }
@@ -55,6 +59,11 @@ class SDKBridge : public Singleton<SDKBridge> {
 
     // Makes the "SDKMessenger" object (kept across scene changes) once; later calls do nothing.
     static void CreateSDKMessenger();
+
+    // Where messages run: the shell gives the current runtime of its Lua manager, asked at
+    // each message because a restart replaces the runtime; none while a world is being
+    // replaced, and the messages wait for the next.
+    static void SetScriptRuntime(std::function<lua::LuaRuntime*()> currentRuntime);
 
   private:
     SDKBridge() = default;

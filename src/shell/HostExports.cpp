@@ -7,6 +7,7 @@
 #include "lua/RunningRuntime.h"
 #include "lua/exports/EngineExports.h"
 #include "res/ResExports.h"
+#include "sdk/SDKBridge.h"
 #include "sdk/SdkExports.h"
 #include "seed/SeedExports.h"
 #include "shell/BehaviourExports.h"
@@ -33,8 +34,12 @@ void RegisterHostExports() {
     RegisterUiExports(registry);
     RegisterFxExports(registry);
     RegisterDebugExports(registry);
-    // Native messages and the screen components' chunks run in whatever runtime the Lua
-    // manager holds when they arrive.
+    // Native messages run in the runtime the Lua manager holds when they arrive; while a world
+    // is being replaced (its scripts not started yet) there is none, and they wait.
+    SDKBridge::SetScriptRuntime([]() -> lua::LuaRuntime* {
+        return LuaManager::ScriptsStarted() ? LuaManager::Instance()->LuaRuntime() : nullptr;
+    });
+    // The screen components' chunks run in the runtime the Lua manager holds.
     lua::SetRunningRuntime([] { return LuaManager::Instance()->LuaRuntime(); });
 }
 

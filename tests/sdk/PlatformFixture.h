@@ -14,7 +14,6 @@
 #include "engine/loop/Player.h"
 #include "util/BuildConfig.h"
 #include "lua/LuaRuntime.h"
-#include "lua/RunningRuntime.h"
 #include "lua/bind/Binding.h"
 #include "lua/exports/EngineExports.h"
 #include "sdk/BuiltInNativeAnswers.h"
@@ -32,7 +31,7 @@ class PlatformFixture : public ::testing::Test {
         if (!registry.Contains<engine::GameObject>()) lua::RegisterEngineExports(registry);
         if (!registry.Contains<SDKBridge>()) RegisterSdkExports(registry);
         runtime = std::make_unique<lua::LuaRuntime>();
-        lua::SetRunningRuntime([this] { return runtime.get(); });
+        SDKBridge::SetScriptRuntime([this] { return runtime.get(); });
         SDKBridge::isInitSDKMessenger = false;
         UseBuildConfig("{}");
         UsePlatform(engine::RuntimePlatform::Android);
@@ -40,7 +39,7 @@ class PlatformFixture : public ::testing::Test {
     void TearDown() override {
         CrashReporter::Instance()->Dispose();
         BuildConfig::Instance()->Dispose();
-        lua::SetRunningRuntime({});
+        SDKBridge::SetScriptRuntime({});
         SDKBridge::isInitSDKMessenger = false;
         engine::NativeSide::Reset();
         engine::Resources::SetRoot({});

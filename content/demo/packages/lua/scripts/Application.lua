@@ -71,8 +71,9 @@ Log.I("[Demo] numbered deal 7: {0}", dealSeven)
 -- (tests/demo/table.input.json) and quits.
 local TEST_DEAL = 25  -- a numbered deal the demo's player wins with draw one
 local TABLE_DEAL = "demo07"  -- a configured deal the demo's player wins with draw one
+local SOLVER_LIMIT = 20000  -- the tables the solver may look at for each configured deal
 local testModes = { ["--rules-test"] = true, ["--table-test"] = true, ["--flow-test"] = true, ["--table-input"] = true,
-                    ["--screens-test"] = true }
+                    ["--screens-test"] = true, ["--solver-test"] = true }
 local testMode
 local interactive = Engine.Application.hasWindow
 for _, arg in ipairs(Engine.Application.commandLineArgs) do
@@ -139,6 +140,11 @@ function Application:update(dt)
     if testMode == "--rules-test" then
         testMode = nil
         Engine.Application.Quit(require('klondike.tests').Run(TEST_DEAL))
+        return
+    end
+    if testMode == "--solver-test" then
+        testMode = nil
+        Engine.Application.Quit(require('klondike.tests').RunSolver(SOLVER_LIMIT))
         return
     end
     if flow then flow:Tick(dt) end

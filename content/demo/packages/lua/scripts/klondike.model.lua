@@ -75,6 +75,9 @@ function M:CanMove(from, count, to)
     if from.kind == "stock" or to.kind == "stock" or to.kind == "waste" then return false, "not a move" end
     if count < 1 or count > #source then return false, "no such cards" end
     if count > 1 and from.kind ~= "pile" then return false, "only a pile moves several cards" end
+    -- A foundation card may go back to a pile, never to another foundation: that would only
+    -- shuffle aces and count as a move.
+    if from.kind == "foundation" and to.kind == "foundation" then return false, "not between foundations" end
     local first = source[#source - count + 1]
     if not first.up then return false, "a face-down card" end
     local target = self:Cards(to)
@@ -152,8 +155,9 @@ function M:Undo()
     return true
 end
 
--- Where a click on the `count` top cards of `from` sends them: a foundation first, then a
--- pile with cards, then an empty pile; nil when there is no legal place.
+-- Where a click on the `count` top cards of `from` sends them: a foundation first (never
+-- from a foundation), then a pile with cards, then an empty pile; nil when there is no
+-- legal place.
 function M:BestPlace(from, count)
     local places = {}
     for i = 1, 4 do places[#places + 1] = M.Foundation(i) end

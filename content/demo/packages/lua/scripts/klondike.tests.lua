@@ -80,6 +80,19 @@ local cases = {
       function(g) return g:Move(P(1), 1, F(1)) end, true, "f1:AD,2D" },
     { "a two of another suit does not", { piles = { { "2H" } }, foundations = { { "AD" } } },
       function(g) return g:Move(P(1), 1, F(1)) end, false },
+    { "an ace does not move to an empty foundation", { foundations = { { "AC" } } },
+      function(g) return g:Move(F(1), 1, F(2)) end, false },
+    { "a foundation's top card does not move onto another foundation",
+      { foundations = { { "AC", "2C" }, { "AD" } } },
+      function(g) return g:Move(F(1), 1, F(2)) end, false },
+    { "a foundation card goes back onto a pile", { piles = { { "3H" } }, foundations = { { "AC", "2C" } } },
+      function(g) return g:Move(F(1), 1, P(1)) end, true, "p1:3H,2C f1:AC" },
+    { "a click on a foundation ace sends it to a pile, not another foundation",
+      { piles = { {}, {}, {}, {}, {}, {}, { "_5S", "2H" } }, foundations = { { "AC" } } },
+      function(g) return g:ClickMove(F(1), 1) ~= nil end, true, "p7:_5S,2H,AC" },
+    { "a click on a foundation ace with no pile for it changes nothing",
+      { piles = { { "KH" } }, foundations = { { "AC" } } },
+      function(g) return g:ClickMove(F(1), 1) ~= nil end, false },
     { "two cards at once onto a foundation are refused", { piles = { { "2D", "AS" } } },
       function(g) return g:Move(P(1), 2, F(1)) end, false },
     { "nothing goes onto the waste", { piles = { { "2D" } }, waste = { "3S" } },
@@ -121,6 +134,7 @@ local function runCases(check)
         check(got == result, name .. ": returned " .. tostring(got))
         local now = describe(game)
         check(now == (after or before), name .. ": table " .. now)
+        check(result ~= false or game.moves == 0, name .. ": a refused step counted " .. game.moves .. " moves")
     end
 end
 
@@ -136,6 +150,7 @@ local pressCases = {
     { "a refused drop puts the cards back", { piles = { { "9D", "8S" }, { "9H" } } }, "9D", P(2) },
     { "a click sends the card and those above it to their best place", { piles = { { "_2S", "9D", "8S" }, { "TC" } } },
       "9D", false, "p1:2S p2:TC,9D,8S" },
+    { "a foundation ace dragged to an empty foundation goes back", { foundations = { { "AC" } } }, "AC", F(2) },
     { "a click on a waste card sends the top card", { waste = { "5C", "AH" }, draw = 3 }, "5C", false, "f1:AH w:5C" },
 }
 
@@ -208,6 +223,34 @@ function M.Run(winnableDeal)
     local moves = runDeal(check, winnableDeal, 1)
     Log.I("[Rules] deal {0} won in {1} moves", winnableDeal, moves)
     Log.I("[Rules] {0} checks, {1} failed", tally.checks, tally.failures)
+    return tally.failures
+end
+
+-- The deals of the configuration (solitaire_seed_config.json): { id, draw_sort, draw_type }.
+function M.ConfiguredDeals()
+    local text = Host.SolitaireSeed.SeedSystem.LoadTextFileFunc("solitaire_seed_config")
+    return Host.SerializeHelper.FromJson(text)
+end
+
+-- Every configured deal, drawn one or three at a time as configured, solved within
+-- `limit` tables and the win replayed through the rules; returns the number of deals
+-- not proven winnable.
+function M.RunSolver(limit)
+    local Solver = require 'klondike.solver'
+    local check, tally = checker("Solver")
+    for _, deal in ipairs(M.ConfiguredDeals()) do
+        local drawCount = deal.draw_type == Host.SolitaireSeed.EDraw.Draw1 and 1 or 3
+        local function dealt() return Klondike.FromDealDocument(M.ConfiguredDeal(deal.seed_id), drawCount) end
+        local started = os.clock()
+        local solution, tables = Solver.Solve(dealt(), limit)
+        local proven = solution ~= nil and Solver.Replay(dealt(), solution)
+        check(proven, string.format("deal %s (draw %d) not proven winnable in %d tables",
+                                    deal.seed_id, drawCount, tables))
+        Log.I("[Solver] {0} draw {1}: {2} in {3} moves, {4} tables, {5} s", deal.seed_id, drawCount,
+              proven and "won" or "not proven", solution and #solution or 0, tables,
+              string.format("%.2f", os.clock() - started))
+    end
+    Log.I("[Solver] {0} deals, {1} not proven", tally.checks, tally.failures)
     return tally.failures
 end
 
