@@ -25,6 +25,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIVertex.h"
+#include "window/TextureWrap.h"
 
 namespace zef::window {
 namespace {
@@ -263,7 +264,9 @@ class FrameRenderer::Scene {
             for (SDL_Vertex& vertex : vertices) vertex.color = Modulated(vertex.color, *color);
             return Triangles(nullptr, std::move(vertices), indices);
         }
-        Triangles(mOwner.TextureOf(*texture), std::move(vertices), indices);
+        if (InsideOneRepetition(vertices)) return Triangles(mOwner.TextureOf(*texture), std::move(vertices), indices);
+        TriangleList wrapped = WrapTextureCoordinates(vertices, indices, texture->wrapMode);
+        Triangles(mOwner.TextureOf(*texture), std::move(wrapped.vertices), wrapped.indices);
     }
 
     void DrawSprite(const engine::SpriteRenderer& renderer) {

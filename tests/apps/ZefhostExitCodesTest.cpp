@@ -230,7 +230,11 @@ TEST_F(ZefhostExitCodesTest, RefusedCommandLinesExitWithTwoInOneQuotedLine) {
         {"run " + Quoted(mDir / "absent"), 2,
          "zefhost run: content: '" + (mDir / "absent").string() + "' is not a folder; see 'zefhost run --help'"},
         {"run " + Quoted(mDir.path()), 1,
-         "zefhost run: '" + mDir.path().string() + "' is not a content build: it has no Resources folder"},
+         "zefhost run: '" + mDir.path().string() + "' is neither a content build (it has no Resources folder) nor a source content tree (no "
+         "build_config.json and content.json)"},
+        {"run " + Quoted(mDir.path()) + " --watch", 2,
+         "zefhost run: --watch: '" + mDir.path().string() +
+             "' is not a source content tree to watch; see 'zefhost run --help'"},
         {run + "--native " + Quoted(mDir / "absent.json"), 2,
          "zefhost run: --native: '" + (mDir / "absent.json").string() +
              "' is not a file; see 'zefhost run --help'"},

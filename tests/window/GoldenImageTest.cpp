@@ -41,8 +41,8 @@ constexpr Screen kScreens[] = {
     // The demo game's screens: the start screen the frame before draw one is chosen, the table
     // in the frame it opens and the win screen in the frame it is checked (klondike.tests.lua).
     {"demo_start", "content/demo", "49", "--input tests/demo/flow.input.json -- --flow-test"},
-    {"demo_table", "content/demo", "50", "--input tests/demo/table.input.json -- --table-test"},
-    {"demo_win", "content/demo", "540", "--input tests/demo/table.input.json -- --table-test"},
+    {"demo_table", "content/demo", "50", "--input tests/demo/table.input.json -- --table-test --deal demo07"},
+    {"demo_win", "content/demo", "540", "--input tests/demo/table.input.json -- --table-test --deal demo07"},
 };
 
 std::string Quoted(const fs::path& path) {
