@@ -18,7 +18,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/app/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "fx/RopeBridge.h"
 #include "ui/AniButton.h"
 #include "ui/GradientEffect.h"
@@ -466,6 +470,44 @@ TEST_F(FrameRendererTest, TexturedRopesLongerThanOneUnitAreLitAlongTheirLength) 
         EXPECT_NEAR(green, c.greenColumns, 3);
         for (GameObject* object : {start, end, owner}) player.world().Destroy(object);
     }
+}
+
+// AniButton2 shows its press through its animator's triggers: the "Pressed" state's clip
+// shrinks the button, the "Selected" one brings it back, and the picture shows both.
+TEST_F(FrameRendererTest, AnAnimatedButtonVisiblyPressesAndComesBack) {
+    player.world().CreateGameObject("EventSystem")->AddComponent<engine::EventSystem>();
+    engine::Image* image = AddImage("Hold", canvas, {40, 40}, {1, 1, 1, 1});
+    GameObject* object = image->gameObject();
+    object->AddComponent<AniButton2>();
+    auto controller = std::make_shared<engine::AnimatorController>();
+    const auto scaleClip = [](const char* name, float from, float to) {
+        const std::string keys = "[[0, " + std::to_string(from) + "], [0.1, " + std::to_string(to) + "]]";
+        return engine::AnimationClip::FromJson(name, R"({"curves": [{"property": "scale.x", "keys": )" + keys +
+                                                         R"(}, {"property": "scale.y", "keys": )" + keys + "}]}");
+    };
+    controller->AddState("Normal", scaleClip("idle", 1, 1));
+    controller->AddState("Pressed", scaleClip("press", 1, 0.8f));
+    controller->AddState("Selected", scaleClip("release", 0.8f, 1));
+    controller->AddTransition("", "Pressed", "Pressed");
+    controller->AddTransition("", "Selected", "Selected");
+    object->AddComponent<engine::Animator>()->SetController(controller);
+    const auto litPixels = [&] {
+        int lit = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) lit += PixelAt(x, y).r > 127 ? 1 : 0;
+        return lit;
+    };
+    const auto drawFrames = [&](int frames) {
+        for (int i = 0; i < frames; ++i) Draw();
+    };
+    drawFrames(2);
+    EXPECT_EQ(litPixels(), 40 * 40) << "idle";
+    player.input().PushPointer({engine::PointerInput::Kind::Down, {50, 50}, 0});
+    drawFrames(12);
+    EXPECT_EQ(litPixels(), 32 * 32) << "pressed: scaled to 0.8";
+    player.input().PushPointer({engine::PointerInput::Kind::Up, {50, 50}, 0});
+    drawFrames(12);
+    EXPECT_EQ(litPixels(), 40 * 40) << "released";
 }
 
 // Glyph edges and translucent images blend over the opaque background: every pixel stays

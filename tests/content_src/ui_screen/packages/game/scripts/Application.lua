@@ -29,6 +29,17 @@ local function part(path, component) return screen:FindChild(path):GetComponent(
 
 local play, quiet = part("Play", "AniButton"), part("Quiet", "AniButton")
 local hold = part("Hold", "AniButton2")
+-- Hold shows its press: its animator's "Pressed" and "Selected" states play the clip files
+-- beside this script, shrinking it and bringing it back.
+local presses = Engine.AnimatorController.New()
+presses:AddState("Normal", Engine.AnimationClip.New("idle", 0))
+presses:AddState("Pressed", loader:LoadAnimationClip("press.anim.json"))
+presses:AddState("Selected", loader:LoadAnimationClip("release.anim.json"))
+presses:AddTransition("", "Pressed", "Pressed")
+presses:AddTransition("", "Selected", "Selected")
+screen:FindChild("Hold"):AddComponent("Animator").runtimeAnimatorController = presses
+local function holdScale() return screen:FindChild("Hold").transform.localScale.x end
+
 local clicks = {}
 for name, button in pairs({ play = play, quiet = quiet, hold = hold }) do
     button.onClick:AddListener(function() clicks[#clicks + 1] = name end)
@@ -81,6 +92,7 @@ local checks = {
     [8] = function()
         check(Host.AniButton2.s_lock_btn == hold, "Hold holds the lock while pressed")
         check(hold.mButtonState == 2, "Hold is pressed")
+        check(holdScale() < 1, "Hold shrinks while pressed: " .. holdScale())
     end,
     [10] = function()
         check(clicks[3] == "hold" and Host.AniButton2.s_lock_btn == nil, "Hold clicked and let go of the lock")
@@ -88,6 +100,7 @@ local checks = {
     [16] = function()
         local expected = "frame it's \\ done')--|EVENT_PRIVACYPOLICY_PRESS terms|EVENT_PRIVACYPOLICY_PRESS privacy"
         check(heardSince(2) == expected, "animation event text and both policy links: " .. heardSince(2))
+        check(holdScale() == 1, "Hold came back: " .. holdScale())
     end,
     [19] = function()
         check(backKeys == 1, "one back key")
