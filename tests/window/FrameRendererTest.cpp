@@ -558,5 +558,34 @@ TEST_F(FrameRendererTest, UnclippedGuiTextRunsFromItsCornerPastAnEmptyRectangle)
     }
 }
 
+// A debug window with a button: both drawn where the layout puts them, the window's plate
+// around the button, and a click on the picture's button makes it return true.
+class GuiWindowPanel : public engine::Behaviour {
+  public:
+    bool pressed = false;
+    void OnGUI() override {
+        engine::GuiLayout::Window(1, {10, 10, 80, 60}, [this](int) { pressed = engine::GuiLayout::Button("Go"); }, "W");
+    }
+};
+
+TEST_F(FrameRendererTest, DebugWindowsAreDrawnAroundTheirContentsAndAnswerClicks) {
+    engine::Gui::Reset();
+    auto* panel = canvas->AddComponent<GuiWindowPanel>();
+    Draw();
+    // The button sits inside the window below its title: x 16..84, y 30..50 from the top.
+    const Rgba window = PixelAt(50, 62), button = PixelAt(50, 40), outside = PixelAt(50, 80);
+    EXPECT_EQ(outside.r, 0) << "nothing drawn outside the window";
+    EXPECT_GT(window.r, 10) << "the window's plate";
+    EXPECT_GT(button.r, window.r) << "the button's plate over it";
+    EXPECT_EQ(PixelAt(12, 40).r, window.r) << "the window's margin left of the button";
+    int text = 0;
+    for (int x = 16; x < 84; ++x) text += PixelAt(x, 40).r > 150 ? 1 : 0;
+    EXPECT_GT(text, 0) << "the button's text";
+    player.input().PushPointer({engine::PointerInput::Kind::Down, {50, kSize - 40.0f}, 0});
+    player.input().PushPointer({engine::PointerInput::Kind::Up, {50, kSize - 40.0f}, 0});
+    Draw();
+    EXPECT_TRUE(panel->pressed);
+}
+
 }  // namespace
 }  // namespace zef::window

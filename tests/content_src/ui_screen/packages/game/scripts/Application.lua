@@ -22,6 +22,7 @@ local function heardSince(from)
     return table.concat(heard, "|", from + 1)
 end
 
+DebugPanel = { deals = 0, fast = false }  -- what the debug panel's script counts
 local loader = Host.ResLoader.New()
 local screen = Engine.SceneObjectTemplate.Instantiate(loader:LoadSceneObject("screen.template.json"),
                                                       Engine.GameObject.Find("Canvas"))
@@ -104,6 +105,10 @@ local checks = {
     end,
     [19] = function()
         check(backKeys == 1, "one back key")
+    end,
+    [24] = function()
+        check(DebugPanel.deals == 1, "the debug window's button answered its click: " .. DebugPanel.deals)
+        check(DebugPanel.fast, "the debug window's toggle flipped")
     end,
     [60] = function()
         check(screen:FindChild("Bar"):FindChild("Fill").rectTransform.sizeDelta.x == 300, "the bar filled to 300")
