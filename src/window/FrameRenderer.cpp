@@ -13,6 +13,7 @@
 
 #include "engine/assets/AssetKinds.h"
 #include "engine/gui/Gui.h"
+#include "engine/loop/FrameProfile.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/object/World.h"
@@ -483,6 +484,7 @@ FrameRenderer::~FrameRenderer() {
 }
 
 void FrameRenderer::Draw(const engine::World& world) {
+    const engine::FrameProfile::Scope profiled(engine::FramePhase::Drawing);
     Scene scene(*this, world);
     scene.Clear();
     scene.DrawRenderers();

@@ -76,6 +76,7 @@ void GameWindow::Resized(int windowWidth, int windowHeight) {
     const int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowHeight) / mScale)));
     if (width == mPlayer.screen().width() && height == mPlayer.screen().height()) return;
     mPlayer.SetScreenSize(width, height);
+    if (mRecorder != nullptr) mRecorder->Resize(width, height);
     mRenderer = std::make_unique<FrameRenderer>(width, height);
 }
 
@@ -85,15 +86,18 @@ void GameWindow::TakeEvents() {
         switch (event.type) {
             case SDL_QUIT: mPlayer.Quit(0); break;
             case SDL_MOUSEMOTION:
-                mPlayer.input().PushPointer({PointerInput::Kind::Move, ToScreen(event.motion.x, event.motion.y), 0});
+                Push({PointerInput::Kind::Move, ToScreen(event.motion.x, event.motion.y), 0});
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                mPlayer.input().PushPointer({event.type == SDL_MOUSEBUTTONDOWN ? PointerInput::Kind::Down : PointerInput::Kind::Up,
-                                             ToScreen(event.button.x, event.button.y), PointerButton(event.button.button)});
+                Push({event.type == SDL_MOUSEBUTTONDOWN ? PointerInput::Kind::Down : PointerInput::Kind::Up,
+                      ToScreen(event.button.x, event.button.y), PointerButton(event.button.button)});
                 break;
             case SDL_KEYDOWN:
-                if (event.key.keysym.sym == SDLK_ESCAPE && event.key.repeat == 0) mPlayer.PressKey(engine::KeyCode::Escape);
+                if (event.key.keysym.sym == SDLK_ESCAPE && event.key.repeat == 0) {
+                    mPlayer.PressKey(engine::KeyCode::Escape);
+                    if (mRecorder != nullptr) mRecorder->BackKey();
+                }
                 // Editing keys reach the GUI's text fields with the typed text.
                 if (event.key.keysym.sym == SDLK_BACKSPACE) mPlayer.input().PushText("\b");
                 if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) mPlayer.input().PushText("\n");
@@ -112,6 +116,11 @@ void GameWindow::TakeEvents() {
             default: break;
         }
     }
+}
+
+void GameWindow::Push(const PointerInput& input) {
+    mPlayer.input().PushPointer(input);
+    if (mRecorder != nullptr) mRecorder->Pointer(input);
 }
 
 void GameWindow::Present() {

@@ -1,8 +1,9 @@
 // Screens snapshotted by `zefhost run --snapshot` at a fixed frame and compared with
 // tests/window/data/NAME.png channel by channel: the UI test screen
 // (tests/content_src/ui_screen, played with its input script), the demo's first screen, and
-// the demo game's start screen, a dealt table and the win screen, from its test modes driven
-// by their input scripts (every frame is a fixed step, so the timer is the same every run).
+// the demo game's start screen, a dealt table (portrait, landscape, narrow) and the win screen,
+// from its test modes driven by their input scripts (every frame is a fixed step, so the
+// timer is the same every run).
 // On a difference the test writes the actual picture and a difference picture (each channel's
 // absolute difference, opaque) into the working folder and names them.
 // After an intended change of a picture, refresh the goldens (and the README's picture of the
@@ -43,6 +44,9 @@ constexpr Screen kScreens[] = {
     {"demo_start", "content/demo", "49", "--input tests/demo/flow.input.json -- --flow-test"},
     {"demo_table", "content/demo", "50", "--input tests/demo/table.input.json -- --table-test --deal demo07"},
     {"demo_win", "content/demo", "540", "--input tests/demo/table.input.json -- --table-test --deal demo07"},
+    // The dealt table on a landscape and a narrow screen (before the layout test turns the screen).
+    {"demo_table_landscape", "content/demo", "49", "--screen 1109x863 -- --layout-test --deal demo07"},
+    {"demo_table_narrow", "content/demo", "49", "--screen 518x1136 -- --layout-test --deal demo07"},
 };
 
 std::string Quoted(const fs::path& path) {

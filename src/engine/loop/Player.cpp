@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/log/EngineLog.h"
+#include "engine/loop/FrameProfile.h"
 #include "engine/routine/RoutineScheduler.h"
 
 namespace zef::engine {
@@ -33,6 +34,7 @@ void Player::Step(double dt) {
         explicit FrameFlag(bool& flag) : inFrame(flag) { inFrame = true; }
         ~FrameFlag() { inFrame = false; }
     } frameFlag(mInFrame);
+    const FrameProfile::Scope profiled(FramePhase::Frame);
     World::DispatchScope scope(mWorld);
     AdvanceTime(dt);
     mInput.BeginFrame();
@@ -71,6 +73,11 @@ void Player::RunFixedSteps() {
     mTime.inFixedStep = false;
 }
 
+double Player::FrameTime(double own) const {
+    const auto next = static_cast<std::size_t>(mTime.frameCount);
+    return next < mFrameTimes.size() ? mFrameTimes[next] : own;
+}
+
 double Player::FrameInterval() const {
     return 1.0 / (mTargetFrameRate > 0 ? mTargetFrameRate : 60);
 }
@@ -82,11 +89,11 @@ int Player::Run() {
     auto deadline = Clock::now();
     for (std::int64_t frames = 0; !mQuitting && (mFrameLimit == 0 || frames < mFrameLimit); ++frames) {
         if (!mRealtime) {
-            Step(interval.count());
+            Step(FrameTime(interval.count()));
             continue;
         }
         const auto start = Clock::now();
-        Step(std::chrono::duration<double>(start - previousStart).count());
+        Step(FrameTime(std::chrono::duration<double>(start - previousStart).count()));
         previousStart = start;
         if (mTargetFrameRate <= 0) continue;
         deadline += std::chrono::duration_cast<Clock::duration>(interval);

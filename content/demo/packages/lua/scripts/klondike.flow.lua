@@ -13,6 +13,8 @@ local Settings = require 'klondike.settings'
 local Win = require 'klondike.win'
 local Loading = require 'demo.loading'
 local Fade = require 'demo.fade'
+local Layout = require 'demo.layout'
+local Elements = require 'demo.elements'
 local Engine = Host.Engine
 local Seed = Host.SolitaireSeed
 local Log = Host.Zef.Log
@@ -64,16 +66,34 @@ function M:ShowStart()
     local start = Engine.SceneObjectTemplate.Instantiate(self.loader:LoadSceneObject("start.template.json"),
                                                          Engine.GameObject.Find("Canvas"))
     self.start = start
+    self.startShownAt = Engine.Time.time
     for name, draw in pairs({ DrawOne = Seed.EDraw.Draw1, DrawThree = Seed.EDraw.Draw3 }) do
         start:FindChild(name):GetComponent("AniButton").onClick:AddListener(function() self:Play(draw) end)
     end
+    Elements.TintOnlyWhilePressed(start, { "DrawOne", "DrawThree", "Settings" })
     start:FindChild("Settings"):GetComponent("AniButton").onClick:AddListener(function() self:OpenSettings() end)
     local title = start:FindChild("Title")
     title:GetComponent("MoveLightControl4").curve = Engine.AnimationCurve.Linear(0, -1, M.SWEEP_SECONDS, 1)
     local label = title:GetComponent("TextLabel")
-    -- Labels lay out from their left edge: a title of any length is centred by its width.
-    title.rectTransform.sizeDelta = Engine.Vector2.New(#label.text * label.fontSize / 2, label.fontSize * 1.2)
+    self.startDesign = Layout.Remember(start, { "Title", "Rules", "DrawOne", "DrawOne/Text", "DrawThree",
+                                                "DrawThree/Text", "Settings", "Settings/Text" })
+    Layout.Fit(self.startDesign)
     Log.I("[Flow] start screen: {0}", label.text)
+end
+
+-- Lays every open screen out again for the screen's new size.
+function M:Resize()
+    if self.loading then self.loading:Fit() end
+    if self.startDesign then Layout.Fit(self.startDesign) end
+    for _, key in ipairs({ "settings", "win" }) do
+        if self[key] then Layout.Fit(self[key].design) end
+    end
+    if self.table then self.table:Layout() end
+end
+
+-- Seconds since the start screen first showed; minus infinity before.
+function M:StartShownFor()
+    return self.startShownAt and Engine.Time.time - self.startShownAt or -math.huge
 end
 
 -- Clicks that arrive while a screen changes are ignored.

@@ -5,6 +5,7 @@
 -- URL service. The sound switch is kept in the settings store.
 local Engine = Host.Engine
 local Log = Host.Zef.Log
+local Layout = require 'demo.layout'
 
 local M = {}
 M.__index = M
@@ -33,6 +34,8 @@ function M.Open(loader, onBack)
                                              function(policy) view:OpenPolicy(policy) end)
     onClick(screen, "Sound", function() view:ToggleSound() end)
     onClick(screen, "Back", onBack)
+    view.design = Layout.Remember(screen, { "Title", "Consent", "Sound", "Sound/Text", "Back", "Back/Text" })
+    Layout.Fit(view.design)
     view:ShowSound()
     return view
 end
@@ -49,6 +52,7 @@ end
 
 function M:ShowSound()
     self.soundLabel.text = M.SoundOn() and "Sound: on" or "Sound: off"
+    Layout.CentreLabel(self.soundLabel)
 end
 
 function M:ToggleSound()
