@@ -130,6 +130,7 @@ function M:Layout()
         put(screen:FindChild("DealName"), 0, -height / 2 + 24)
     end
     Layout.CentreLabel(self.dealName)
+    Layout.Fit(self.stuckDesign)  -- sized as the other screens, over the middle of the cards
     put(self.stuckPanel, -side / 2, 0)
     self:Show()
 end
@@ -181,6 +182,7 @@ function M.Open(game, onEnd, options)
     local function undo() view:Undo() end
     screen:FindChild("Undo"):GetComponent("AniButton").onClick:AddListener(undo)
     view.stuckPanel = screen:FindChild("Stuck")
+    view.stuckDesign = Layout.Remember(view.stuckPanel, { ".", "Text", "NewDeal", "NewDeal/Text", "Undo", "Undo/Text" })
     view.stuckPanel:FindChild("Undo"):GetComponent("AniButton").onClick:AddListener(undo)
     local newDeal = view.stuckPanel:FindChild("NewDeal")
     if options.onNewDeal then
