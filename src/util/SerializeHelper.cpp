@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/json/JsonText.h"
+#include "engine/json/OrderedMembers.h"
 #include "engine/web/AtomicFile.h"
 #include "util/Base64.h"
 #include "util/Log.h"
@@ -361,10 +363,11 @@ Json ToJsonValue(const SerialValue& value, int depth) {
         return array;
     }
     Json object = Json::object();
+    engine::OrderedMembers members(object, table.size());
     for (const SerialEntry& entry : table) {
         const auto* key = std::get_if<std::string>(&entry.key.value);
         if (key == nullptr) throw SerializeError("JSON objects need string keys");
-        object[*key] = ToJsonValue(entry.value, depth + 1);
+        members[*key] = ToJsonValue(entry.value, depth + 1);
     }
     return object;
 }
@@ -491,7 +494,7 @@ std::optional<SerialValue> SerializeHelper::DeserializeXML(std::string_view path
 
 namespace {
 // The JSON library's message without its "[json.exception.kind.N] " tag.
-std::string JsonLibraryMessage(const Json::exception& error) {
+std::string JsonLibraryMessage(const std::exception& error) {
     const std::string_view text = error.what();
     const std::size_t tagEnd = text.starts_with('[') ? text.find("] ") : std::string_view::npos;
     return std::string(tagEnd == std::string_view::npos ? text : text.substr(tagEnd + 2));
@@ -509,8 +512,8 @@ std::string SerializeHelper::ToJson(const SerialValue& obj, bool indented) {
 
 SerialValue SerializeHelper::FromJson(std::string_view json) {
     try {
-        return FromJsonValue(Json::parse(json, nullptr, true, false));
-    } catch (const Json::exception& error) {
+        return FromJsonValue(engine::ParseOrderedJson(json));
+    } catch (const engine::JsonError& error) {
         throw SerializeError("malformed JSON: " + JsonLibraryMessage(error));
     }
 }
