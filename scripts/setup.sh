@@ -25,6 +25,7 @@ TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   zip unzip gzip curl nginx-light sqlite3 openssl python3 lua-check
   xvfb xdotool
+  lintian debootstrap
 )
 # The fuzzing campaign (scripts/fuzz.sh): a clang whose libFuzzer builds the coroutine code
 # with coverage (clang 14 cannot), and the symbolizer that names the lines of a finding.

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "Commands.h"
+#include "ContentWatch.h"
 #include "NativeOption.h"
+#include "SourceRun.h"
 #include "engine/app/Application.h"
 #include "engine/app/InputScript.h"
 #include "engine/log/LogSinks.h"
@@ -63,6 +65,7 @@ struct RunOptions {
     std::vector<std::string> snapshots;
     bool window = false;
     float scale = 0;
+    bool watch = false;
 };
 
 const std::map<std::string, RuntimePlatform>& Platforms() {
@@ -96,13 +99,17 @@ std::string DefaultDataFolder() {
     return (fs::path(home != nullptr ? home : ".") / ".local" / "share" / "zefhost").string();
 }
 
-void PointFoldersAt(const RunOptions& options) {
-    const fs::path content = fs::absolute(options.content);
+fs::path DataFolder(const RunOptions& options) {
+    return fs::absolute(options.data.empty() ? DefaultDataFolder() : options.data);
+}
+
+void PointFoldersAt(const RunOptions& options, const fs::path& content) {
     if (!fs::is_directory(content / "Resources")) {
         throw std::runtime_error("'" + options.content +
-                                 "' is not a content build: it has no Resources folder");
+                                 "' is neither a content build (it has no Resources folder) nor a source "
+                                 "content tree (no build_config.json and content.json)");
     }
-    const fs::path data = fs::absolute(options.data.empty() ? DefaultDataFolder() : options.data);
+    const fs::path data = DataFolder(options);
     fs::create_directories(data);
     engine::Application::SetDataPath(content.string());
     engine::Application::SetStreamingAssetsPath((content / "StreamingAssets").string());
@@ -166,7 +173,9 @@ std::string Describe(const std::exception_ptr& failure) {
 // and the closing message.
 class RunWatch : public engine::LogSubscription {
   public:
-    RunWatch(engine::Player& player, bool strict) : mPlayer(player), mStrict(strict) {
+    // A watched run (`keepGoing`) goes on after a failed start: the next change may mend it.
+    RunWatch(engine::Player& player, bool strict, bool keepGoing)
+        : mPlayer(player), mStrict(strict), mKeepGoing(keepGoing) {
         mHook = player.AddFrameEndHook([this] { CheckFrame(); });
     }
     ~RunWatch() override { mPlayer.RemoveFrameEndHook(mHook); }
@@ -177,12 +186,17 @@ class RunWatch : public engine::LogSubscription {
         if (mStartFailure) {
             std::cerr << "zefhost run: the content could not start: " << Describe(mStartFailure) << "\n";
         } else if (mFirstError) {
-            const std::string when = mErrorFrame == 0 ? "the start-up" : "frame " + std::to_string(mErrorFrame);
+            const std::string when = mErrorFrame == 0   ? "the start-up"
+                                     : mErrorFrame < 0 ? "the teardown"
+                                                       : "frame " + std::to_string(mErrorFrame);
             std::cerr << "zefhost run: --strict: " << when
                       << " logged an error: " << FirstLine(engine::FormatLogLine(*mFirstError)) << "\n";
         }
         return ExitCode();
     }
+
+    // The frames are over and the world is about to be destroyed.
+    void TearingDown() { mTearingDown = true; }
 
   protected:
     void OnMessage(const engine::LogMessage& message) override {
@@ -191,7 +205,7 @@ class RunWatch : public engine::LogSubscription {
             return;
         }
         mFirstError = message;
-        mErrorFrame = engine::Time::frameCount();
+        mErrorFrame = mTearingDown ? -1 : engine::Time::frameCount();
     }
 
   private:
@@ -200,6 +214,7 @@ class RunWatch : public engine::LogSubscription {
             if (Main* main = mainLogic->GetComponent<Main>(); main != nullptr && main->StartFailure())
                 mStartFailure = main->StartFailure();
         }
+        if (mKeepGoing) return;
         if (mStartFailure || mFirstError) mPlayer.Quit(ExitCode());
     }
 
@@ -211,10 +226,13 @@ class RunWatch : public engine::LogSubscription {
 
     engine::Player& mPlayer;
     const bool mStrict;
+    const bool mKeepGoing;
     engine::Player::FrameHookId mHook = 0;
     std::exception_ptr mStartFailure;
     std::optional<engine::LogMessage> mFirstError;
+    // 0 for the start-up, -1 for the teardown.
     int mErrorFrame = 0;
+    bool mTearingDown = false;
 };
 
 std::vector<window::SnapshotRequest> ReadSnapshotRequests(const std::vector<std::string>& texts) {
@@ -240,11 +258,21 @@ int Run(const RunOptions& options) {
     const RuntimePlatform platform = Platforms().at(options.platform);
     engine::Application::SetPlatform(platform);
     const auto [width, height] = *ReadScreen(options.screen);
+    std::optional<SourceBuild> source;
+    if (IsSourceTree(options.content)) {
+        source.emplace(options.content, DataFolder(options));
+        const PackSummary packed = source->Update();
+        std::cerr << "zefhost run: packed the source tree into " << source->build().string() << " ("
+                  << packed.archives - packed.reusedArchives << " of " << packed.archives
+                  << " archives packed anew)\n";
+    } else if (options.watch) {
+        throw UsageError("--watch: '" + options.content + "' is not a source content tree to watch");
+    }
     engine::Player player;
     // Watching from before the folders are set up: an error they log (a damaged settings
-    // store) counts for --strict too.
-    RunWatch watch(player, options.strict);
-    PointFoldersAt(options);
+    // store) counts for --strict too. A watched run is for people: it stops for nothing.
+    RunWatch watch(player, options.strict && !options.watch, options.watch);
+    PointFoldersAt(options, source ? source->build() : fs::absolute(options.content));
     engine::Application::SetCommandLineArgs(ScriptWords());
     if (!options.seedCdn.empty()) zef::seed::SeedSetting::SetDefaultUrl(options.seedCdn);
     RegisterHostExports();
@@ -259,7 +287,17 @@ int Run(const RunOptions& options) {
     if (!options.snapshots.empty()) snapshots.emplace(player, ReadSnapshotRequests(options.snapshots));
     std::optional<window::GameWindow> window;
     if (options.window) window.emplace(player, options.scale);
+    std::optional<ContentWatch> reload;
+    if (options.watch) {
+        player.SetRealtime(true);
+        reload.emplace(player, *source, [&window](const std::string& problem) {
+            if (window) window->ShowProblem(problem);
+        });
+    }
     player.Run();
+    // The world goes while the run is still watched: what its objects log then counts.
+    watch.TearingDown();
+    player.world().DestroyAll();
     engine::PlayerPrefs::Save();
     engine::PlayerPrefs::Close();
     const int code = watch.Finish();
@@ -275,9 +313,12 @@ void SetScriptWords(std::vector<std::string> words) {
 Command AddRunCommand(CLI::App& app) {
     auto options = std::make_shared<RunOptions>();
     CLI::App* run =
-        app.add_subcommand("run", "Play a content build (CONTENT/Resources, CONTENT/StreamingAssets)");
+        app.add_subcommand("run", "Play a content build, or a source content tree packed on the fly (--watch: reload on change)");
     run->footer(std::string(kScriptWords) + "\n" + kExitCodes);
-    run->add_option("content", options->content, "Content build folder")->required()->check(check::Folder());
+    run->add_option("content", options->content,
+                    "Content build folder, or a source content tree (packed into <data>/source-builds)")
+        ->required()
+        ->check(check::Folder());
     run->add_option("--frames", options->frames,
                     "Stop after this many frames (0: run until the scripts quit)")
         ->check(check::WholeNumber(0))
@@ -324,6 +365,9 @@ Command AddRunCommand(CLI::App& app) {
     run->add_flag("--window", options->window,
                   "Show the frames in a window, paced in real time, with mouse and Escape (the back key) as input; "
                   "closing it quits with 0");
+    run->add_flag("--watch", options->watch,
+                  "With a source content tree: on every change of it, pack again and restart the content "
+                  "(paced in real time; a broken change keeps the last good content running)");
     run->add_option("--scale", options->scale, "Window size as a multiple of --screen (0: fit the desktop)")
         ->check(check::Number(0, 16))
         ->capture_default_str();

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "contentbuild/ArchiveMemo.h"
 #include "contentbuild/BuildFiles.h"
 #include "contentbuild/NameClashes.h"
 #include "contentbuild/SourceTree.h"
@@ -71,6 +72,13 @@ class ContentBuilder {
         for (const auto& package : tree.packages) mTotal += package.archives.size();
     }
 
+    // Archives with unchanged inputs are copied from `previous`, a build `memo` describes.
+    void ReuseFrom(const fs::path& previous, const ArchiveMemo* memo) {
+        mPrevious = previous;
+        mPreviousMemo = memo;
+    }
+    const ArchiveMemo& Memo() const { return mMemo; }
+
     PackSummary Build() {
         for (const auto& resource : mTree.resources) {
             WriteBuildFile(mRoot / "Resources" / resource.name, ShippedBytes(resource.file));
@@ -122,9 +130,11 @@ class ContentBuilder {
     // Writes the archive under both names its loads read and gives its hash.
     std::string WriteArchive(const SourceArchive& archive) {
         const fs::path file = mRoot / "StreamingAssets" / archive.fullName;
-        WriteZip(file, archive);
+        std::string fingerprint = ArchiveMemo::Fingerprint(archive, mEncrypt);
+        if (!CopyUnchanged(archive, fingerprint, file)) WriteZip(file, archive);
         auto md5 = MD5::BuildFileMd5(file);
         if (!md5) throw ContentBuildError("cannot read back '" + file.string() + "'");
+        mMemo.Remember(archive.fullName, std::move(fingerprint), *md5);
         const std::string asyncName = AsyncArchiveName(archive.fullName, archive.nickName, *md5);
         if (auto [claimed, added] = mArchiveFiles.emplace(asyncName, *md5);
             !added && claimed->second != *md5) {
@@ -134,6 +144,19 @@ class ContentBuilder {
             fs::copy_file(file, mRoot / "StreamingAssets" / asyncName, fs::copy_options::overwrite_existing);
         }
         return *md5;
+    }
+
+    // Copies the previous build's archive when it was made from the same inputs and still
+    // has the digest it had then.
+    bool CopyUnchanged(const SourceArchive& archive, const std::string& fingerprint, const fs::path& file) {
+        if (mPreviousMemo == nullptr) return false;
+        const auto digest = mPreviousMemo->DigestFor(archive.fullName, fingerprint);
+        const fs::path previous = mPrevious / "StreamingAssets" / archive.fullName;
+        if (!digest || MD5::BuildFileMd5(previous) != digest) return false;
+        fs::create_directories(file.parent_path());
+        fs::copy_file(previous, file, fs::copy_options::overwrite_existing);
+        ++mSummary.reusedArchives;
+        return true;
     }
 
     void WriteZip(const fs::path& file, const SourceArchive& archive) const {
@@ -207,6 +230,9 @@ class ContentBuilder {
     std::size_t mDone = 0;
     std::size_t mTotal = 0;
     std::map<std::string, std::string> mArchiveFiles;  // asynchronous file name -> hash
+    fs::path mPrevious;
+    const ArchiveMemo* mPreviousMemo = nullptr;
+    ArchiveMemo mMemo;  // of the build being made
     PackSummary mSummary;
 };
 
@@ -217,8 +243,12 @@ PackSummary PackContent(const PackOptions& options, const BuildProgressCallback&
         CheckOutputFolder(options.source, options.output);
         const SourceTree tree = SourceTree::Read(options.source);
         StagingFolder staging(options.output);
-        PackSummary summary = ContentBuilder(tree, staging.path(), options.encrypt, progress).Build();
+        ContentBuilder builder(tree, staging.path(), options.encrypt, progress);
+        const ArchiveMemo previous = options.incremental ? ArchiveMemo::Read(options.output) : ArchiveMemo();
+        if (options.incremental) builder.ReuseFrom(options.output, &previous);
+        PackSummary summary = builder.Build();
         staging.Commit();
+        if (options.incremental) builder.Memo().Write(options.output);
         summary.resources = tree.resources.size();
         summary.warnings = FindNameClashes(tree);
         return summary;

@@ -22,6 +22,9 @@ struct PackOptions {
     std::filesystem::path source;
     std::filesystem::path output;
     bool encrypt = false;  // every .lua and .json asset and loose resource in the encrypted text form
+    // Copy each archive whose inputs did not change from the existing output instead of
+    // compressing it again (ArchiveMemo.h); the build made is the same either way.
+    bool incremental = false;
 };
 
 // One finished step of a long tool run: `done` of `total` steps, the last being `item`.
@@ -38,6 +41,7 @@ struct PackSummary {
     std::size_t assets = 0;
     std::size_t resources = 0;  // loose built-in resources
     std::size_t files = 0;      // files listed in the manifest
+    std::size_t reusedArchives = 0;  // archives an incremental pack copied from the last build
     std::vector<std::string> warnings;  // the build is made; these deserve the author's look
 };
 

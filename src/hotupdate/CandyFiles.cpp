@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
@@ -40,6 +41,15 @@ class InputFile {
     int mFd;
 };
 
+// AtomicFileWriter's temporary names: the target's name, a dot and mkstemp's six characters.
+bool IsTemporaryName(const std::string& name, const std::unordered_set<std::string>& names) {
+    constexpr std::size_t kSuffix = 7;
+    if (name.size() <= kSuffix || name[name.size() - kSuffix] != '.') return false;
+    for (std::size_t i = name.size() - kSuffix + 1; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) return false;
+    return names.contains(name.substr(0, name.size() - kSuffix));
+}
+
 }  // namespace
 
 void CandyFiles::SetStepHook(StepHook hook) {
@@ -73,11 +83,22 @@ void CandyFiles::CopyFile(const fs::path& from, const fs::path& to) {
     writer.Commit();
 }
 
-void CandyFiles::RemoveFolder(const fs::path& folder, std::string_view firstFile) {
+void CandyFiles::RemoveFolder(const fs::path& folder, std::initializer_list<std::string_view> firstFiles) {
     if (!fs::exists(fs::symlink_status(folder))) return;
-    RemoveFile(folder / firstFile);
+    for (std::string_view file : firstFiles) RemoveFile(folder / file);
     Step("remove folder", folder);
     fs::remove_all(folder);
+}
+
+int CandyFiles::RemoveTemporaryFiles(const fs::path& folder, const std::unordered_set<std::string>& names) {
+    int removed = 0;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (!it->is_regular_file(error)) continue;
+        const std::string name = it->path().lexically_relative(folder).generic_string();
+        if (IsTemporaryName(name, names) && fs::remove(it->path(), error)) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace zef

@@ -9,7 +9,10 @@
 // turn. File system errors throw std::filesystem_error or std::runtime_error. Main thread only.
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
+#include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace zef {
 
@@ -26,8 +29,14 @@ class CandyFiles {
     static void CreateFolders(const std::filesystem::path& folder);
     // Replaces `to` with the bytes of `from`.
     static void CopyFile(const std::filesystem::path& from, const std::filesystem::path& to);
-    // Removes the folder with everything in it, `firstFile` (inside it) before the rest.
-    static void RemoveFolder(const std::filesystem::path& folder, std::string_view firstFile);
+    // Removes the folder with everything in it, `firstFiles` (inside it, in order) before the rest.
+    static void RemoveFolder(const std::filesystem::path& folder, std::initializer_list<std::string_view> firstFiles);
+
+    // Removes the temporary files a kill left in `folder`: "NAME.XXXXXX" (six letters or
+    // digits) where NAME, relative to the folder, is in `names`. Errors are ignored (the
+    // files are never read); returns how many went.
+    static int RemoveTemporaryFiles(const std::filesystem::path& folder,
+                                    const std::unordered_set<std::string>& names);
 
   private:
     static void Step(std::string_view step, const std::filesystem::path& path);

@@ -112,6 +112,7 @@ engine::Routine DownLoadManager::Download(std::shared_ptr<FileDownloadItem> item
     long code = request->responseCode();
     // A body cut short still carries the status of its headers; only a whole one is saved.
     if ((code == 200 || code == 304) && request->result() == WebRequestResult::Success) {
+        std::optional<std::string> text;
         try {
             // libcurl hands on no body with a 304, and an empty file must not replace the
             // one the answer says is still current.
@@ -121,17 +122,20 @@ engine::Routine DownLoadManager::Download(std::shared_ptr<FileDownloadItem> item
             if (failure) {
                 reason = *failure;
             } else {
-                item->downStatus = EnumDownloadStatus::Success;
-                std::optional<std::string> text;
                 if (readText) text = keep ? ReadWholeFile(item->savePath) : handler->data();
-                if (callback) callback(true, std::move(text));
+                item->downStatus = EnumDownloadStatus::Success;
             }
         } catch (const std::exception& error) {
             EngineLog::Warning(
                 Format("[DownloadFile] fail url: {0} Msg = {1}, Trace = {2}", item->url, error.what(), ""));
         }
+        if (item->downStatus == EnumDownloadStatus::Success) {
+            // The download succeeded: an error in the caller's callback is the caller's fault,
+            // logged as an exception (crash reports see it), never as a failed download.
+            if (callback) engine::CallLoggingExceptions([&] { callback(true, std::move(text)); });
+            co_return;
+        }
     }
-    if (item->downStatus == EnumDownloadStatus::Success) co_return;
     item->downStatus = EnumDownloadStatus::Fail;
     if (IsNetworkOrHttpError(*request)) reason = "network error";
     EngineLog::Warning(

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <unordered_set>
 #include <stdexcept>
 #include <vector>
 
@@ -81,11 +82,18 @@ fs::path InFolder(const std::string& folder, const std::string& name) {
     return *path;
 }
 
+bool Exists(const std::string& path) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
+
 // What moving a download changes: the new manifest's entries that the old one lacks or lists
 // with another digest, and the old entries the new manifest no longer names.
 struct ChangeList {
     ProjectManifest changed;
     std::vector<std::string> removed;
+
+    bool Empty() const { return changed.DataList.empty() && removed.empty(); }
 };
 
 ChangeList Compare(const ProjectManifest& next, const std::optional<ProjectManifest>& old) {
@@ -103,6 +111,50 @@ ChangeList Compare(const ProjectManifest& next, const std::optional<ProjectManif
     return changes;
 }
 
+// A complete download of this app's content base, with what moving it would change.
+struct MovePlan {
+    ResConfig config;
+    ProjectManifest next;
+    ChangeList changes;
+};
+
+// Why a download in the download folder is not taken, said once per start in one line.
+std::nullopt_t Refuse(const std::string& reason) {
+    Info("[HotCandy] download not taken: " + reason);
+    return std::nullopt;
+}
+
+const FileData* FirstNameOutside(const ProjectManifest& manifest) {
+    for (const FileData& file : manifest.DataList)
+        if (!engine::IsContainedName(file.Name)) return &file;
+    return nullptr;
+}
+
+std::optional<MovePlan> PlanMove(std::int32_t baseCode) {
+    const std::string down = ResKitUtil::CandyDownPath();
+    if (!Exists(down)) return std::nullopt;
+    auto config = LoadConfig(down);
+    if (!config) return Refuse(kConfigFile + " is missing (the download is not finished)");
+    if (config->baseCode != baseCode)
+        return Refuse(Format("{0} is for base code {1}, the app's is {2}", config->version, config->baseCode,
+                             baseCode));
+    if (!config->complete) return Refuse(config->version + " is marked not complete");
+    auto next = LoadManifest(down);
+    if (!next) return Refuse(config->version + " has no readable " + ProjectManifest::FILE_NAME);
+    if (const FileData* outside = FirstNameOutside(*next))
+        return Refuse(config->version + "'s manifest names " + outside->Name + " outside the folder");
+    auto old = LoadManifest(ResKitUtil::CandyPath());
+    for (const FileData& file : old ? old->DataList : std::vector<FileData>{})
+        if (!engine::IsContainedName(file.Name))
+            return Refuse("the candy's manifest names " + file.Name + " outside the folder");
+    MovePlan plan{*config, *next, Compare(*next, old)};
+    // Only the changed files need to be in the download folder. A candy that already holds
+    // the whole download (a move cut short after its manifest was copied) needs nothing.
+    if (!plan.changes.changed.DataList.empty() && !CheckResPathCompleteByManifest(down, &plan.changes.changed))
+        return Refuse(config->version + " lacks files it must bring, or they do not match its manifest");
+    return plan;
+}
+
 // The archive cache keys archives by their file name; a replaced archive must not be read
 // from an older cached copy.
 void ForgetCachedArchive(const std::string& name) {
@@ -112,6 +164,7 @@ void ForgetCachedArchive(const std::string& name) {
 }
 
 void MoveChanges(const ChangeList& changes) {
+    if (changes.Empty()) return;
     const std::string candy = ResKitUtil::CandyPath();
     const std::string down = ResKitUtil::CandyDownPath();
     for (const std::string& name : changes.removed) CandyFiles::RemoveFile(InFolder(candy, name));
@@ -126,12 +179,18 @@ void MoveChanges(const ChangeList& changes) {
                          InFolder(candy, ProjectManifest::FILE_NAME));
 }
 
-bool IsCandyUsable(std::int32_t baseCode) {
+// The candy's refusal, or nothing when it is usable.
+std::optional<std::string> CandyRefusal(std::int32_t baseCode) {
     const std::string candy = ResKitUtil::CandyPath();
     auto config = LoadConfig(candy);
-    if (!config || config->baseCode != baseCode || !config->complete) return false;
+    if (!config) return kConfigFile + " is missing";
+    if (config->baseCode != baseCode)
+        return Format("{0} is for base code {1}, the app's is {2}", config->version, config->baseCode, baseCode);
+    if (!config->complete) return config->version + " is marked not complete";
     auto manifest = LoadManifest(candy);
-    return CheckResPathCompleteByManifest(candy, manifest ? &*manifest : nullptr);
+    if (!CheckResPathCompleteByManifest(candy, manifest ? &*manifest : nullptr))
+        return config->version + " does not match its manifest";
+    return std::nullopt;
 }
 
 bool TimedMove(const std::string& mark, std::int32_t baseCode) {
@@ -141,12 +200,32 @@ bool TimedMove(const std::string& mark, std::int32_t baseCode) {
     return moved;
 }
 
+// A download made against the candy holds only the files that differ from it; it is moved
+// later only as long as the candy keeps the others.
+bool DownloadNeedsCandy(std::int32_t baseCode) {
+    const std::string down = ResKitUtil::CandyDownPath();
+    auto config = LoadConfig(down);
+    if (!config || config->baseCode != baseCode || !config->complete) return false;
+    auto next = LoadManifest(down);
+    if (!next) return false;
+    return Compare(*next, LoadManifest(ResKitUtil::CandyPath())).changed.DataList.size() < next->DataList.size();
+}
+
+// Removing a folder must never stop a start: what stays is logged and tried again next time.
+void RemoveAllLogged(const std::string& folder) {
+    std::error_code error;
+    fs::remove_all(folder, error);
+    if (error) EngineLog::Warning(Format("[HotCandy] cannot remove {0}: {1}", folder, error.message()));
+}
+
 // A device that had candy in use which is now broken: with storage short, the broken candy
-// goes to make room for the waiting download.
+// goes to make room for the waiting download, unless that download needs the candy's files.
 bool Rescue(std::int64_t freeMB, std::int32_t baseCode, const std::string& version) {
     bool rescued = false;
-    if (freeMB <= kNeededToMoveMB) {
-        fs::remove_all(ResKitUtil::CandyPath());
+    if (freeMB <= kNeededToMoveMB && DownloadNeedsCandy(baseCode)) {
+        Info("[HotCandy] the broken candy is kept: the waiting download needs files it holds");
+    } else if (freeMB <= kNeededToMoveMB) {
+        RemoveAllLogged(ResKitUtil::CandyPath());
         if (FreeSpaceMB() > kNeededToMoveMB) {
             rescued = TimedMove("[HotCandy] handle down2", baseCode);
             Info(Format("[HotCandy] handle down result2: {0}", rescued));
@@ -162,6 +241,54 @@ bool Rescue(std::int64_t freeMB, std::int32_t baseCode, const std::string& versi
     return false;
 }
 
+// A download the candy already holds whole costs no storage to finish: the start stores its
+// version and removes it even when storage is short.
+bool DownloadIsInPlace(std::int32_t baseCode) {
+    const std::string down = ResKitUtil::CandyDownPath();
+    auto config = LoadConfig(down);
+    auto next = LoadManifest(down);
+    return config && config->baseCode == baseCode && config->complete && next &&
+           Compare(*next, LoadManifest(ResKitUtil::CandyPath())).Empty();
+}
+
+std::unordered_set<std::string> NamesOf(const std::optional<ProjectManifest>& manifest) {
+    std::unordered_set<std::string> names{ProjectManifest::FILE_NAME, kConfigFile};
+    for (const FileData& file : manifest ? manifest->DataList : std::vector<FileData>{}) names.insert(file.Name);
+    return names;
+}
+
+// Why the download folder can never be moved, or nothing while it may still be: one for
+// another content base, or one whose configuration is gone (the move removes it first, so
+// this is a removal cut short) and whose manifest is missing or already the candy's.
+std::optional<std::string> DeadDownload(std::int32_t baseCode, const std::optional<ProjectManifest>& next,
+                                        const std::optional<ProjectManifest>& candy) {
+    const std::string down = ResKitUtil::CandyDownPath();
+    if (!Exists(down)) return std::nullopt;
+    if (auto config = LoadConfig(down))
+        return config->baseCode == baseCode ? std::nullopt
+                                            : std::optional(Format("it is for base code {0}", config->baseCode));
+    if (!next) return "it has neither a configuration nor a manifest";
+    if (candy && Compare(*next, candy).Empty()) return "the candy holds it already";
+    return std::nullopt;
+}
+
+// What kills leave behind: temporary files of copies, and download folders that can no
+// longer be moved. A download still being fetched is kept.
+void ClearDebris(std::int32_t baseCode) {
+    const std::string candy = ResKitUtil::CandyPath();
+    const std::string down = ResKitUtil::CandyDownPath();
+    const auto candyManifest = LoadManifest(candy);
+    const auto downManifest = LoadManifest(down);
+    auto names = NamesOf(candyManifest);
+    names.merge(NamesOf(downManifest));
+    const int temporary = CandyFiles::RemoveTemporaryFiles(candy, names) + CandyFiles::RemoveTemporaryFiles(down, names);
+    if (temporary > 0) Info(Format("[HotCandy] removed {0} temporary files a stopped move left", temporary));
+    if (auto dead = DeadDownload(baseCode, downManifest, candyManifest)) {
+        Info("[HotCandy] removed the download folder: " + *dead);
+        RemoveAllLogged(down);
+    }
+}
+
 bool ChooseCandy() {
     const std::int64_t freeMB = FreeSpaceMB();
     Info(Format("[HotCandy] Free space: {0} M", freeMB));
@@ -171,19 +298,23 @@ bool ChooseCandy() {
     }
     auto base = ResKitUtil::LoadResConfig();
     if (!base) return false;
-    if (freeMB > kNeededToMoveMB) {
+    ClearDebris(base->baseCode);
+    if (freeMB > kNeededToMoveMB || DownloadIsInPlace(base->baseCode)) {
         bool moved = TimedMove("[HotCandy] handle down", base->baseCode);
         Info(Format("[HotCandy] handle down result: {0}", moved));
         if (moved) {
             Info(Format("[HotCandy] candy available 1 = {0}", true));
             return true;
         }
+    } else if (Exists(ResKitUtil::CandyDownPath())) {
+        Info(Format("[HotCandy] download not taken: moving it needs more than {0} M free", kNeededToMoveMB));
     }
     PerfTool::MarkStart("[HotCandy] check candy");
-    bool usable = IsCandyUsable(base->baseCode);
+    const std::optional<std::string> refusal = CandyRefusal(base->baseCode);
     PerfTool::PrintUseTime("[HotCandy] check candy");
-    Info(Format("[HotCandy] check candy result: {0}", usable));
-    if (usable) {
+    if (refusal && Exists(ResKitUtil::CandyPath())) Info("[HotCandy] candy not used: " + *refusal);
+    Info(Format("[HotCandy] check candy result: {0}", !refusal));
+    if (!refusal) {
         Info(Format("[HotCandy] candy available 1 = {0}", true));
         return true;
     }
@@ -211,24 +342,21 @@ void HotCandyManager::CheckStartGame() {
 }
 
 bool HotCandyManager::TryUseCandyDownRes(std::int32_t baseCode) {
-    const std::string candy = ResKitUtil::CandyPath();
-    const std::string down = ResKitUtil::CandyDownPath();
-    auto config = LoadConfig(down);
-    if (!config || config->baseCode != baseCode || !config->complete) return false;
-    auto next = LoadManifest(down);
-    if (!next) return false;
-    const ChangeList changes = Compare(*next, LoadManifest(candy));
-    // Only the changed files need to be in the download folder.
-    if (!CheckResPathCompleteByManifest(down, &changes.changed)) return false;
-    for (const std::string& name : changes.removed)
-        if (!engine::IsContainedName(name)) return false;
-
+    std::optional<MovePlan> plan = PlanMove(baseCode);
+    if (!plan) return false;
     const auto start = std::chrono::steady_clock::now();
-    CandyEventData record{"success", config->version};
+    CandyEventData record{"success", plan->config.version};
     SendEvent("g_use_candy_start", record.ToJson());
-    MoveChanges(changes);
-    const bool proven = CheckResPathCompleteByManifest(candy, &*next);
-    record.g_ad_count = static_cast<std::int32_t>(next->DataList.size());
+    bool proven = false;
+    try {
+        MoveChanges(plan->changes);
+        proven = CheckResPathCompleteByManifest(ResKitUtil::CandyPath(), &plan->next);
+    } catch (const std::runtime_error& error) {
+        // A full disk or a file where a folder must go: the candy that still proves (or the
+        // shipped content) runs, and the download stays for a start with more room.
+        EngineLog::Warning(Format("[HotCandy] the move of {0} stopped: {1}", plan->config.version, error.what()));
+    }
+    record.g_ad_count = static_cast<std::int32_t>(plan->next.DataList.size());
     record.g_use_seconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / 1000;
     if (!proven) {
@@ -238,9 +366,14 @@ bool HotCandyManager::TryUseCandyDownRes(std::int32_t baseCode) {
     }
     // The version is stored before the download goes, so a kill while it goes cannot leave
     // proven candy without its version (the rescue needs it).
-    UpdateUseResVersion(config->version);
+    UpdateUseResVersion(plan->config.version);
     PerfTool::MarkStart("[HotCandy] delete down");
-    CandyFiles::RemoveFolder(down, kConfigFile);
+    try {
+        CandyFiles::RemoveFolder(ResKitUtil::CandyDownPath(), {kConfigFile, ProjectManifest::FILE_NAME});
+    } catch (const std::runtime_error& error) {
+        // The candy is proven and in use; the next start finds the rest and removes it.
+        EngineLog::Warning(Format("[HotCandy] cannot remove the moved download: {0}", error.what()));
+    }
     PerfTool::PrintUseTime("[HotCandy] delete down");
     SendEvent("g_use_candy_ok", record.ToJson());
     return true;

@@ -66,6 +66,10 @@ void SDKBridge::SDKMessengerLogic::CallLuaMsg(const std::string& msg) {
     runtime->DoString(msg, "chunk");
 }
 
+bool SDKBridge::SDKMessengerLogic::ReadyForNativeMessages() const {
+    return !ScriptRuntime() || ScriptRuntime()() != nullptr;
+}
+
 bool SDKBridge::SDKMessengerLogic::ReceiveNativeMessage(std::string_view method, const std::string& text) {
     if (method != "CallLuaMsg") return false;
     CallLuaMsg(text);

@@ -38,6 +38,8 @@ class SDKBridge : public Singleton<SDKBridge> {
         // Runs `msg` as a Lua chunk; its errors are raised to the caller, uncaught.
         void CallLuaMsg(const std::string& msg);
         bool ReceiveNativeMessage(std::string_view method, const std::string& text) override;
+        // Not while the script runtime function gives no runtime (a world being replaced).
+        bool ReadyForNativeMessages() const override;
     };
 
     static std::shared_ptr<SDKBridge> GetInstance() { return Instance(); }
@@ -59,7 +61,8 @@ class SDKBridge : public Singleton<SDKBridge> {
     static void CreateSDKMessenger();
 
     // Where messages run: the shell gives the current runtime of its Lua manager, asked at
-    // each message because a restart replaces the runtime.
+    // each message because a restart replaces the runtime; none while a world is being
+    // replaced, and the messages wait for the next.
     static void SetScriptRuntime(std::function<lua::LuaRuntime*()> currentRuntime);
 
   private:

@@ -1,8 +1,11 @@
 #include "sdk/SdkExports.h"
 
 #include <cmath>
+#include <memory>
+#include <optional>
 
 #include "lua/bind/Binding.h"
+#include "lua/bind/OptionalText.h"
 #include "sdk/CrashReporter.h"
 #include "sdk/SDKBridge.h"
 
@@ -64,7 +67,7 @@ void RegisterNativeManager(lua::BindingRegistry& registry) {
         .Method("GetOpenUDID", &N::GetOpenUDID)
         .Method("GetTouristID", &N::GetTouristID)
         .Method("GetPraiseUrl", &N::GetPraiseUrl)
-        .Method("SendMail", &N::SendMail)
+        .Method("SendMail", lua::bind::TextsOptionalFrom<4>(&N::SendMail))
         .Describe("Opens a mail to address on Android; the three alert texts are not passed on",
                   {"address", "title", "message", "alertTitle", "alertMessage", "alertBtnTitle"})
         .Method("OpenURL", &N::OpenURL)
@@ -144,7 +147,7 @@ void RegisterAnalyticManager(lua::BindingRegistry& registry) {
     registry.Class<A>(kNamespace, "AnalyticManager")
         .Method("SetAccount", &A::SetAccount)
         .Describe("", {"userId"})
-        .Method("OnEvent", &A::OnEvent)
+        .Method("OnEvent", lua::bind::TextsOptionalFrom<2>(&A::OnEvent))
         .Describe("data: a JSON text, passed on unread", {"eventName", "data"})
         .Method("SetUserProperty", &A::SetUserProperty)
         .Describe("json: user properties as a JSON text", {"json"})
@@ -161,13 +164,13 @@ void RegisterAnalyticManager(lua::BindingRegistry& registry) {
         .Method("SetNewUser", &A::SetNewUser)
         .Describe("Does nothing on any platform: GetNewUser stays false", {"isNewUser"})
         .Method("GetNewUser", &A::GetNewUser)
-        .Method("SendFirebaseEvent", &A::SendFirebaseEvent)
+        .Method("SendFirebaseEvent", lua::bind::TextsOptionalFrom<2>(&A::SendFirebaseEvent))
         .Describe("", {"eventName", "data"})
         .Method("SetFirebaseUserProperty", &A::SetFirebaseUserProperty)
         .Describe("", {"key", "value"})
-        .Method("SendAppsFlyerEvent", &A::SendAppsFlyerEvent)
+        .Method("SendAppsFlyerEvent", lua::bind::TextsOptionalFrom<2>(&A::SendAppsFlyerEvent))
         .Describe("", {"eventName", "data"})
-        .Method("SendFacebookEvent", &A::SendFacebookEvent)
+        .Method("SendFacebookEvent", lua::bind::TextsOptionalFrom<2>(&A::SendFacebookEvent))
         .Describe("", {"eventName", "data"})
         .Method("SetOnceProperties", &A::SetOnceProperties)
         .Describe("json: user properties that keep their first values, as a JSON text", {"json"})
@@ -208,12 +211,12 @@ void RegisterADManager(lua::BindingRegistry& registry) {
         .Describe("Does nothing on any platform", {"data"})
         .Method("GetConfigConstant", &A::GetConfigConstant)
         .Method("IsRewardVideoReady", &A::IsRewardVideoReady)
-        .Method("ShowRewardVideo", &A::ShowRewardVideo)
+        .Method("ShowRewardVideo", lua::bind::TextsOptionalFrom<1>(&A::ShowRewardVideo))
         .Describe("fromScene names the part of the game that asks for the ad", {"fromScene"})
         .Method("IsInterstitialReady", &A::IsInterstitialReady)
-        .Method("ShowInterstitial", &A::ShowInterstitial)
+        .Method("ShowInterstitial", lua::bind::TextsOptionalFrom<1>(&A::ShowInterstitial))
         .Describe("fromScene names the part of the game that asks for the ad", {"fromScene"})
-        .Method("ShowOpenAD", &A::ShowOpenAD)
+        .Method("ShowOpenAD", lua::bind::TextsOptionalFrom<1>(&A::ShowOpenAD))
         .Describe("fromScene names the part of the game that asks for the ad", {"fromScene"})
         .Method("UseCNServer", &A::UseCNServer)
         .Method("IsBannerReady", &A::IsBannerReady)
@@ -266,7 +269,7 @@ void RegisterNoticeManager(lua::BindingRegistry& registry) {
             "Schedules the notice named tag, fireTimeSinceNow from now; message and repeatInterval are not "
             "passed on",
             {"tag", "message", "fireTimeSinceNow", "repeatInterval"})
-        .Method("CancelNotification", &N::CancelNotification)
+        .Method("CancelNotification", lua::bind::TextsOptionalFrom<1>(&N::CancelNotification))
         .Describe("Withdraws the notice registered under tag", {"tag"});
     registry.Class<NoticeManager_Android>(kNamespace, "NoticeManager_Android").Base<N>();
     registry.Class<NoticeManager_iOS>(kNamespace, "NoticeManager_iOS").Base<N>();
@@ -284,6 +287,18 @@ void RegisterAccountAndShare(lua::BindingRegistry& registry) {
     registry.Class<ShareManager_iOS>(kNamespace, "ShareManager_iOS").Base<ShareManager>();
 }
 
+// The registry's manager fields: the scripts may replace a manager, or clear it with nil.
+template <typename M>
+auto ManagerGetter(std::shared_ptr<M> SDKBridge::*field) {
+    return [field](const SDKBridge& bridge) { return bridge.*field; };
+}
+template <typename M>
+auto ManagerSetter(std::shared_ptr<M> SDKBridge::*field) {
+    return [field](SDKBridge& bridge, std::optional<std::shared_ptr<M>> manager) {
+        bridge.*field = manager.value_or(nullptr);
+    };
+}
+
 void RegisterBridge(lua::BindingRegistry& registry) {
     using Messenger = SDKBridge::SDKMessengerLogic;
     registry.Class<SDKBridge>(kNamespace, "SDKBridge")
@@ -294,12 +309,14 @@ void RegisterBridge(lua::BindingRegistry& registry) {
             [](bool made) { SDKBridge::isInitSDKMessenger = made; })
         .Static("CreateSDKMessenger", &SDKBridge::CreateSDKMessenger)
         .Describe("Makes, once, the object \"SDKMessenger\" that receives native messages")
-        .Field("nativeManager", &SDKBridge::nativeManager)
-        .Field("adManager", &SDKBridge::adManager)
-        .Field("analyticManager", &SDKBridge::analyticManager)
-        .Field("noticeManager", &SDKBridge::noticeManager)
-        .Field("shareManager", &SDKBridge::shareManager)
-        .Field("thridAccountManager", &SDKBridge::thridAccountManager)
+        .Property("nativeManager", ManagerGetter(&SDKBridge::nativeManager), ManagerSetter(&SDKBridge::nativeManager))
+        .Property("adManager", ManagerGetter(&SDKBridge::adManager), ManagerSetter(&SDKBridge::adManager))
+        .Property("analyticManager", ManagerGetter(&SDKBridge::analyticManager),
+                  ManagerSetter(&SDKBridge::analyticManager))
+        .Property("noticeManager", ManagerGetter(&SDKBridge::noticeManager), ManagerSetter(&SDKBridge::noticeManager))
+        .Property("shareManager", ManagerGetter(&SDKBridge::shareManager), ManagerSetter(&SDKBridge::shareManager))
+        .Property("thridAccountManager", ManagerGetter(&SDKBridge::thridAccountManager),
+                  ManagerSetter(&SDKBridge::thridAccountManager))
         .Method("InitSDK", &SDKBridge::InitSDK)
         .Describe("Makes the managers for this platform, replacing any made before");
     registry.Class<Messenger>(kNamespace, "SDKMessengerLogic")

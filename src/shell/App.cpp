@@ -15,6 +15,8 @@ void App::Restart() {
     engine::GameObject* mainLogic = world.Find("MainLogic");
     Main* main = mainLogic != nullptr ? mainLogic->GetComponent<Main>() : nullptr;
     if (main == nullptr) throw std::runtime_error("App.Restart: no Main component on \"MainLogic\"");
+    // The new world starts afresh: a soft restart the old one asked for would tear it down.
+    LuaManager::willRestart = false;
     manager->DisposeRuntime();
     manager->Dispose();
     world.DestroyImmediate(main);

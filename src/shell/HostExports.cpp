@@ -33,8 +33,11 @@ void RegisterHostExports() {
     RegisterUiExports(registry);
     RegisterFxExports(registry);
     RegisterDebugExports(registry);
-    // Native messages run in whatever runtime the Lua manager holds when they arrive.
-    SDKBridge::SetScriptRuntime([] { return LuaManager::Instance()->LuaRuntime(); });
+    // Native messages run in the runtime the Lua manager holds when they arrive; while a world
+    // is being replaced (its scripts not started yet) there is none, and they wait.
+    SDKBridge::SetScriptRuntime([]() -> lua::LuaRuntime* {
+        return LuaManager::ScriptsStarted() ? LuaManager::Instance()->LuaRuntime() : nullptr;
+    });
 }
 
 }  // namespace zef

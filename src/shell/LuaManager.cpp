@@ -2,6 +2,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/loop/Time.h"
+#include "engine/tween/Tweens.h"
 #include "hotupdate/DownLoadManager.h"
 #include "hotupdate/HttpManager.h"
 #include "res/ResManager.h"
@@ -16,6 +17,10 @@ namespace zef {
 std::string LuaManager::PUBLIC_KEY = ZEF_LUA_PUBLIC_KEY;
 
 LuaManager* LuaManager::Instance() {
+    return MonoSingleton::Instance();
+}
+
+LuaManager* LuaManager::ForNewWorld() {
     LuaManager* current = MonoSingleton::Instance();
     if (current == nullptr || current->IsAlive()) return current;
     ForgetInstance();
@@ -64,6 +69,7 @@ void LuaManager::RebuildScriptWorld() {
     // No pending reply or download of the old script world may reach a runtime.
     HttpManager::Instance()->StopAllRoutines();
     DownLoadManager::KillAll();
+    engine::Tweens::KillAll();
     mLuaRuntime->Destroy();
     ++mScriptWorld;
     CreateRuntime();
@@ -73,6 +79,14 @@ void LuaManager::DisposeRuntime() {
     if (mLuaRuntime == nullptr) return;
     mLuaRuntime->Dispose();
     ++mScriptWorld;
+}
+
+void LuaManager::MarkScriptsStarted() {
+    mStartedWorld = mScriptWorld;
+}
+
+bool LuaManager::ScriptsStarted() {
+    return mStartedWorld == mScriptWorld;
 }
 
 }  // namespace zef

@@ -20,9 +20,13 @@ namespace zef {
 
 class LuaManager : public MonoSingleton<LuaManager> {
   public:
-    // Never a disposed manager: after a hard restart has disposed it (its object lives on
-    // until the end of the frame) the next use makes a new one.
+    // After a hard restart has disposed the manager it stays the (dying) instance until the
+    // end of the frame, so the old world's remaining code reaches its own closed runtime and
+    // nothing of the next world.
     static LuaManager* Instance();
+    // The manager a new world starts in: a dying one is replaced at once (a hard restart made
+    // from a frame's first steps starts the new Main in the same frame).
+    static LuaManager* ForNewWorld();
 
     static inline bool willRestart = false;
     static constexpr float GCInterval = 1.0f;
@@ -47,6 +51,10 @@ class LuaManager : public MonoSingleton<LuaManager> {
     // Changes whenever a runtime is made or disposed, so a holder of script objects can tell
     // that the world they belong to is gone (a script may run the teardown itself).
     static std::uint64_t ScriptWorld() { return mScriptWorld; }
+    // Main marks the current world once it has run its scripts' start-up; until then the
+    // world is being replaced, and native messages wait for it.
+    static void MarkScriptsStarted();
+    static bool ScriptsStarted();
 
     void OnSingletonInit() override;
     void Update() override;
@@ -56,6 +64,7 @@ class LuaManager : public MonoSingleton<LuaManager> {
     void RebuildScriptWorld();
 
     static inline std::uint64_t mScriptWorld = 0;
+    static inline std::uint64_t mStartedWorld = 0;
     std::unique_ptr<lua::LuaRuntime> mLuaRuntime;
     std::unique_ptr<ResLoader> mResLoader;
     float lastGCTime = 0;

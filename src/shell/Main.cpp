@@ -66,9 +66,10 @@ void Main::StartLuaGame() {
     KeepingFailure(mStartFailure, [this] {
         ResManager::Instance()->Init();
         CrashReporter::Instance()->SetResVersion();
-        lua::LuaRuntime* runtime = LuaManager::Instance()->LuaRuntime();
+        lua::LuaRuntime* runtime = LuaManager::ForNewWorld()->LuaRuntime();
         // Taken before loading: a world whose scripts failed to load is not tried again.
         mApplicationWorld = LuaManager::ScriptWorld();
+        LuaManager::MarkScriptsStarted();
         runtime->DoString("require 'Application'", "chunk");
         if (!ScriptWorldStands()) return;
         auto table = runtime->Global().Get<lua::LuaTable>("Application");

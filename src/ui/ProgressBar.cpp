@@ -11,18 +11,25 @@
 
 namespace zef {
 
+namespace {
+// A value to show: NaN counts as 0, the rest is clamped to 0..1.
+float ShownValue(float value) {
+    return std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f);
+}
+}  // namespace
+
 engine::GameObject* ProgressBar::targetBar() const {
     auto bar = mTargetBar.lock();
     return bar != nullptr && bar->IsAlive() ? bar.get() : nullptr;
 }
 
 void ProgressBar::SetProgress(float value) {
-    currentValue = std::clamp(value, 0.0f, 1.0f);
+    currentValue = ShownValue(value);
     UpdatePregressUI();
 }
 
 void ProgressBar::ProgressTo(float progress, float duration) {
-    const float target = std::clamp(progress, 0.0f, 1.0f);
+    const float target = ShownValue(progress);
     startTime = 0;
     currentTime = 0;
     endTime = duration > 0 && duration <= 100 ? duration : 1;

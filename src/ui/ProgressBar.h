@@ -30,7 +30,7 @@ class ProgressBar : public engine::Behaviour {
     void SetTargetBar(engine::GameObject* bar) { mTargetBar = WeakOf(bar); }
 
     float progress() const { return currentValue; }
-    // Clamped to 0..1; a running animation goes on.
+    // Clamped to 0..1 (NaN counts as 0); a running animation goes on.
     void SetProgress(float value);
     // A duration above 0 and at most 100 seconds is used as it is; any other means 1 second.
     void ProgressTo(float progress, float duration);

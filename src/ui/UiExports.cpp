@@ -1,8 +1,12 @@
 #include "ui/UiExports.h"
 
+#include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 #include <stdexcept>
 
+#include "lua/bind/OptionalText.h"
 #include "lua/exports/EngineExports.h"
 #include "ui/AniButton.h"
 #include "ui/AniEvents.h"
@@ -19,6 +23,7 @@
 #include "ui/UserAnimationHelper.h"
 #include "ui/UserWidget.h"
 #include "ui/ZooMapTools.h"
+#include "util/Format.h"
 
 namespace zef {
 namespace {
@@ -33,6 +38,29 @@ template <typename T>
 T& Required(T* value, const char* parameter) {
     if (value == nullptr) throw std::invalid_argument(std::string(parameter) + " must not be nil");
     return *value;
+}
+
+// A size field written by scripts and layouts: a negative or NaN size is refused.
+template <typename C, typename V>
+auto FieldGetter(V C::*field) {
+    return [field](const C& self) { return self.*field; };
+}
+template <typename C, typename V>
+auto SizeSetter(V C::*field, const char* name) {
+    return [field, name](C& self, V size) {
+        if (!(size >= 0)) {
+            throw std::invalid_argument(Format("{0} must be at least 0, not {1}", name, size));
+        }
+        self.*field = size;
+    };
+}
+
+// A static operation on a shared object that ignores an absent one: nil reaches it as null.
+template <typename T, typename... Rest>
+auto NilIgnored(void (*operation)(std::shared_ptr<T>, Rest...)) {
+    return [operation](std::optional<std::shared_ptr<T>> object, Rest... rest) {
+        operation(object.value_or(nullptr), std::forward<Rest>(rest)...);
+    };
 }
 
 // A placement field as a script property holding a Transform.
@@ -78,15 +106,17 @@ void RegisterDisplays(lua::BindingRegistry& registry) {
     registry.Class<ImageNumber>("", "ImageNumber")
         .AddableByName()
         .Base<engine::Behaviour>()
-        .Field("BlankWidth", &ImageNumber::BlankWidth)
+        .Property("BlankWidth", FieldGetter(&ImageNumber::BlankWidth), SizeSetter(&ImageNumber::BlankWidth, "BlankWidth"))
         .Field("TextString", &ImageNumber::TextString)
         .Field("FontAtlasStr", &ImageNumber::FontAtlasStr)
         .Field("type", &ImageNumber::type)
         .Field("FontAtlas", &ImageNumber::FontAtlas)
         .Property("TextObject", &ImageNumber::TextObject)
-        .Property("text", &ImageNumber::text, &ImageNumber::SetText)
-        .Method("SetString", &ImageNumber::SetString)
-        .Describe("Shows the text, one glyph object per character, centred on this object", {"text"});
+        .Property("text", &ImageNumber::text, lua::bind::TextsOptionalFrom<1>(&ImageNumber::SetText))
+        .Describe("The text shown; nil shows nothing")
+        .Method("SetString", lua::bind::TextsOptionalFrom<1>(&ImageNumber::SetString))
+        .Describe("Shows the text, one glyph object per character, centred on this object; nil shows nothing",
+                  {"text"});
     registry.Enum<Derection>("", "Derection",
                              {{"LEFT_TO_RIGHT", Derection::LEFT_TO_RIGHT}, {"CIRCLE", Derection::CIRCLE}});
     registry.Enum<Ease>("", "Ease", {{"Linear", Ease::Linear}, {"SineInOut", Ease::SineInOut}});
@@ -95,7 +125,7 @@ void RegisterDisplays(lua::BindingRegistry& registry) {
         .Base<engine::Behaviour>()
         .Property("targetBar", &ProgressBar::targetBar, &ProgressBar::SetTargetBar)
         .Field("derection", &ProgressBar::derection)
-        .Field("maxLangth", &ProgressBar::maxLangth)
+        .Property("maxLangth", FieldGetter(&ProgressBar::maxLangth), SizeSetter(&ProgressBar::maxLangth, "maxLangth"))
         .Field("easeType", &ProgressBar::easeType)
         .Field("currentValue", &ProgressBar::currentValue)
         .Property("isPlaying", [](const ProgressBar& bar) { return bar.isPlaying; })
@@ -367,16 +397,16 @@ void RegisterTextTools(lua::BindingRegistry& registry) {
         .Static("GetDefaultSpriteAsset", &TextFontTool::GetDefaultSpriteAsset)
         .Static("GetFallbackFontAssetList", &TextFontTool::GetFallbackFontAssetList)
         .Describe("The live list of fallback fonts, not a copy")
-        .Static("SetDefaultFontAsset", &TextFontTool::SetDefaultFontAsset)
+        .Static("SetDefaultFontAsset", NilIgnored(&TextFontTool::SetDefaultFontAsset))
         .Describe("The font of every label made afterwards; nil is ignored", {"font"})
-        .Static("SetDefaultSpriteAsset", &TextFontTool::SetDefaultSpriteAsset)
+        .Static("SetDefaultSpriteAsset", NilIgnored(&TextFontTool::SetDefaultSpriteAsset))
         .Describe("The inline pictures of every label made afterwards; nil is ignored", {"sprites"})
-        .Static("SetFallbackFontAsset", &TextFontTool::SetFallbackFontAsset)
+        .Static("SetFallbackFontAsset", NilIgnored(&TextFontTool::SetFallbackFontAsset))
         .Describe("Replaces the first fallback font, or adds it to an empty list; nil is ignored", {"font"})
         .Static("ClearFontAssetData", &TextFontTool::ClearFontAssetData)
         .Describe("Drops the glyphs that the fallback fonts added at run time")
-        .Static("TryAddCharacters", &TextFontTool::TryAddCharacters)
-        .Describe("Adds the glyphs of the characters to the font", {"font", "characters"})
+        .Static("TryAddCharacters", NilIgnored(&TextFontTool::TryAddCharacters))
+        .Describe("Adds the glyphs of the characters to the font; nil is ignored", {"font", "characters"})
         .Static("ClearAllDefaultFontAssets", &TextFontTool::ClearAllDefaultFontAssets)
         .Describe("Clears the default font and sprites and empties the fallback list");
 }

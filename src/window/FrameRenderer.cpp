@@ -228,7 +228,7 @@ class FrameRenderer::Scene {
         return SDL_FRect{left, top, right - left, bottom - top};
     }
 
-    void Triangles(SDL_Texture* texture, const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices) {
+    void Triangles(SDL_Texture* texture, std::vector<SDL_Vertex> vertices, const std::vector<int>& indices) {
         if (vertices.empty() || indices.empty()) return;
         if (const auto rectangle = PlainRectangle(texture, vertices, indices)) {
             const SDL_Color color = vertices[0].color;
@@ -242,6 +242,11 @@ class FrameRenderer::Scene {
             SDL_RenderFillRectF(target, &*rectangle);
             return;
         }
+        // SDL rasterises in sixteenths of a pixel and cuts its bounds down: an edge a rounding
+        // error short of a pixel border (89.99999) would lose that whole column.
+        for (SDL_Vertex& vertex : vertices) {
+            vertex.position = {std::round(vertex.position.x * 16) / 16, std::round(vertex.position.y * 16) / 16};
+        }
         // Untextured triangles blend by the renderer's draw mode, textured ones by the texture's.
         SDL_Renderer* target = mOwner.Target();
         SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
@@ -253,12 +258,12 @@ class FrameRenderer::Scene {
     // Triangles of `texture`'s picture (colours only without one) under their vertex colours.
     void TexturedTriangles(const std::shared_ptr<engine::Texture2D>& texture, std::vector<SDL_Vertex> vertices,
                            const std::vector<int>& indices) {
-        if (texture == nullptr || texture->width <= 0) return Triangles(nullptr, vertices, indices);
+        if (texture == nullptr || texture->width <= 0) return Triangles(nullptr, std::move(vertices), indices);
         if (const auto color = UniformColor(*texture)) {
             for (SDL_Vertex& vertex : vertices) vertex.color = Modulated(vertex.color, *color);
-            return Triangles(nullptr, vertices, indices);
+            return Triangles(nullptr, std::move(vertices), indices);
         }
-        Triangles(mOwner.TextureOf(*texture), vertices, indices);
+        Triangles(mOwner.TextureOf(*texture), std::move(vertices), indices);
     }
 
     void DrawSprite(const engine::SpriteRenderer& renderer) {
@@ -417,7 +422,11 @@ Picture FrameRenderer::Read() const {
     SDL_LockSurface(mSurface);
     for (int y = 0; y < mHeight; ++y) {
         const auto* row = static_cast<const std::uint8_t*>(mSurface->pixels) + static_cast<std::ptrdiff_t>(y) * mSurface->pitch;
-        std::copy(row, row + static_cast<std::ptrdiff_t>(mWidth) * 4, picture.At(0, y));
+        std::uint8_t* out = picture.At(0, y);
+        std::copy(row, row + static_cast<std::ptrdiff_t>(mWidth) * 4, out);
+        // Everything is drawn over the opaque background, but SDL's blending rounds the
+        // picture's own alpha down (254 under a glyph's edge): the picture is opaque.
+        for (int x = 0; x < mWidth; ++x) out[x * 4 + 3] = 255;
     }
     SDL_UnlockSurface(mSurface);
     return picture;

@@ -62,6 +62,7 @@ class FrameRenderer {
     // Draws the world as it stands now (laying the canvases out anew: a frame may have moved
     // elements after the layout its pointer input asked for).
     void Draw(const engine::World& world);
+    // The picture drawn last, opaque everywhere.
     Picture Read() const;
     SDL_Surface* surface() const { return mSurface; }
 

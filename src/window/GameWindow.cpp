@@ -113,6 +113,7 @@ void GameWindow::Present() {
     if (target == nullptr) return;  // minimised, or between sizes
     SDL_SetSurfaceBlendMode(mRenderer->surface(), SDL_BLENDMODE_NONE);
     SDL_BlitScaled(mRenderer->surface(), nullptr, target, nullptr);
+    mProblemPanel.Draw(target, mProblem);
     SDL_UpdateWindowSurface(mWindow);
 }
 

@@ -7,10 +7,12 @@
 // with 0. At the end of each frame the world is drawn by FrameRenderer (the code snapshots
 // use) and shown, scaled to the window.
 #include <memory>
+#include <string>
 
 #include "engine/loop/Player.h"
 #include "engine/object/Vectors.h"
 #include "window/FrameRenderer.h"
+#include "window/ProblemPanel.h"
 
 struct SDL_Window;
 
@@ -25,6 +27,9 @@ class GameWindow {
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
+    // Shows `problem` over the picture from the next frame on, until it is given the empty text.
+    void ShowProblem(std::string problem) { mProblem = std::move(problem); }
+
   private:
     void TakeEvents();
     void Present();
@@ -35,6 +40,8 @@ class GameWindow {
     float mScale = 1;
     SDL_Window* mWindow = nullptr;
     std::unique_ptr<FrameRenderer> mRenderer;
+    ProblemPanel mProblemPanel;
+    std::string mProblem;
     engine::Player::FrameHookId mStartHook = 0;
     engine::Player::FrameHookId mEndHook = 0;
 };

@@ -78,11 +78,13 @@ class ZefhostExitCodesTest : public ::testing::Test {
         mZefhost = binary;
     }
 
-    // A content build whose built-in resources hold one script, Application.lua, and the
-    // build configuration every build ships.
-    fs::path Content(const std::string& application) const {
+    // A content build whose built-in resources hold one script, Application.lua (and the
+    // `more` scripts named), and the build configuration every build ships.
+    fs::path Content(const std::string& application, const std::vector<std::string>& more = {}) const {
         const fs::path resources = mDir / "content/Resources";
-        testing::ShipBuiltinAssets(resources, {"Application.lua"});
+        std::vector<std::string> scripts = {"Application.lua"};
+        scripts.insert(scripts.end(), more.begin(), more.end());
+        testing::ShipBuiltinAssets(resources, scripts);
         mDir.Write("content/Resources/Application.lua", application);
         mDir.Write("content/Resources/build_config.json", "{}");
         return mDir / "content";
@@ -185,6 +187,26 @@ TEST_F(ZefhostExitCodesTest, StrictCountsErrorsLoggedBeforeTheFirstFrame) {
     EXPECT_EQ(Run(content, "--strict").exitCode, 7);
 }
 
+TEST_F(ZefhostExitCodesTest, StrictCountsErrorsLoggedWhileTheWorldIsTornDown) {
+    // A behaviour whose onDestroy logs an error; the run ends by the frame limit or by the
+    // scripts' own quit, and the error comes when the world is destroyed after the frames.
+    const std::string leaves = R"(
+Host.Engine.SceneObjectTemplate.Instantiate(Host.Engine.Resources.LoadSceneObject("leaver"))
+Application = {}
+function Application:update(dt) if QUIT then Host.Engine.Application.Quit(7) end end
+function Application:lateUpdate(dt) end
+)";
+    for (const auto& [prelude, options] : {std::pair{"", "--frames 3"}, std::pair{"QUIT = true", ""}}) {
+        const fs::path content = Content(prelude + leaves, {"leaver.lua"});
+        mDir.Write("content/Resources/leaver.lua", R"(function onDestroy() Host.Engine.Log.Error("left") end)");
+        mDir.Write("content/Resources/leaver.template.json",
+                   R"({"name": "Leaver", "components": [{"type": "LuaBehaviour", "fields": {"LuaFilePath": "leaver"}}]})");
+        const Outcome strict = Run(content, std::string("--strict ") + options);
+        EXPECT_EQ(strict.exitCode, 124) << options;
+        EXPECT_EQ(strict.LastErrLine(), "zefhost run: --strict: the teardown logged an error: Error: left") << options;
+    }
+}
+
 TEST_F(ZefhostExitCodesTest, RefusedCommandLinesExitWithTwoInOneQuotedLine) {
     const fs::path content = Content(kQuitsWithSeven);
     const std::string run = "run " + Quoted(content) + " ";
@@ -208,7 +230,11 @@ TEST_F(ZefhostExitCodesTest, RefusedCommandLinesExitWithTwoInOneQuotedLine) {
         {"run " + Quoted(mDir / "absent"), 2,
          "zefhost run: content: '" + (mDir / "absent").string() + "' is not a folder; see 'zefhost run --help'"},
         {"run " + Quoted(mDir.path()), 1,
-         "zefhost run: '" + mDir.path().string() + "' is not a content build: it has no Resources folder"},
+         "zefhost run: '" + mDir.path().string() + "' is neither a content build (it has no Resources folder) nor a source content tree (no "
+         "build_config.json and content.json)"},
+        {"run " + Quoted(mDir.path()) + " --watch", 2,
+         "zefhost run: --watch: '" + mDir.path().string() +
+             "' is not a source content tree to watch; see 'zefhost run --help'"},
         {run + "--native " + Quoted(mDir / "absent.json"), 2,
          "zefhost run: --native: '" + (mDir / "absent.json").string() +
              "' is not a file; see 'zefhost run --help'"},

@@ -340,6 +340,27 @@ TEST_F(ContentPackerTest, AFailedPackLeavesThePreviousBuildInPlace) {
     EXPECT_TRUE(CheckResPathCompleteByManifest(out().string(), &manifest));
 }
 
+// An incremental pack copies the archives whose files did not change and makes the same
+// build a full pack makes; a changed file, or a damaged archive in the last build, is packed anew.
+TEST_F(ContentPackerTest, IncrementalPacksRemakeOnlyChangedArchivesAndGiveTheSameBuild) {
+    const auto packIncrementally = [this] {
+        return PackContent({.source = mDir / "src", .output = out(), .encrypt = false, .incremental = true});
+    };
+    EXPECT_EQ(packIncrementally().reusedArchives, 0u);
+    EXPECT_EQ(packIncrementally().reusedArchives, 2u);
+
+    mDir.Write("src/packages/common/shared/Text.lua", "return 'changed'\n");
+    EXPECT_EQ(packIncrementally().reusedArchives, 1u);
+    const std::string incremental = ReadFile(out() / "project.manifest");
+    Pack();
+    EXPECT_EQ(ReadFile(out() / "project.manifest"), incremental);
+
+    packIncrementally();
+    mDir.Write("out/StreamingAssets/ui/main.ab", "damaged");
+    EXPECT_EQ(packIncrementally().reusedArchives, 1u);
+    EXPECT_EQ(ReadFile(out() / "project.manifest"), incremental);
+}
+
 TEST_F(ContentPackerTest, RefusesOutputsItMustNotReplace) {
     mDir.Write("out/notes.txt", "mine");
     EXPECT_THROW(Pack(), ContentBuildError);

@@ -164,6 +164,38 @@ TEST_F(HotUpdateEndToEndTest, ADownloadStoppedBeforeItsConfigurationIsNeverTaken
     EXPECT_EQ(Loads(resumed.output).back(), "hello from 1.0.1") << resumed.output;
 }
 
+// A complete download the start refused (here a file that does not match its manifest, as a
+// broken server or a lost candy leaves it) is not taken as waiting: the client fetches what
+// is missing again and the update arrives.
+TEST_F(HotUpdateEndToEndTest, ARefusedDownloadIsFetchedAgain) {
+    EditSource("1.0.1", "hello from 1.0.1");
+    ASSERT_EQ(PackUpdate("v101", "update").exitCode, 0);
+    fs::create_directories(mDir / "device");
+    fs::copy(mDir / "update", mDir / "device/candy_down", fs::copy_options::recursive);
+    mDir.Write("device/candy_down/lua/scripts.ab", "not the archive");
+
+    test::Nginx server(mDir / "update");
+    auto run = Run("v100", "--update-url " + server.Url(""));
+    EXPECT_TRUE(Has(run.output, "[HotCandy] download not taken: 1.0.1 lacks files")) << run.output;
+    EXPECT_TRUE(Has(run.output, "[Update] downloading 1.0.1: ")) << run.output;
+    ASSERT_FALSE(Loads(run.output).empty()) << run.output;
+    EXPECT_EQ(Loads(run.output).back(), "hello from 1.0.1") << run.output;
+
+    // A download the host cannot move for now (a file blocks the folder it needs) is
+    // completed once, and then waits: the client neither fetches it again nor restarts again.
+    fs::remove_all(mDir / "device/candy");
+    fs::remove_all(mDir / "device/candy_down");
+    fs::copy(mDir / "update", mDir / "device/candy_down", fs::copy_options::recursive);
+    fs::create_directories(mDir / "device/candy");
+    mDir.Write("device/candy/lua", "a file where the move needs a folder");
+    auto waiting = Run("v100", "--update-url " + server.Url(""));
+    EXPECT_TRUE(Has(waiting.output, "[HotCandy] the move of 1.0.1 stopped: ")) << waiting.output;
+    EXPECT_TRUE(Has(waiting.output, "[Demo] update: 1.0.1 is downloaded and waits for the next start"))
+        << waiting.output;
+    EXPECT_EQ(waiting.exitCode, 0) << waiting.output;
+    EXPECT_EQ(Loads(waiting.output).size(), 2u) << waiting.output;
+}
+
 // The download runs beside the game: a server that never answers holds up no frame.
 TEST_F(HotUpdateEndToEndTest, AStalledServerHoldsUpNothing) {
     test::TestHttpServer server;

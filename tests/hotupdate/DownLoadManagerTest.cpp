@@ -141,6 +141,22 @@ TEST_F(DownLoadTest, TextVariantMakesFoldersAndGivesTheBody) {
     EXPECT_EQ(ReadFile(path), "config.json");
 }
 
+TEST_F(DownLoadTest, AnErrorInTheSuccessCallbackIsAnExceptionNotAFailedDownload) {
+    int calls = 0;
+    DownLoadManager::Instance()->DownloadFileText(Url("/named/a.txt"), (folder / "a.txt").string(), "",
+                                                  [&](bool, std::optional<std::string>) {
+                                                      ++calls;
+                                                      throw std::runtime_error("script fault");
+                                                  });
+    StepUntil([&] { return calls > 0; });
+    for (int frame = 0; frame < 3; ++frame) player.Step(1.0 / 60);
+    EXPECT_EQ(calls, 1) << "no failure callback follows";
+    EXPECT_EQ(log.Count(engine::LogType::Exception), 1u);
+    EXPECT_TRUE(log.Contains("script fault"));
+    EXPECT_FALSE(log.Contains("fail url"));
+    EXPECT_EQ(ReadFile(folder / "a.txt"), "a.txt");
+}
+
 TEST_F(DownLoadTest, AFileThatCannotBeWrittenFails) {
     folder.Write("plain", "a file where a folder should be");
     Outcome outcome = Download(Url("/status/200"), (folder / "plain" / "x.txt").string(), "");

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <regex>
 
 #include "HotCandyKit.h"
@@ -96,6 +97,7 @@ TEST_F(HotCandyTest, FreeStorageDecidesTheReportAndTheMove) {
             events.insert(events.end(), {"g_use_candy_start", "g_use_candy_ok"});
         } else {
             // No candy and nothing ever moved in: the check fails, no rescue.
+            lines.push_back("[HotCandy] download not taken: moving it needs more than 100 M free");
             lines.push_back("[HotCandy] check candy result: False");
         }
         lines.push_back(Format("[HotCandy] candy available 2 = {0}", c.moved));
@@ -122,39 +124,22 @@ TEST_F(HotCandyTest, TheRecordsOfAMoveNameTheVersionTheCountAndTheTime) {
     EXPECT_EQ(HotCandyManager::GetLastUseResVersion(), "1.0.1");
 }
 
-TEST_F(HotCandyTest, AnEmptyChangeListIsNotMovedAndTheCurrentCandyRuns) {
-    WriteCandy(kV1);
-    WriteDownload(kV1, nullptr);
-    EXPECT_FALSE(HotCandyManager::TryUseCandyDownRes(1));
-    EXPECT_TRUE(fs::exists(down() / "resources_config.json"));
-    EXPECT_TRUE(Events().empty());
-
-    HotCandyManager::CheckStartGame();
-    EXPECT_TRUE(ResKitUtil::isCandyRes);
-    const auto lines = FlowLines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "[HotCandy] handle down result: False"), lines.end());
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "[HotCandy] check candy result: True"), lines.end());
-}
-
-TEST_F(HotCandyTest, ADownloadForAnotherBaseOrNotCompleteIsIgnored) {
-    CandyVersion otherBase = kV1;
-    otherBase.version = "2.0.0";
-    CandyVersion incomplete = kV1;
-    incomplete.complete = false;
-    for (const CandyVersion& download : {otherBase, incomplete}) {
-        SCOPED_TRACE(download.ConfigText());
-        fs::remove_all(down());
-        WriteDownload(download, nullptr);
+// A move killed during its final proof leaves the whole download in the candy folder and
+// the download waiting: the next start, even one short of storage, finishes the move.
+TEST_F(HotCandyTest, ACandyThatHoldsTheWaitingDownloadFinishesTheMove) {
+    for (std::int64_t free : {5000, 50}) {
+        SCOPED_TRACE(free);
+        fs::remove_all(candy());
+        engine::PlayerPrefs::DeleteAll();
+        WriteCandy(kV1);
+        WriteDownload(kV1, nullptr);
+        freeMB = {free};
         HotCandyManager::CheckStartGame();
-        EXPECT_FALSE(ResKitUtil::isCandyRes);
-        EXPECT_FALSE(fs::exists(candy()));
-        EXPECT_TRUE(fs::exists(down() / "resources_config.json"));
-        EXPECT_TRUE(Events().empty());
+        EXPECT_TRUE(ResKitUtil::isCandyRes);
+        EXPECT_EQ(HotCandyManager::GetLastUseResVersion(), "1.0.1");
+        EXPECT_FALSE(fs::exists(down()));
+        EXPECT_TRUE(HoldsExactly(candy(), kV1));
     }
-    // The same holds for candy already in place.
-    WriteCandy(otherBase);
-    HotCandyManager::CheckStartGame();
-    EXPECT_FALSE(ResKitUtil::isCandyRes);
 }
 
 TEST_F(HotCandyTest, FilesTheNewManifestDropsAreDeletedAndUnknownFilesKept) {
@@ -233,6 +218,156 @@ TEST_F(HotCandyTest, AFailedRescueRunsTheShippedContentForTheRestOfTheProcess) {
     EXPECT_TRUE(fs::exists(candy() / "lua/lua.bytes")) << "with storage to spare the candy stays";
 }
 
+// Whatever keeps a waiting download from being moved is said in one line.
+TEST_F(HotCandyTest, EveryRefusalOfADownloadSaysWhyInOneLine) {
+    struct Case {
+        std::string what;
+        std::function<void()> arrange;
+        std::string reason;
+    };
+    CandyVersion incomplete = kV2;
+    incomplete.complete = false;
+    CandyVersion hostile = kV1;
+    hostile.files["../outside.txt"] = "x";
+    const Case cases[] = {
+        {"unfinished",
+         [&] {
+             WriteBytes(down() / "project.manifest", kV2.ManifestText());
+             WriteBytes(down() / "lua/lua.bytes", "table 2");
+         },
+         "resources_config.json is missing"},
+        {"not complete", [&] { WriteDownload(incomplete, nullptr); }, "1.0.2 is marked not complete"},
+        {"no manifest",
+         [&] {
+             WriteDownload(kV2, nullptr);
+             fs::remove(down() / "project.manifest");
+         },
+         "1.0.2 has no readable project.manifest"},
+        {"a file that lies",
+         [&] {
+             WriteDownload(kV2, nullptr);
+             WriteBytes(down() / "fx/fx.ab", "torn");
+         },
+         "1.0.2 lacks files it must bring"},
+        {"a candy manifest naming a file outside",
+         [&] {
+             WriteBytes(candy() / "project.manifest", hostile.ManifestText());
+             WriteDownload(kV2, nullptr);
+         },
+         "the candy's manifest names ../outside.txt outside the folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(candy());
+        fs::remove_all(down());
+        log.Clear();
+        c.arrange();
+        HotCandyManager::CheckStartGame();
+        std::vector<std::string> refusals;
+        for (const std::string& line : FlowLines())
+            if (line.starts_with("[HotCandy] download not taken: ")) refusals.push_back(line);
+        ASSERT_EQ(refusals.size(), 1u) << ::testing::PrintToString(FlowLines());
+        EXPECT_NE(refusals[0].find(c.reason), std::string::npos) << refusals[0];
+        EXPECT_TRUE(fs::exists(down())) << "a download that may still complete is kept";
+    }
+}
+
+// kV2 without the archive kV1 has and kV2 drops: an update that shares files with kV1, so its
+// download holds only some of them.
+const CandyVersion kV2Shares{
+    "1.0.2", {{"lua/lua.bytes", "table 2"}, {"lua/scripts.ab", "scripts 1"}, {"ui/ui.ab", "ui"}}};
+
+// A move cut short leaves the candy half updated; a start short of storage must not delete
+// the candy, whose files the waiting download needs, so a later start can still move it.
+TEST_F(HotCandyTest, AStartShortOfStorageKeepsTheHalfMovedCandyTheDownloadNeeds) {
+    WriteCandy(kV1);
+    HotCandyManager::UpdateUseResVersion("1.0.1");
+    WriteDownload(kV2Shares, &kV1);
+    WriteBytes(candy() / "lua/lua.bytes", "table 2");  // moved before the kill
+    freeMB = {50};
+    HotCandyManager::CheckStartGame();
+    EXPECT_FALSE(ResKitUtil::isCandyRes);
+    EXPECT_TRUE(fs::exists(candy() / "ui/ui.ab"));
+    const auto lines = FlowLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "[HotCandy] the broken candy is kept: the waiting download needs files it holds"),
+              lines.end());
+
+    freeMB = {5000};
+    HotCandyManager::CheckStartGame();
+    EXPECT_TRUE(ResKitUtil::isCandyRes);
+    EXPECT_TRUE(HoldsExactly(candy(), kV2Shares));
+    EXPECT_EQ(HotCandyManager::GetLastUseResVersion(), "1.0.2");
+}
+
+// A file-system error in the move (a full disk, a file where a folder must go) is caught: the
+// start runs the shipped content, reports the failure, keeps the download, and a later start
+// with the fault gone moves it.
+TEST_F(HotCandyTest, AFileSystemErrorInTheMoveNeverStopsAStart) {
+    struct Case {
+        std::string what;
+        std::function<void()> fault;
+        std::function<void()> mend;
+    };
+    const Case cases[] = {
+        {"a file where a folder must go", [&] { WriteBytes(candy() / "fx", "a file"); },
+         [&] { fs::remove(candy() / "fx"); }},
+        {"a full disk",
+         [] {
+             CandyFiles::SetStepHook([](std::string_view step, const fs::path& path) {
+                 if (step == "write")
+                     throw fs::filesystem_error("cannot write", path, std::make_error_code(std::errc::no_space_on_device));
+             });
+         },
+         [] { CandyFiles::SetStepHook(nullptr); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(candy());
+        fs::remove_all(down());
+        engine::PlayerPrefs::DeleteAll();
+        engine::NativeSide::ClearCalls();
+        WriteDownload(kV2, nullptr);
+        c.fault();
+        EXPECT_NO_THROW(HotCandyManager::CheckStartGame());
+        c.mend();
+        EXPECT_FALSE(ResKitUtil::isCandyRes);
+        EXPECT_EQ(EventNames(), (std::vector<std::string>{"g_use_candy_start", "g_use_candy_error"}));
+        EXPECT_EQ(EventRecord(1)["msg"], "fail");
+        EXPECT_TRUE(fs::exists(down() / "resources_config.json"));
+
+        HotCandyManager::CheckStartGame();
+        EXPECT_TRUE(ResKitUtil::isCandyRes);
+        EXPECT_TRUE(HoldsExactly(candy(), kV2));
+    }
+}
+
+// Temporary files of copies a kill stopped are removed; files of the same shape that no
+// manifest names are not the move's and stay. A download folder whose removal was cut short
+// goes; one still being fetched stays.
+TEST_F(HotCandyTest, TheStartRemovesTheDebrisOfStoppedMoves) {
+    WriteCandy(kV1);
+    for (const char* name : {"lua/scripts.ab.Ab12Cd", "project.manifest.XyZ123", "fx/fx.ab.q1w2e3"})
+        WriteBytes(candy() / name, "partial");
+    WriteBytes(candy() / "notes/mine.txt.abcdef", "not the move's");
+    WriteBytes(down() / "project.manifest", kV1.ManifestText());  // its configuration went first
+    WriteBytes(down() / "lua/lua.bytes", "table 1");
+    HotCandyManager::CheckStartGame();
+    EXPECT_TRUE(ResKitUtil::isCandyRes);
+    EXPECT_FALSE(fs::exists(down()));
+    EXPECT_FALSE(fs::exists(candy() / "lua/scripts.ab.Ab12Cd"));
+    EXPECT_FALSE(fs::exists(candy() / "project.manifest.XyZ123"));
+    EXPECT_TRUE(fs::exists(candy() / "fx/fx.ab.q1w2e3")) << "no manifest names fx/fx.ab";
+    EXPECT_TRUE(fs::exists(candy() / "notes/mine.txt.abcdef"));
+
+    // A download being fetched: its manifest is a new one, its configuration not yet there.
+    WriteBytes(down() / "project.manifest", kV2.ManifestText());
+    WriteBytes(down() / "fx/fx.ab.Zz9Zz9", "partial");
+    HotCandyManager::CheckStartGame();
+    EXPECT_TRUE(fs::exists(down() / "project.manifest"));
+    EXPECT_FALSE(fs::exists(down() / "fx/fx.ab.Zz9Zz9"));
+}
+
 TEST_F(HotCandyTest, TheStoredVersionChangesOnlyWhenItDiffers) {
     EXPECT_EQ(HotCandyManager::GetLastUseResVersion(), "");
     EXPECT_TRUE(HotCandyManager::UpdateUseResVersion("1.0.1"));
@@ -282,7 +417,10 @@ class HotCandyKillTest : public HotCandyTest {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
-    void RunEveryKill(const CandyVersion* current, const CandyVersion& next) {
+    // After each kill, `freeAfterKill` answers the free storage for the starts that follow
+    // (each value one start), the last of them a normal one.
+    void RunEveryKill(const CandyVersion* current, const CandyVersion& next,
+                      std::deque<std::int64_t> freeAfterKill = {5000}) {
         const std::string shipped = test::ReadFile(dir / "Resources/resources_config.json");
         int k = 0;
         for (;; ++k) {
@@ -299,7 +437,11 @@ class HotCandyKillTest : public HotCandyTest {
             ASSERT_TRUE(exitCode == 3 || exitCode == 0) << exitCode;
             if (exitCode == 0) break;
 
-            HotCandyManager::CheckStartGame();
+            for (std::int64_t free : freeAfterKill) {
+                freeMB = {free};
+                HotCandyManager::isMissCandy = false;  // each start is a new process
+                HotCandyManager::CheckStartGame();
+            }
             ASSERT_TRUE(ResKitUtil::isCandyRes);
             EXPECT_TRUE(HoldsExactly(candy(), next));
             auto manifest = LoadProjectManifest(candy());
@@ -308,6 +450,10 @@ class HotCandyKillTest : public HotCandyTest {
             EXPECT_FALSE(HotCandyManager::IsMissCandy());
             EXPECT_EQ(HotCandyManager::GetLastUseResVersion(), next.version);
             EXPECT_EQ(test::ReadFile(dir / "Resources/resources_config.json"), shipped);
+            EXPECT_FALSE(fs::exists(down()));
+            for (const auto& entry : fs::recursive_directory_iterator(candy()))
+                EXPECT_FALSE(std::regex_search(entry.path().string(), std::regex(R"(\.[A-Za-z0-9]{6}$)")))
+                    << entry.path();
         }
         // Every removal, folder, write, rename and the download's removal was a kill point.
         EXPECT_GE(k, static_cast<int>(2 * next.AllFiles().size()));
@@ -320,6 +466,10 @@ TEST_F(HotCandyKillTest, AFirstMoveKilledAtAnyStep) {
 
 TEST_F(HotCandyKillTest, AnUpdateOfCandyKilledAtAnyStep) {
     RunEveryKill(&kV1, kV2);
+}
+
+TEST_F(HotCandyKillTest, AnUpdateKilledAtAnyStepThenAStartShortOfStorage) {
+    RunEveryKill(&kV1, kV2Shares, {50, 5000});
 }
 
 }  // namespace

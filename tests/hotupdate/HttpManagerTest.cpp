@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/json/JsonText.h"
+#include "engine/log/LogSinks.h"
 #include "engine/loop/Player.h"
 #include "engine/web/WebFacility.h"
 #include "hotupdate/HotUpdateExports.h"
@@ -61,6 +62,20 @@ TEST_F(HttpManagerTest, ErrorAnswersStillReachTheCallback) {
     EXPECT_EQ(answered->responseCode(), 500);
     EXPECT_EQ(answered->result(), WebRequestResult::ProtocolError);
     EXPECT_EQ(Body(answered), "status 500");
+}
+
+TEST_F(HttpManagerTest, AnErrorInTheCallbackIsLoggedAsAnException) {
+    engine::CaptureSink log;
+    int calls = 0;
+    http->SendWebRequest(http->CreateWebRequestByUrl(Url("/status/200")), [&](const HttpManager::Request&) {
+        ++calls;
+        throw std::runtime_error("script fault");
+    });
+    StepUntil([&] { return calls > 0; });
+    player.Step(1.0 / 60);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(log.Count(engine::LogType::Exception), 1u);
+    EXPECT_TRUE(log.Contains("script fault"));
 }
 
 TEST_F(HttpManagerTest, JsonPostWithReplyAndHeaders) {

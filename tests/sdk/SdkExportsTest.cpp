@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "PlatformFixture.h"
+#include "lua/LuaError.h"
 
 namespace zef {
 namespace {
@@ -68,15 +72,67 @@ TEST_F(SdkExportsTest, OnADesktopEveryManagerIsTheBaseClass) {
         sdk.analyticManager:SetNewUser(true)
         assert(not sdk.analyticManager:GetNewUser())
         assert(sdk.noticeManager:GetPushOpenValue() == "-1")
-        -- The fields are the scripts' to replace, with a manager, not with nil.
+        -- The fields are the scripts' to replace, or to clear.
         local ads = sdk.adManager
         sdk:InitSDK()
         assert(sdk.adManager ~= ads)
         sdk.adManager = ads
         assert(sdk.adManager == ads)
-        assert(not pcall(function() sdk.adManager = nil end))
+        sdk.adManager = nil
+        assert(sdk.adManager == nil)
+        assert(not pcall(function() sdk.adManager = 5 end))
     )");
     EXPECT_TRUE(NativeSide::calls().empty());
+}
+
+TEST_F(SdkExportsTest, OptionalTextsMayBeLeftOutAndReachTheNativeSideEmpty) {
+    struct Case {
+        const char* script;
+        const char* call;
+    };
+    const Case cases[] = {
+        {"analyticManager:OnEvent('level_start')", R"(AnalyticsBridge.onEvent("level_start", ""))"},
+        {"analyticManager:SendFirebaseEvent('level_start', nil)",
+         R"(AnalyticsBridge.sendFirebaseEvent("level_start", ""))"},
+        {"adManager:ShowRewardVideo()", R"(AdsBridge.showRewardVideo(""))"},
+        {"adManager:ShowInterstitial(nil)", R"(AdsBridge.showInterstitial(""))"},
+        {"noticeManager:CancelNotification(nil)", R"(Notification.closeNotic(""))"},
+        {"nativeManager:SendMail('a@b.c', 'Hi', 'Body')", R"(NativeManager.sendMail("a@b.c", "Hi", "Body"))"},
+    };
+    for (const auto& [script, call] : cases) {
+        NativeSide::Reset();
+        InstallBuiltInNativeAnswers();
+        runtime->DoString(std::string("Host.Zef.SDKBridge.Instance.") + script);
+        ASSERT_EQ(NativeSide::calls().size(), 1u) << script;
+        EXPECT_EQ(engine::Describe(NativeSide::calls().front()), std::string("com.plexa.hostside.") + call) << script;
+    }
+    // A text that is not optional is still required.
+    EXPECT_THROW(runtime->DoString("Host.Zef.SDKBridge.Instance.analyticManager:OnEvent()"), lua::LuaError);
+    EXPECT_THROW(runtime->DoString("Host.Zef.SDKBridge.Instance.nativeManager:SendMail('a@b.c', nil, 'x')"),
+                 lua::LuaError);
+}
+
+TEST_F(SdkExportsTest, BooleanParametersTakeTrueOrFalseOnly) {
+    const char* refused[] = {
+        "noticeManager:SetPushState(0)",
+        "adManager:SetPersonalizedAds('false')",
+        "nativeManager:setCrashBool('DEBUG', 0)",
+        "nativeManager:openHelpshiftView()",
+    };
+    for (const char* script : refused) {
+        NativeSide::Reset();
+        try {
+            runtime->DoString(std::string("Host.Zef.SDKBridge.Instance.") + script);
+            ADD_FAILURE() << script << " was accepted";
+        } catch (const lua::LuaError& error) {
+            EXPECT_NE(std::string(error.what()).find("boolean expected, got"), std::string::npos) << error.what();
+        }
+        EXPECT_TRUE(NativeSide::calls().empty()) << script;
+    }
+    NativeSide::Reset();
+    InstallBuiltInNativeAnswers();
+    runtime->DoString("Host.Zef.SDKBridge.Instance.noticeManager:SetPushState(false)");
+    EXPECT_EQ(CallsTo("setPushStatus"), std::vector<std::string>{"com.plexa.hostside.Notification.setPushStatus(false)"});
 }
 
 }  // namespace

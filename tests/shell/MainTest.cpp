@@ -216,16 +216,19 @@ TEST_F(MainTest, HardRestartTellsTheScriptsFirstAndRebuildsMain) {
     EXPECT_EQ(Calls().back(), "call lateUpdate");
 }
 
-TEST_F(MainTest, AHardRestartLeavesNoDisposedManagerBehind) {
+// Old-world code running on after App.Restart reaches its own closed runtime, never a new
+// one its successor would then start in.
+TEST_F(MainTest, AHardRestartKeepsTheDyingManagerUntilTheFrameEnds) {
     StartMain();
     const std::weak_ptr<LuaManager> old = engine::WeakOf(LuaManager::Instance());
     App::Restart();
-    LuaManager* current = LuaManager::Instance();
-    ASSERT_NE(current, nullptr);
-    ASSERT_FALSE(old.expired()) << "the disposed manager lives on until the end of the frame";
-    EXPECT_NE(current, old.lock().get());
-    EXPECT_TRUE(current->IsAlive());
-    EXPECT_TRUE(current->LuaRuntime()->IsAlive());
+    ASSERT_EQ(LuaManager::Instance(), old.lock().get());
+    EXPECT_FALSE(LuaManager::Instance()->LuaRuntime()->IsAlive());
+    player.Step(1.0 / 60);
+    EXPECT_TRUE(old.expired());
+    ASSERT_NE(LuaManager::Instance(), nullptr);
+    EXPECT_TRUE(LuaManager::Instance()->LuaRuntime()->IsAlive());
+    EXPECT_EQ(Count("loaded"), 2u);
 }
 
 // A script may tear its world down from any callback: the hard restart, or the soft

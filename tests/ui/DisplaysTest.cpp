@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectLayout.h"
 #include "engine/ui/UIVertex.h"
+#include "lua/LuaError.h"
 #include "ui/GradientEffect.h"
 #include "ui/ImageNumber.h"
 #include "ui/OpacityGroup_SP.h"
@@ -148,8 +150,54 @@ TEST_F(DisplaysTest, ProgressClampsAndDrawsWidthOrFill) {
     bar->maxLangth = 300;
     bar->SetProgress(0.25f);
     EXPECT_FLOAT_EQ(fill->rectTransform()->sizeDelta.x, 75);
-    bar->SetProgress(std::nanf(""));  // not a number: not drawn, the bar keeps its width
-    EXPECT_FLOAT_EQ(fill->rectTransform()->sizeDelta.x, 75);
+    bar->SetProgress(std::nanf(""));  // not a number counts as 0
+    EXPECT_FLOAT_EQ(bar->progress(), 0);
+    EXPECT_FLOAT_EQ(fill->rectTransform()->sizeDelta.x, 0);
+    bar->ProgressTo(std::nanf(""), 1);
+    EXPECT_FLOAT_EQ(bar->targetValue, 0);
+}
+
+TEST_F(DisplaysTest, ScriptsCannotStoreAValueOutsideAFieldsRange) {
+    ImageNumber* number = AddNumber(AddElement("Score", screen));
+    auto* bar = player.world().CreateGameObject("Bar")->AddComponent<ProgressBar>();
+    Runtime().Global().Set("number", number);
+    Runtime().Global().Set("bar", bar);
+    const struct {
+        const char* script;
+        const char* error;
+    } refused[] = {
+        {"bar.derection = 9", "Derection has no member 9"},
+        {"bar.easeType = -4", "Ease has no member -4"},
+        {"number.type = 7", "ImageNumberType has no member 7"},
+        {"bar.maxLangth = -1", "maxLangth must be at least 0, not -1"},
+        {"number.BlankWidth = -5", "BlankWidth must be at least 0, not -5"},
+        {"number.BlankWidth = 0/0", "BlankWidth must be at least 0"},
+    };
+    for (const auto& [script, error] : refused) {
+        try {
+            Runtime().DoString(script);
+            ADD_FAILURE() << script << " was accepted";
+        } catch (const lua::LuaError& failure) {
+            EXPECT_NE(std::string(failure.what()).find(error), std::string::npos) << failure.what();
+        }
+    }
+    EXPECT_EQ(bar->derection, Derection::LEFT_TO_RIGHT);
+    EXPECT_EQ(bar->maxLangth, 100);
+    EXPECT_FLOAT_EQ(number->BlankWidth, 5);
+    Runtime().DoString(R"(
+        bar.derection = Host.Derection.CIRCLE
+        bar.progress = 0/0
+        assert(bar.progress == 0)
+        -- An absent text shows nothing.
+        number:SetString("42")
+        number:SetString(nil)
+        assert(number.text == "")
+        number.text = "7"
+        number.text = nil
+        assert(number.text == "")
+    )");
+    EXPECT_EQ(bar->derection, Derection::CIRCLE);
+    EXPECT_TRUE(number->TextObject().empty());
 }
 
 TEST_F(DisplaysTest, ProgressRunsEveryFrameAndWaitsForCreation) {

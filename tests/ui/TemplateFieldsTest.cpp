@@ -5,7 +5,9 @@
 
 #include "engine/assets/SceneObjectTemplate.h"
 #include "engine/text/RegexLinkLabel.h"
+#include "engine/ui/Image.h"
 #include "lua/templates/TemplateInstantiator.h"
+#include "ui/AniButton.h"
 #include "ui/GradientEffect.h"
 #include "ui/UiTestKit.h"
 #include "ui/UserWidget.h"
@@ -37,6 +39,14 @@ TEST_F(TemplateFieldsTest, ColoursVectorsAndEnumerationsComeFromLists) {
     // The links took the template's colour when the press component woke.
     EXPECT_EQ(root->GetComponent<engine::RegexLinkLabel>()->characters().front().color,
               (engine::Color32{255, 0, 0, 255}));
+}
+
+TEST_F(TemplateFieldsTest, AButtonLaidOutNotInteractableLooksDisabled) {
+    engine::GameObject* root = Build(R"({"name": "Off", "rect": {"sizeDelta": [100, 40]}, "components": [
+        {"type": "Image"}, {"type": "AniButton", "fields": {"interactable": false}}]})");
+    player.Step(1.0 / 60);
+    EXPECT_EQ(root->GetComponent<AniButton>()->currentSelectionState(), engine::Selectable::SelectionState::Disabled);
+    EXPECT_EQ(root->GetComponent<engine::Image>()->color, engine::Selectable::ColorBlock{}.disabledColor);
 }
 
 TEST_F(TemplateFieldsTest, BadListsAreRefusedNamingTheField) {

@@ -113,6 +113,17 @@ TEST_F(TextAndInputTest, FontToolChangesTheGlobalSettings) {
     EXPECT_EQ(TextFontTool::GetDefaultSpriteAsset(), nullptr);
     EXPECT_EQ(TextFontTool::GetFallbackFontAssetList()->Count(), 0);
     TextFontTool::ClearFontAssetData();  // nothing to do on an empty list
+
+    // Scripts may pass nil where an absent font is ignored.
+    TextFontTool::SetDefaultFontAsset(main);
+    Runtime().DoString(R"(
+        Host.TextFontTool.SetDefaultFontAsset(nil)
+        Host.TextFontTool.SetDefaultSpriteAsset(nil)
+        Host.TextFontTool.SetFallbackFontAsset(nil)
+        Host.TextFontTool.TryAddCharacters(nil, "x")
+    )");
+    EXPECT_EQ(TextFontTool::GetDefaultFontAsset(), main);
+    TextFontTool::ClearAllDefaultFontAssets();
 }
 
 class ForwardersTest : public TextAndInputTest {

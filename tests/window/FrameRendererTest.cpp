@@ -18,8 +18,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Button.h"
+#include "ui/AniButton.h"
 #include "ui/GradientEffect.h"
 #include "ui/OpacityGroup_SP.h"
+#include "ui/ProgressBar.h"
 
 namespace zef::window {
 namespace {
@@ -169,6 +172,134 @@ TEST_F(FrameRendererTest, HalfFilledImageDrawsItsFirstHalf) {
     ExpectColor(PixelAt(85, 50), {0, 0, 0, 255}, "right quarter");
 }
 
+// Every fill method against a reference rasteriser: each case says, in the image's unit
+// square (y up), which points the fill covers. A pixel whose neighbours all agree with it
+// must be lit exactly when its centre is covered; pixels on a boundary may go either way.
+TEST_F(FrameRendererTest, FilledImagesShowWhatTheirFillMethodCovers) {
+    using Method = engine::Image::FillMethod;
+    struct Case {
+        const char* name;
+        Method method;
+        int origin;
+        bool clockwise;
+        float amount;
+        bool (*covers)(float u, float v);
+    };
+    const Case cases[] = {
+        {"horizontal from the left", Method::Horizontal, 0, true, 0.3f, [](float u, float) { return u < 0.3f; }},
+        {"horizontal from the right", Method::Horizontal, 1, true, 0.3f, [](float u, float) { return u > 0.7f; }},
+        {"vertical from the bottom", Method::Vertical, 0, true, 0.3f, [](float, float v) { return v < 0.3f; }},
+        {"vertical from the top", Method::Vertical, 1, true, 0.3f, [](float, float v) { return v > 0.7f; }},
+        {"circle from the top, clockwise", Method::Radial360, 2, true, 0.25f,
+         [](float u, float v) { return u > 0.5f && v > 0.5f; }},
+        {"circle from the top, counter-clockwise", Method::Radial360, 2, false, 0.25f,
+         [](float u, float v) { return u < 0.5f && v > 0.5f; }},
+        {"circle from the bottom, clockwise", Method::Radial360, 0, true, 0.25f,
+         [](float u, float v) { return u < 0.5f && v < 0.5f; }},
+        {"an eighth from the bottom", Method::Radial360, 0, true, 0.125f,
+         [](float u, float v) { return u < 0.5f && 0.5f - v > 0.5f - u; }},
+        {"three quarters from the right", Method::Radial360, 1, true, 0.75f,
+         [](float u, float v) { return !(u > 0.5f && v > 0.5f); }},
+        {"half circle about the bottom edge", Method::Radial180, 0, true, 0.5f, [](float u, float) { return u < 0.5f; }},
+        {"half circle about the left edge", Method::Radial180, 1, true, 0.5f, [](float, float v) { return v > 0.5f; }},
+        {"corner bottom-left, clockwise", Method::Radial90, 0, true, 0.5f, [](float u, float v) { return v > u; }},
+        {"corner bottom-left, counter-clockwise", Method::Radial90, 0, false, 0.5f, [](float u, float v) { return v < u; }},
+        {"corner top-right, clockwise", Method::Radial90, 2, true, 0.5f, [](float u, float v) { return v < u; }},
+        {"full circle", Method::Radial360, 0, true, 1.0f, [](float, float) { return true; }},
+        {"empty circle", Method::Radial360, 0, true, 0.0f, [](float, float) { return false; }},
+    };
+    engine::Image* image = AddImage("Fill", canvas, {80, 80}, {1, 1, 1, 1});
+    image->type = engine::Image::Type::Filled;
+    // The image covers pixels 10..89 each way; u and v of a pixel centre, v counted upwards.
+    const auto covered = [](const Case& c, int x, int y) {
+        return c.covers((static_cast<float>(x) + 0.5f - 10) / 80, (90 - (static_cast<float>(y) + 0.5f)) / 80);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        image->fillMethod = c.method;
+        image->fillOrigin = c.origin;
+        image->fillClockwise = c.clockwise;
+        image->SetFillAmount(c.amount);
+        Draw();
+        int wrong = 0, lit = 0;
+        for (int y = 10; y < 90; ++y) {
+            for (int x = 10; x < 90; ++x) {
+                const bool expected = covered(c, x, y);
+                bool onBoundary = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) onBoundary |= covered(c, x + dx, y + dy) != expected;
+                const bool isLit = PixelAt(x, y).r > 127;
+                lit += isLit ? 1 : 0;
+                if (!onBoundary && isLit != expected) ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << lit << " pixels lit";
+    }
+}
+
+// A round progress bar sets its image's fill amount; at 0.25 the picture shows a quarter.
+TEST_F(FrameRendererTest, RoundProgressBarAtAQuarterShowsAQuarter) {
+    engine::Image* image = AddImage("Ring", canvas, {80, 80}, {1, 1, 1, 1});
+    image->type = engine::Image::Type::Filled;
+    auto* bar = canvas->AddComponent<ProgressBar>();
+    bar->derection = Derection::CIRCLE;
+    bar->SetTargetBar(image->gameObject());
+    bar->SetProgress(0.25f);
+    Draw();
+    int lit = 0;
+    for (int y = 10; y < 90; ++y)
+        for (int x = 10; x < 90; ++x) lit += PixelAt(x, y).r > 127 ? 1 : 0;
+    EXPECT_NEAR(lit, 40 * 40, 80) << "a quarter of the 80 x 80 image";
+    ExpectColor(PixelAt(30, 70), {255, 255, 255, 255}, "the quarter from six to nine o'clock");
+    ExpectColor(PixelAt(70, 70), {0, 0, 0, 255}, "the quarter after it");
+    ExpectColor(PixelAt(30, 30), {0, 0, 0, 255}, "the upper left quarter");
+}
+
+// A control that is not interactable shows Disabled, whether a script turns it off while it
+// is shown or it is enabled already off, for plain buttons and AniButtons, by tint or sprite.
+TEST_F(FrameRendererTest, ControlsThatAreNotInteractableLookDisabled) {
+    const auto red = std::make_shared<engine::Texture2D>();
+    red->width = red->height = 1;
+    red->pixels = {255, 0, 0, 255};
+    const auto disabledSprite = std::make_shared<engine::Sprite>("off", red, engine::Rect{0, 0, 1, 1}, engine::Vector2{0.5f, 0.5f});
+    struct Case {
+        const char* name;
+        engine::Selectable* (*add)(GameObject&);
+        bool offBeforeEnabled;
+        Rgba shown;  // over black: the default disabled tint is 78% grey at half alpha
+    };
+    const auto plain = [](GameObject& object) -> engine::Selectable* { return object.AddComponent<engine::Button>(); };
+    const auto animated = [](GameObject& object) -> engine::Selectable* { return object.AddComponent<AniButton>(); };
+    const Case cases[] = {
+        {"a button turned off by a script", plain, false, {100, 100, 100, 255}},
+        {"a button enabled while off", plain, true, {100, 100, 100, 255}},
+        {"an AniButton turned off by a script", animated, false, {100, 100, 100, 255}},
+        {"an AniButton enabled while off", animated, true, {100, 100, 100, 255}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Image* image = AddImage(c.name, canvas, {40, 40}, {1, 1, 1, 1});
+        GameObject* object = image->gameObject();
+        if (c.offBeforeEnabled) object->SetActive(false);
+        engine::Selectable* control = c.add(*object);
+        Draw();
+        control->SetInteractable(false);
+        object->SetActive(true);
+        Draw();
+        EXPECT_EQ(control->currentSelectionState(), engine::Selectable::SelectionState::Disabled);
+        ExpectColor(PixelAt(50, 50), c.shown, "disabled");
+        control->SetInteractable(true);
+        Draw();
+        ExpectColor(PixelAt(50, 50), {255, 255, 255, 255}, "interactable again");
+        control->transition = engine::Selectable::Transition::SpriteSwap;
+        control->spriteState.disabledSprite = disabledSprite;
+        control->SetInteractable(false);
+        Draw();
+        ExpectColor(PixelAt(50, 50), {255, 0, 0, 255}, "the disabled sprite swapped in");
+        player.world().Destroy(object);
+    }
+}
+
 TEST_F(FrameRendererTest, ImageAlphaBlendsOverWhatIsBelow) {
     AddImage("Half", canvas, {40, 40}, {1, 1, 1, 0.5f});
     Draw();
@@ -281,6 +412,22 @@ TEST_F(FrameRendererTest, TextIsDrawnInsideTheLabelsRectangle) {
         }
     }
     EXPECT_GT(lit, 50);
+}
+
+// Glyph edges and translucent images blend over the opaque background: every pixel stays
+// opaque (SDL's blending alone leaves 254 under small glyphs' edges).
+TEST_F(FrameRendererTest, ThePictureIsOpaqueUnderTextAndTranslucentImages) {
+    AddImage("Glass", canvas, {60, 20}, {1, 0, 0, 0.3f});
+    GameObject* object = player.world().CreateGameObject("Label", canvas);
+    object->AddRectTransform().sizeDelta = {90, 40};
+    auto* label = object->AddComponent<engine::TextLabel>();
+    label->fontSize = 11;
+    label->SetText("small glyphs 0123456789");
+    Draw();
+    int translucent = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) translucent += PixelAt(x, y).a != 255 ? 1 : 0;
+    EXPECT_EQ(translucent, 0);
 }
 
 // A label drawn on every GUI pass, as a debug overlay draws one.

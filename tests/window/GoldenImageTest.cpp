@@ -5,7 +5,8 @@
 // by their input scripts (every frame is a fixed step, so the timer is the same every run).
 // On a difference the test writes the actual picture and a difference picture (each channel's
 // absolute difference, opaque) into the working folder and names them.
-// After an intended change of a picture, refresh the goldens with
+// After an intended change of a picture, refresh the goldens (and the README's picture of the
+// demo, docs/demo-screen.png, a copy of demo.png) with
 //   ZEF_REFRESH_GOLDENS=1 ZEFHOST=$PWD/build/bin/zefhost build/bin/window_tests --gtest_filter='GoldenImage*'
 #include <gtest/gtest.h>
 
@@ -22,7 +23,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kTolerance = 8;  // per channel, for font rasteriser and rounding differences
+const fs::path kReadmePicture = fs::path(ZEF_SOURCE_DIR) / "docs" / "demo-screen.png";
+
+// Drawing is deterministic (fixed steps, a software rasteriser, the font the build names), so
+// pictures must match exactly; a picture that changes on purpose is refreshed.
+constexpr int kTolerance = 0;
 
 struct Screen {
     const char* name;
@@ -36,8 +41,8 @@ constexpr Screen kScreens[] = {
     // The demo game's screens: the start screen the frame before draw one is chosen, the table
     // in the frame it opens and the win screen in the frame it is checked (klondike.tests.lua).
     {"demo_start", "content/demo", "49", "--input tests/demo/flow.input.json -- --flow-test"},
-    {"demo_table", "content/demo", "50", "--input tests/demo/table.input.json -- --table-test"},
-    {"demo_win", "content/demo", "540", "--input tests/demo/table.input.json -- --table-test"},
+    {"demo_table", "content/demo", "50", "--input tests/demo/table.input.json -- --table-test --deal demo07"},
+    {"demo_win", "content/demo", "540", "--input tests/demo/table.input.json -- --table-test --deal demo07"},
 };
 
 std::string Quoted(const fs::path& path) {
@@ -98,6 +103,7 @@ TEST(GoldenImageTest, ScreensMatchTheirGoldens) {
         const fs::path goldenPath = fs::path(ZEF_TEST_DATA_DIR) / (std::string(screen.name) + ".png");
         if (refresh != nullptr && *refresh == '1') {
             fs::copy_file(actualPath, goldenPath, fs::copy_options::overwrite_existing);
+            if (std::string(screen.name) == "demo") fs::copy_file(actualPath, kReadmePicture, fs::copy_options::overwrite_existing);
             continue;
         }
         const Picture actual = ReadPng(actualPath);
@@ -114,6 +120,20 @@ TEST(GoldenImageTest, ScreensMatchTheirGoldens) {
         ADD_FAILURE() << differing << " pixels differ from " << goldenPath << " by more than " << kTolerance
                       << " in a channel; the picture drawn is " << keptActual << ", the difference " << keptDifference;
     }
+}
+
+// Two runs of the same frame write the same bytes, so a picture's file changes only when the
+// picture does; the README shows the demo's golden as it stands.
+TEST(GoldenImageTest, SnapshotsRepeatByteForByteAndTheReadmeShowsTheGolden) {
+    const char* zefhost = std::getenv("ZEFHOST");
+    if (zefhost == nullptr) GTEST_SKIP() << "ZEFHOST names the zefhost binary under ctest";
+    const Screen& demo = kScreens[1];
+    test::TempDir first, second;
+    const fs::path one = Snapshot(demo, zefhost, first), other = Snapshot(demo, zefhost, second);
+    ASSERT_FALSE(one.empty() || other.empty());
+    EXPECT_EQ(test::ReadFile(one), test::ReadFile(other));
+    EXPECT_EQ(test::ReadFile(kReadmePicture), test::ReadFile(fs::path(ZEF_TEST_DATA_DIR) / "demo.png"))
+        << kReadmePicture << " is not the demo's golden: refresh the goldens";
 }
 
 TEST(SnapshotRequestTest, ReadsFrameAndFileAndRefusesTheRest) {

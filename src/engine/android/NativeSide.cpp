@@ -64,24 +64,31 @@ NativeResult Answer(const NativeCall& call) {
     return result;
 }
 
-void Deliver(const QueuedMessage& message) {
+// False when a receiver on the object is not ready: the message is not delivered yet.
+bool Deliver(const QueuedMessage& message) {
     Player* player = Player::Current();
     GameObject* object = player ? player->world().Find(message.objectName) : nullptr;
     if (object == nullptr) {
         EngineLog::Info("[Native] message " + message.method + " lost: no scene object named " +
                         message.objectName);
-        return;
+        return true;
     }
+    std::vector<NativeMessageReceiver*> receivers;
     for (const auto& component : object->components()) {
         auto* receiver = dynamic_cast<NativeMessageReceiver*>(component.get());
         if (receiver == nullptr || !component->IsAlive()) continue;
+        if (!receiver->ReadyForNativeMessages()) return false;
+        receivers.push_back(receiver);
+    }
+    for (NativeMessageReceiver* receiver : receivers) {
         bool handled = true;  // a receiver that throws had the method
         CallLoggingExceptions(
             [&] { handled = receiver->ReceiveNativeMessage(message.method, message.text); });
-        if (handled) return;
+        if (handled) return true;
     }
     EngineLog::Warning("[Native] scene object " + message.objectName + " has no method " + message.method +
                        " for a native message");
+    return true;
 }
 
 void DeliverDueMessages() {
@@ -92,7 +99,14 @@ void DeliverDueMessages() {
         due.push_back(std::move(message));
         return true;
     });
-    for (const QueuedMessage& message : due) Deliver(message);
+    for (auto message = due.begin(); message != due.end(); ++message) {
+        if (Deliver(*message)) continue;
+        // This one and the rest go back in front of the later ones, for the next frame.
+        for (auto waiting = message; waiting != due.end(); ++waiting) waiting->frame = frame + 1;
+        auto& queue = State().queue;
+        queue.insert(queue.begin(), std::make_move_iterator(message), std::make_move_iterator(due.end()));
+        return;
+    }
 }
 
 void HookIntoCurrentPlayer() {

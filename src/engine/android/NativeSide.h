@@ -7,7 +7,8 @@
 //
 // Messages from the native side to a method of a named scene object are queued and delivered
 // on the main thread at the start of a later frame, to the object's components that are
-// NativeMessageReceivers. A message for an object that does not exist then is lost.
+// NativeMessageReceivers. A message for an object that does not exist then is lost; one for a
+// receiver that is not ready waits, with every message after it, for the next frame.
 // Process-wide state, main thread only; Reset() starts afresh.
 #include <cstdint>
 #include <functional>
@@ -25,6 +26,8 @@ class NativeMessageReceiver {
   public:
     virtual ~NativeMessageReceiver() = default;
     virtual bool ReceiveNativeMessage(std::string_view method, const std::string& text) = 0;
+    // False while the receiver cannot take messages yet: they wait for a later frame, in order.
+    virtual bool ReadyForNativeMessages() const { return true; }
 };
 
 class NativeSide {

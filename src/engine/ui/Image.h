@@ -1,8 +1,10 @@
 #pragma once
 // A UI image: a sprite (or a plain tinted rectangle without one) drawn in its rectangle.
-// Filled images show the part `fillAmount` says: horizontal and vertical fills cut the quad;
-// radial fills keep the quad and leave the sweep to the renderer, which reads fillMethod,
-// fillOrigin, fillClockwise and fillAmount.
+// Filled images show the part `fillAmount` says, in their mesh: horizontal and vertical
+// fills cut the quad from their origin (0 left or bottom, 1 right or top); radial fills sweep
+// about a corner (Radial90: 0 bottom-left, 1 top-left, 2 top-right, 3 bottom-right), an edge's
+// middle (Radial180: 0 bottom, 1 left, 2 top, 3 right) or the centre (Radial360, starting at
+// 0 bottom, 1 right, 2 top, 3 left), clockwise or not. An origin out of range counts as 0.
 #include <memory>
 
 #include "engine/assets/AssetKinds.h"
@@ -35,6 +37,8 @@ class Image : public Graphic {
     void PopulateMesh(VertexHelper& vh) const override;
 
   private:
+    void AddRadialFill(VertexHelper& vh, Rect area) const;
+
     float mFillAmount = 1;
 };
 

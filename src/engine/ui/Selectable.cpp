@@ -61,8 +61,10 @@ Selectable::SelectionState Selectable::ComputeSelectionState() const {
     return SelectionState::Normal;
 }
 
+// A control that is not interactable goes on to show Disabled: stopping here left it looking
+// as it did before.
 void Selectable::EvaluateAndTransitionToSelectionState() {
-    if (!IsActive() || !IsInteractable()) return;
+    if (!IsActive()) return;
     mState = ComputeSelectionState();
     DoStateTransition(mState, false);
 }

@@ -236,8 +236,10 @@ std::string WriteMarkdown(const Reference& reference) {
         << "<!-- " << kGeneratedBy << "markdown`; do not edit: run it again after a change. -->\n\n"
         << "Everything the host shows to scripts lives in the global table `Host`, by namespace. "
         << "Functions are called with `.`, methods on objects with `:`; a property marked "
-        << "read-only raises an error when assigned. `docs/scripting.md` describes the script "
-        << "contract around it.\n";
+        << "read-only raises an error when assigned. Arguments are checked: a `boolean` takes "
+        << "`true` or `false` only (not 0 or \"false\"), an enumeration one of its members' numbers, "
+        << "and nil is taken only where the type is marked `?`. `docs/scripting.md` describes the "
+        << "script contract around it.\n";
     if (!reference.enums.empty()) {
         out << "\n## Enumerations\n\n";
         for (const auto& item : reference.enums) MarkdownEnum(out, item);

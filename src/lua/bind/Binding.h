@@ -71,6 +71,8 @@ class BindingRegistry {
     }
     const bind::ClassInfo* Find(std::type_index type) const;
     const bind::ClassInfo* Find(std::string_view fullName) const;
+    // The enumeration registered for `type`, at namespace level or in a class; null if none.
+    const bind::EnumInfo* FindEnum(std::type_index type) const;
 
     struct NamespaceEnum {
         std::string nameSpace;

@@ -1,4 +1,5 @@
 #include <stdexcept>
+#include <string>
 
 #include "lua/bind/Binding.h"
 
@@ -41,7 +42,28 @@ void BindingRegistry::LinkBases() {
     }
 }
 
+const bind::EnumInfo* BindingRegistry::FindEnum(std::type_index type) const {
+    for (const auto& entry : mEnums) {
+        if (entry.info.type == type) return &entry.info;
+    }
+    for (const auto& info : mClasses) {
+        for (const auto& nested : info->enums) {
+            if (nested.type == type) return &nested;
+        }
+    }
+    return nullptr;
+}
+
 namespace bind {
+
+void CheckEnumMember(std::type_index type, double value) {
+    const EnumInfo* info = BindingRegistry::Instance().FindEnum(type);
+    if (info == nullptr) return;
+    for (const auto& member : info->values) {
+        if (member.second == value) return;
+    }
+    throw ConversionError(info->name + " has no member " + std::to_string(static_cast<long long>(value)));
+}
 
 const ClassInfo* FindClass(std::type_index type) {
     return BindingRegistry::Instance().Find(type);

@@ -4,9 +4,9 @@
 //   static Stored Get(lua_State*, int index)      reads one, throwing ConversionError on a
 //                                                 value of the wrong kind.
 // `Stored` is what a bound call keeps for the length of the call (usually T itself).
-// Numbers (integers must be whole and in range), bool (Lua truthiness), strings,
+// Numbers (integers must be whole and in range), bool (true or false only), strings,
 // std::optional (nil is empty), std::vector (a sequence table; std::array as a result),
-// std::map<std::string, T>, enumerations (their number) are here; tables, functions,
+// std::map<std::string, T>, enumerations (the number of a registered member) are here; tables, functions,
 // callbacks and host objects come with their own headers. Get must only be used where a Lua error is caught: inside a bound
 // call or a `StateHandle::Protect` body.
 #include <lua.hpp>
@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 namespace zef::lua {
@@ -40,6 +41,11 @@ template <typename T>
 struct Converter;
 
 [[noreturn]] void ThrowExpected(lua_State* L, int index, const char* expected);
+
+// Throws ConversionError when `value` is none of the members registered for the enumeration
+// `type`, so a stray number never reaches a switch over the members (an enumeration that is
+// registered nowhere takes any number).
+void CheckEnumMember(std::type_index type, double value);
 
 template <typename T>
 requires std::is_arithmetic_v<T> &&(!std::same_as<T, bool>)struct Converter<T> {
@@ -66,7 +72,11 @@ template <>
 struct Converter<bool> {
     using Stored = bool;
     static void Push(lua_State* L, bool value) { lua_pushboolean(L, value ? 1 : 0); }
-    static bool Get(lua_State* L, int index) { return lua_toboolean(L, index) != 0; }
+    // Only true and false: truthiness would let 0 or "false" switch something on.
+    static bool Get(lua_State* L, int index) {
+        if (lua_type(L, index) != LUA_TBOOLEAN) ThrowExpected(L, index, "boolean");
+        return lua_toboolean(L, index) != 0;
+    }
 };
 
 template <typename E>
@@ -77,7 +87,11 @@ struct Converter<E> {
     static void Push(lua_State* L, E value) {
         Converter<Underlying>::Push(L, static_cast<Underlying>(value));
     }
-    static E Get(lua_State* L, int index) { return static_cast<E>(Converter<Underlying>::Get(L, index)); }
+    static E Get(lua_State* L, int index) {
+        const Underlying value = Converter<Underlying>::Get(L, index);
+        CheckEnumMember(typeid(E), static_cast<double>(value));
+        return static_cast<E>(value);
+    }
 };
 
 // A view into the Lua string: valid while the value stays on the stack (a bound call's

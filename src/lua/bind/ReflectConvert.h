@@ -63,7 +63,9 @@ struct ReflectTraits<E> {
     using Underlying = std::underlying_type_t<E>;
     static ReflectValue To(E value) { return ReflectTraits<Underlying>::To(static_cast<Underlying>(value)); }
     static E From(const ReflectValue& value) {
-        return static_cast<E>(ReflectTraits<Underlying>::From(value));
+        const Underlying member = ReflectTraits<Underlying>::From(value);
+        CheckEnumMember(typeid(E), static_cast<double>(member));
+        return static_cast<E>(member);
     }
 };
 

@@ -71,20 +71,29 @@ Log.I("[Demo] numbered deal 7: {0}", dealSeven)
 -- (tests/demo/table.input.json) and quits.
 local TEST_DEAL = 25  -- a numbered deal the demo's player wins with draw one
 local TABLE_DEAL = "demo07"  -- a configured deal the demo's player wins with draw one
+local SOLVER_LIMIT = 20000  -- the tables the solver may look at for each configured deal
 local testModes = { ["--rules-test"] = true, ["--table-test"] = true, ["--flow-test"] = true, ["--table-input"] = true,
-                    ["--screens-test"] = true }
+                    ["--screens-test"] = true, ["--solver-test"] = true }
 local testMode
 local interactive = Engine.Application.hasWindow
 for _, arg in ipairs(Engine.Application.commandLineArgs) do
     if testModes[arg] then testMode = arg end
     if arg == "--play" then interactive = true end
 end
+-- `-- --deal ID` plays a configured deal, `-- --seed N [--draw 3]` a numbered deal.
+local chosen, choiceError = require('klondike.deals').FromArgs(Engine.Application.commandLineArgs)
+if chosen then interactive = true end
+if choiceError then
+    Log.E("[Demo] {0}", choiceError)
+    interactive, testMode = false, nil
+    Engine.Application.Quit(2)
+end
 
 -- The headless game: the demo's own player plays the configured deal by the rules of
 -- klondike.model. Starting it reports the "g_seed" event through the analytics hook, and its
 -- end goes to the play history with the result and the move count.
 local seedId = configured:match('"seedId":"([^"]*)"')
-if seedId and firstLoad and not interactive then
+if seedId and firstLoad and not interactive and not choiceError then
     local game = Klondike.FromDealDocument(configured, 3)
     Seed.SeedSystem.PlaySeed(seedId)
     local result = Autoplay.Play(game) and "win" or "lose"
@@ -121,15 +130,15 @@ if updating then
 end
 local flow, screenTest
 if testMode == "--table-test" then
-    flow, screenTest = require('klondike.tests').StartTable(TABLE_DEAL)
+    flow, screenTest = require('klondike.tests').StartTable(chosen)
 elseif testMode == "--flow-test" then
     flow, screenTest = require('klondike.tests').StartFlow()
 elseif testMode == "--screens-test" then
     flow, screenTest = require('demo.screens.tests').Start()
 elseif interactive then
-    flow = require('klondike.flow').Open()
+    flow = require('klondike.flow').Open(chosen)
 end
-local stepScreen = not (interactive or testMode) and screen.Show(dealSeven)
+local stepScreen = not (interactive or testMode or choiceError) and screen.Show(dealSeven)
 if testMode == "--table-input" then
     io.write(require('klondike.tests').TableInput(TABLE_DEAL))
     Engine.Application.Quit(0)
@@ -141,6 +150,11 @@ function Application:update(dt)
         Engine.Application.Quit(require('klondike.tests').Run(TEST_DEAL))
         return
     end
+    if testMode == "--solver-test" then
+        testMode = nil
+        Engine.Application.Quit(require('klondike.tests').RunSolver(SOLVER_LIMIT))
+        return
+    end
     if flow then flow:Tick(dt) end
     if screenTest then
         local failures = screenTest(Engine.Time.frameCount)
@@ -150,7 +164,7 @@ function Application:update(dt)
         end
         return
     end
-    if interactive or testMode then return end  -- the game is played until the window closes
+    if interactive or testMode or choiceError then return end  -- the game is played until the window closes
     frames = frames + 1
     local now = Engine.Time.time
     stepScreen(now - loadedAt)

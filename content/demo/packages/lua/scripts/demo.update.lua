@@ -5,12 +5,19 @@
 -- configuration last: only a download with its configuration is complete. The host moves it
 -- into place at the next start (or soft restart) and proves it again.
 --
+-- A download is resumed, never trusted: every run that finds a newer version on the server
+-- fetches its manifest again and fetches each file the download folder does not already
+-- hold with the right digest. So a download the host refused (a file missing or wrong, a
+-- server fixed since) is completed, while one that only waits for the next start (storage
+-- short) costs no transfer and no restart.
+--
 -- The server holds what `zefhost pack --update-from` wrote: the files that differ from the
 -- build the update was made from. Files the server lacks are the same as in the content that
 -- shipped with the app, and are copied from there (file:// addresses).
 local ResKitUtil = Host.ResKitUtil
 local Application = Host.Engine.Application
 local Log = Host.Zef.Log
+local MD5 = Host.Zef.MD5
 
 local M = {}
 local CONFIG = "resources_config.json"
@@ -71,6 +78,15 @@ local function plan(server, manifest, remote)
     return files
 end
 
+-- The files the download folder does not already hold with their digests.
+local function missing(files, folder)
+    local needed = {}
+    for _, file in ipairs(files) do
+        if MD5.BuildFileMd5(folder .. "/" .. file.name) ~= file.md5 then needed[#needed + 1] = file end
+    end
+    return needed
+end
+
 local function downloadAll(files, folder, done)
     local downloads = Host.DownLoadManager.Instance
     local index = 0
@@ -99,11 +115,6 @@ local function reasonToSkip(remote)
     if remote.baseCode ~= ResKitUtil.LoadResConfig().baseCode then
         return "the server's " .. remote.version .. " is for another app base"
     end
-    -- A complete download of it that is still waiting was refused by the last start.
-    local waiting = readConfig(ResKitUtil.CandyDownPath)
-    if waiting and waiting.complete and waiting.version == remote.version then
-        return remote.version .. " is downloaded and was not taken at the last start"
-    end
     return nil
 end
 
@@ -116,6 +127,8 @@ local function fetchContent(server, remote, done)
             if not read or not manifest then return done(false, "the server's manifest does not read") end
             local files, problem = plan(server, manifest, remote)
             if not files then return done(false, problem) end
+            files = missing(files, down)
+            if #files == 0 then return done(false, remote.version .. " is downloaded and waits for the next start") end
             Log.I("[Update] downloading {0}: {1} files", remote.version, #files)
             downloadAll(files, down, function(complete, failure)
                 done(complete, complete and (remote.version .. " downloaded") or failure)

@@ -4,8 +4,10 @@
 -- (klondike.win) whose button returns to the start screen, and the back key returns there
 -- from the table, the settings or the win screen. Every change of screen fades through black
 -- (demo.fade). Starting a deal calls PlaySeed, a win calls OnGameEnd with "win", leaving a
--- game with the back key OnGameEnd with "quit".
+-- game with the back key (or replaying it) OnGameEnd with "quit". A deal chosen on the command
+-- line (klondike.deals) is played at once, in place of the start screen.
 local Klondike = require 'klondike.model'
+local Deals = require 'klondike.deals'
 local Table = require 'klondike.table'
 local Settings = require 'klondike.settings'
 local Win = require 'klondike.win'
@@ -34,10 +36,11 @@ local function clearScreens(canvas)
     if backdrop then Engine.GameObject.DestroyImmediate(backdrop) end
 end
 
-function M.Open()
+-- Opens the screens; `chosen` (a deal of klondike.deals, or nil) is played once they loaded.
+function M.Open(chosen)
     clearScreens(Engine.GameObject.Find("Canvas"))
     local loader = Host.ResLoader.New()
-    local flow = setmetatable({ loader = loader, games = 0, fader = Fade.New(loader) }, M)
+    local flow = setmetatable({ loader = loader, games = 0, fader = Fade.New(loader), chosen = chosen }, M)
     flow.loading = Loading.Open(loader, M.SCREENS, function() flow:Loaded() end)
     return flow
 end
@@ -53,6 +56,7 @@ function M:Loaded()
         self.loading:Close()
         self.loading = nil
         self:ShowStart()
+        if self.chosen then self:Start(self.chosen) end
     end)
 end
 
@@ -79,26 +83,44 @@ end
 
 function M:Play(draw)
     if not self:Ready() or self.table then return end
-    local document = Seed.SeedSystem.GetSeed(Seed.EGameType.Normal, draw, self.games)
-    local seedId = document:match('"seedId":"([^"]*)"')
-    if not seedId then
+    local deal = Deals.Next(draw, self.games)
+    if not deal then
         Log.W("[Flow] no configured deal for this draw mode")
         return
     end
     self.games = self.games + 1
-    self.fader:Swap(function() self:Start(document, seedId, draw == Seed.EDraw.Draw1 and 1 or 3) end)
+    self.fader:Swap(function() self:Start(deal) end)
 end
 
--- Opens the table for deal document `document` (seed `seedId`), drawn `drawCount` at a time.
-function M:Start(document, seedId, drawCount)
-    local game = Klondike.FromDealDocument(document, drawCount)
-    Seed.SeedSystem.PlaySeed(seedId)
+-- Opens the table for `deal` (klondike.deals).
+function M:Start(deal)
+    local game = Klondike.FromDealDocument(deal.document, deal.drawCount)
+    Seed.SeedSystem.PlaySeed(deal.seedId)
     self.start:SetActive(false)
-    self.table = Table.Open(game, function() self:End("win") end)
-    Log.I("[Flow] playing deal {0}, draw {1}", seedId, game.drawCount)
+    self.table = Table.Open(game, function() self:End("win") end,
+                            { dealName = "Deal " .. deal.seedId, onReplay = function() self:Replay() end,
+                              onNewDeal = function() self:NewDeal() end })
+    self.table.deal = deal
+    Log.I("[Flow] playing deal {0}, draw {1}", deal.seedId, game.drawCount)
 end
 
-function M:End(result)
+-- Leaves the game on the table and deals the same deal again.
+function M:Replay()
+    if not self.table or self.fader.busy then return end
+    self:End("quit", self.table.deal)
+end
+
+-- Gives up the game on the table ("lose") for the next configured deal of its draw mode.
+function M:NewDeal()
+    if not self.table or self.fader.busy then return end
+    local deal = Deals.Next(self.table.game.drawCount == 1 and Seed.EDraw.Draw1 or Seed.EDraw.Draw3, self.games)
+    if deal then self.games = self.games + 1 end
+    self:End("lose", deal)
+end
+
+-- Ends the game on the table with `result`; then the win screen, the start screen, or the
+-- table again with deal `again`.
+function M:End(result, again)
     local view = self.table
     if not view then return end
     Seed.SeedSystem.OnGameEnd(result, view.game.moves, 0)
@@ -106,7 +128,9 @@ function M:End(result)
     self.table = nil
     self.fader:Swap(function()
         view:Close()
-        if result == "win" then
+        if again then
+            self:Start(again)
+        elseif result == "win" then
             self.win = Win.Open(view.game.moves, view.seconds, function() self:Home() end)
         else
             self.start:SetActive(true)

@@ -75,17 +75,25 @@ function M:CanMove(from, count, to)
     if from.kind == "stock" or to.kind == "stock" or to.kind == "waste" then return false, "not a move" end
     if count < 1 or count > #source then return false, "no such cards" end
     if count > 1 and from.kind ~= "pile" then return false, "only a pile moves several cards" end
+    -- A foundation card may go back to a pile, never to another foundation: that would only
+    -- shuffle aces and count as a move.
+    if from.kind == "foundation" and to.kind == "foundation" then return false, "not between foundations" end
     local first = source[#source - count + 1]
     if not first.up then return false, "a face-down card" end
-    local target = self:Cards(to)
-    local under = top(target)
+    if to.kind == "foundation" and count > 1 then return false, "one card at a time onto a foundation" end
+    return self:Takes(to, first)
+end
+
+-- Whether `card` may go onto the top of place `to` (a foundation or a pile); false and the
+-- reason if not.
+function M:Takes(to, card)
+    local under = top(self:Cards(to))
     if to.kind == "foundation" then
-        if count > 1 then return false, "one card at a time onto a foundation" end
-        if under == nil then return first.rank == 1, "only an ace starts a foundation" end
-        return under.suit == first.suit and under.rank + 1 == first.rank, "foundations build up by suit"
+        if under == nil then return card.rank == 1, "only an ace starts a foundation" end
+        return under.suit == card.suit and under.rank + 1 == card.rank, "foundations build up by suit"
     end
-    if under == nil then return first.rank == M.KING, "only a king goes to an empty pile" end
-    return isRed(under) ~= isRed(first) and under.rank == first.rank + 1,
+    if under == nil then return card.rank == M.KING, "only a king goes to an empty pile" end
+    return isRed(under) ~= isRed(card) and under.rank == card.rank + 1,
         "piles build down in alternating colours"
 end
 
@@ -152,8 +160,9 @@ function M:Undo()
     return true
 end
 
--- Where a click on the `count` top cards of `from` sends them: a foundation first, then a
--- pile with cards, then an empty pile; nil when there is no legal place.
+-- Where a click on the `count` top cards of `from` sends them: a foundation first (never
+-- from a foundation), then a pile with cards, then an empty pile; nil when there is no
+-- legal place.
 function M:BestPlace(from, count)
     local places = {}
     for i = 1, 4 do places[#places + 1] = M.Foundation(i) end
@@ -175,6 +184,58 @@ function M:ClickMove(from, count)
     local place = self:BestPlace(from, count)
     if place then self:Move(from, count, place) end
     return place
+end
+
+-- The cards drawing can bring to the top of the waste, the waste's own top card first. The
+-- waste (bottom to top) and then the stock (top to bottom) keep one order whatever is drawn,
+-- so a waste of k cards shows the k-th card of that order; draws reach the sizes they reach.
+function M:TalonCards()
+    local order = {}
+    for i = 1, #self.waste do order[#order + 1] = self.waste[i] end
+    for i = #self.stock, 1, -1 do order[#order + 1] = self.stock[i] end
+    local size, shown = #order, #self.waste
+    local cards, reached = {}, {}
+    for _ = 0, 2 * (math.ceil(size / self.drawCount) + 1) do
+        if shown > 0 and not reached[shown] then
+            reached[shown] = true
+            cards[#cards + 1] = order[shown]
+        end
+        shown = shown == size and 0 or math.min(size, shown + self.drawCount)
+    end
+    return cards
+end
+
+-- Whether a move can still change anything: a card to a foundation, a stock or waste card
+-- (drawn to if need be) onto a pile, a pile's run that turns up a card, empties its pile or
+-- frees the card under it for a foundation. Moves that only shuffle face-up cards between
+-- piles, a king from the bottom of one pile to another empty one and a foundation's card
+-- taken back do not count: they leave the game where it was.
+function M:HasMoveLeft()
+    local targets = {}
+    for i = 1, 4 do targets[#targets + 1] = M.Foundation(i) end
+    for i = 1, M.PILES do targets[#targets + 1] = M.Pile(i) end
+    for _, card in ipairs(self:TalonCards()) do
+        for _, to in ipairs(targets) do
+            if self:Takes(to, card) then return true end
+        end
+    end
+    for i = 1, M.PILES do
+        local cards, from = self.piles[i], M.Pile(i)
+        for depth = #cards, 1, -1 do
+            if not cards[depth].up then break end
+            local under = cards[depth - 1]
+            local frees = under == nil or not under.up
+            if not frees then
+                for f = 1, 4 do frees = frees or self:Takes(M.Foundation(f), under) end
+            end
+            for _, to in ipairs(targets) do
+                local gains = to.kind == "foundation" or (frees and not (under == nil and #self:Cards(to) == 0))
+                local elsewhere = not (to.kind == "pile" and to.index == i)
+                if gains and elsewhere and self:CanMove(from, #cards - depth + 1, to) then return true end
+            end
+        end
+    end
+    return false
 end
 
 -- True when nothing is left to turn up or draw: the game can finish by itself.

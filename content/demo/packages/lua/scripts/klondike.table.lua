@@ -7,7 +7,8 @@
 -- face-up pile card takes that card and the cards above it (the top card of any other place);
 -- dragged, they follow the pointer over a shadow and drop on the place under the release, or
 -- go back when the rules refuse the move. When nothing is left to turn up, the game finishes
--- itself.
+-- itself; when no move is left, the table says so and offers a new deal or undo, the timer
+-- stopped until a move is possible again.
 local Klondike = require 'klondike.model'
 local Cards = require 'klondike.cards'
 local Engine = Host.Engine
@@ -74,7 +75,11 @@ local function takenCount(game, place, depth)
 end
 
 -- Opens the table for `game` under the canvas; `onEnd(game)` is called once it is won.
-function M.Open(game, onEnd)
+-- `options` (may be nil): `dealName`, the text naming the deal, `onReplay()`, what the
+-- Replay button does (without it the button is hidden), and `onNewDeal()`, what the New deal
+-- button does when no move is left (without it that button is hidden).
+function M.Open(game, onEnd, options)
+    options = options or {}
     local loader = Host.ResLoader.New()
     local screen = Engine.SceneObjectTemplate.Instantiate(loader:LoadSceneObject("table.template.json"),
                                                           Engine.GameObject.Find("Canvas"))
@@ -90,10 +95,24 @@ function M.Open(game, onEnd)
     end
     for _, card in ipairs(Cards.Deck()) do view:AddCard(card) end
     view.shadow = Cards.Shadow(view.dragLayer)
-    screen:FindChild("Undo"):GetComponent("AniButton").onClick:AddListener(function()
-        if game:Undo() then Log.I("[Table] undo: {0} moves", game.moves) end
-        view:Show()
-    end)
+    local function undo() view:Undo() end
+    screen:FindChild("Undo"):GetComponent("AniButton").onClick:AddListener(undo)
+    view.stuckPanel = screen:FindChild("Stuck")
+    view.stuckPanel:FindChild("Undo"):GetComponent("AniButton").onClick:AddListener(undo)
+    local newDeal = view.stuckPanel:FindChild("NewDeal")
+    if options.onNewDeal then
+        newDeal:GetComponent("AniButton").onClick:AddListener(options.onNewDeal)
+    else
+        newDeal:SetActive(false)
+    end
+    local replay = screen:FindChild("Replay")
+    if options.onReplay then
+        replay:GetComponent("AniButton").onClick:AddListener(options.onReplay)
+    else
+        replay:SetActive(false)
+    end
+    view.dealName = screen:FindChild("DealName"):GetComponent("TextLabel")
+    view.dealName.text = options.dealName or ""
     local digits = loader:LoadSpriteAtlas("digits.atlas.json")
     local glyphs = {}
     for i = 0, 9 do glyphs[#glyphs + 1] = digits:GetSprite(tostring(i)) end
@@ -103,6 +122,7 @@ function M.Open(game, onEnd)
     view.seconds = 0
     view.timerNumber.text = "0"
     view:Show()
+    view:CheckMovesLeft()
     return view
 end
 
@@ -213,7 +233,7 @@ end
 -- the pointer. Called every frame.
 function M:Tick(dt)
     if self.press and self.press.dragging and Engine.Input.GetMouseButton(0) then self:Follow() end
-    if self.ended then return end
+    if self.ended or self.stuck then return end
     local shown = math.floor(self.seconds)
     self.seconds = self.seconds + dt
     if math.floor(self.seconds) ~= shown then self.timerNumber.text = tostring(math.floor(self.seconds)) end
@@ -230,10 +250,26 @@ function M:Refuse(reason)
     Log.I("[Table] move refused: {0}", reason)
 end
 
+-- Takes back the last move or draw.
+function M:Undo()
+    if self.game:Undo() then Log.I("[Table] undo: {0} moves", self.game.moves) end
+    self:Show()
+    self:CheckMovesLeft()
+end
+
+-- Shows or hides the word that no move is left (with its New deal and Undo).
+function M:CheckMovesLeft()
+    local stuck = not self.ended and not self.game:HasMoveLeft()
+    if stuck and not self.stuck then Log.I("[Table] no moves left after {0} moves", self.game.moves) end
+    self.stuck = stuck
+    self.stuckPanel:SetActive(stuck)
+end
+
 function M:AfterMove()
     local game = self.game
     self:Show()
-    if self.ended or not game:CanAutoFinish() then return end
+    if not self.ended and not game:CanAutoFinish() then return self:CheckMovesLeft() end
+    if self.ended then return end
     game:AutoFinish()
     if game:IsWon() then
         self.ended = true

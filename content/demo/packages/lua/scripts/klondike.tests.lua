@@ -2,6 +2,7 @@
 -- -- --rules-test`): each case lays out a table, plays one step and compares the table after.
 -- Cards are written rank then suit ("7H", "TD" for ten, "KS"); a "_" before one is face down.
 local Klondike = require 'klondike.model'
+local Deals = require 'klondike.deals'
 local Autoplay = require 'klondike.autoplay'
 local Log = Host.Zef.Log
 
@@ -80,6 +81,19 @@ local cases = {
       function(g) return g:Move(P(1), 1, F(1)) end, true, "f1:AD,2D" },
     { "a two of another suit does not", { piles = { { "2H" } }, foundations = { { "AD" } } },
       function(g) return g:Move(P(1), 1, F(1)) end, false },
+    { "an ace does not move to an empty foundation", { foundations = { { "AC" } } },
+      function(g) return g:Move(F(1), 1, F(2)) end, false },
+    { "a foundation's top card does not move onto another foundation",
+      { foundations = { { "AC", "2C" }, { "AD" } } },
+      function(g) return g:Move(F(1), 1, F(2)) end, false },
+    { "a foundation card goes back onto a pile", { piles = { { "3H" } }, foundations = { { "AC", "2C" } } },
+      function(g) return g:Move(F(1), 1, P(1)) end, true, "p1:3H,2C f1:AC" },
+    { "a click on a foundation ace sends it to a pile, not another foundation",
+      { piles = { {}, {}, {}, {}, {}, {}, { "_5S", "2H" } }, foundations = { { "AC" } } },
+      function(g) return g:ClickMove(F(1), 1) ~= nil end, true, "p7:_5S,2H,AC" },
+    { "a click on a foundation ace with no pile for it changes nothing",
+      { piles = { { "KH" } }, foundations = { { "AC" } } },
+      function(g) return g:ClickMove(F(1), 1) ~= nil end, false },
     { "two cards at once onto a foundation are refused", { piles = { { "2D", "AS" } } },
       function(g) return g:Move(P(1), 2, F(1)) end, false },
     { "nothing goes onto the waste", { piles = { { "2D" } }, waste = { "3S" } },
@@ -104,6 +118,25 @@ local cases = {
     { "undo takes back a recycle", { waste = { "5C", "4C" } },
       function(g) g:Draw(); return g:Undo() end, true, "w:5C,4C" },
     { "nothing to undo", { piles = { { "KC" } } }, function(g) return g:Undo() end, false },
+    { "no move left: nothing fits and the stock brings nothing",
+      { piles = { { "_2S", "9D" }, { "_3S", "9H" } }, stock = { "_5C", "_6C" } },
+      function(g) return g:HasMoveLeft() end, false },
+    { "a move is left while a card deep in the stock fits", { piles = { { "_2S", "9D" } }, stock = { "_AH", "_5C" } },
+      function(g) return g:HasMoveLeft() end, true },
+    { "draw three never shows the stock's other card",
+      { piles = { { "_2S", "9D" } }, stock = { "_5C", "_AH" }, draw = 3 },
+      function(g) return g:HasMoveLeft() end, false },
+    { "draw one shows it", { piles = { { "_2S", "9D" } }, stock = { "_5C", "_AH" } },
+      function(g) return g:HasMoveLeft() end, true },
+    { "moving face-up cards between piles is no move left", { piles = { { "_2S", "6S", "5H" }, { "6C" } } },
+      function(g) return g:HasMoveLeft() end, false },
+    { "a king from a pile's bottom to an empty pile is no move left", { piles = { { "KH" } } },
+      function(g) return g:HasMoveLeft() end, false },
+    { "a run that empties its pile is a move left", { piles = { { "5H" }, { "6C" } } },
+      function(g) return g:HasMoveLeft() end, true },
+    { "a run that frees a card for a foundation is a move left",
+      { piles = { { "_2S", "2C", "5H" }, { "6C" } }, foundations = { { "AC" } } },
+      function(g) return g:HasMoveLeft() end, true },
     { "all face up: the game finishes itself", { piles = { { "2C" }, { "AC" } }, foundations = { {}, {}, {}, {} } },
       function(g) return g:AutoFinish() end, 2, "f1:AC,2C" },
     { "a face-down card stops the finish", { piles = { { "_2C" }, { "AC" } } },
@@ -121,6 +154,7 @@ local function runCases(check)
         check(got == result, name .. ": returned " .. tostring(got))
         local now = describe(game)
         check(now == (after or before), name .. ": table " .. now)
+        check(result ~= false or game.moves == 0, name .. ": a refused step counted " .. game.moves .. " moves")
     end
 end
 
@@ -136,6 +170,7 @@ local pressCases = {
     { "a refused drop puts the cards back", { piles = { { "9D", "8S" }, { "9H" } } }, "9D", P(2) },
     { "a click sends the card and those above it to their best place", { piles = { { "_2S", "9D", "8S" }, { "TC" } } },
       "9D", false, "p1:2S p2:TC,9D,8S" },
+    { "a foundation ace dragged to an empty foundation goes back", { foundations = { { "AC" } } }, "AC", F(2) },
     { "a click on a waste card sends the top card", { waste = { "5C", "AH" }, draw = 3 }, "5C", false, "f1:AH w:5C" },
 }
 
@@ -157,6 +192,26 @@ local function runPresses(check)
               name .. ": the card lies on its place")
         view:Close()
     end
+end
+
+-- A table with no move left says so (its New deal and Undo shown) and stops its timer;
+-- undo brings the move back.
+local function runStuck(check)
+    local Table = require 'klondike.table'
+    local game = lay({ piles = { { "_4S", "9D" }, { "TC" } }, stock = { "_5C" } })
+    local newDeals = 0
+    local view = Table.Open(game, function() end, { onNewDeal = function() newDeals = newDeals + 1 end })
+    check(not view.stuck and not view.stuckPanel.activeSelf, "a move is left: nothing said")
+    view:Press(view.cards["9D"])
+    view:Release()
+    view:ClickCard(view.cards["9D"])
+    view:Tick(2)
+    check(view.stuck and view.stuckPanel.activeSelf and view.seconds == 0, "no move left: said, the timer stopped")
+    check(view.stuckPanel:FindChild("NewDeal").activeSelf, "a new deal offered")
+    view:Undo()
+    view:Tick(2)
+    check(not view.stuck and not view.stuckPanel.activeSelf and view.seconds == 2, "undo: playing again")
+    view:Close()
 end
 
 -- Moves count: one per move or draw, and undo takes one back.
@@ -204,10 +259,34 @@ function M.Run(winnableDeal)
     local check, tally = checker("Rules")
     runCases(check)
     runPresses(check)
+    runStuck(check)
     runCounter(check)
     local moves = runDeal(check, winnableDeal, 1)
     Log.I("[Rules] deal {0} won in {1} moves", winnableDeal, moves)
     Log.I("[Rules] {0} checks, {1} failed", tally.checks, tally.failures)
+    return tally.failures
+end
+
+-- Every configured deal, drawn one or three at a time as configured, solved within
+-- `limit` tables and the win replayed through the rules; returns the number of deals
+-- not proven winnable.
+function M.RunSolver(limit)
+    local Solver = require 'klondike.solver'
+    local check, tally = checker("Solver")
+    for _, configured in ipairs(Deals.Configured()) do
+        local deal = Deals.ById(configured.seed_id)
+        local drawCount = deal.drawCount
+        local function dealt() return Klondike.FromDealDocument(deal.document, drawCount) end
+        local started = os.clock()
+        local solution, tables = Solver.Solve(dealt(), limit)
+        local proven = solution ~= nil and Solver.Replay(dealt(), solution)
+        check(proven, string.format("deal %s (draw %d) not proven winnable in %d tables",
+                                    deal.seedId, drawCount, tables))
+        Log.I("[Solver] {0} draw {1}: {2} in {3} moves, {4} tables, {5} s", deal.seedId, drawCount,
+              proven and "won" or "not proven", solution and #solution or 0, tables,
+              string.format("%.2f", os.clock() - started))
+    end
+    Log.I("[Solver] {0} deals, {1} not proven", tally.checks, tally.failures)
     return tally.failures
 end
 
@@ -222,22 +301,12 @@ M.TABLE_START_FRAME = 50
 M.WIN_SCREEN_FRAME, M.TABLE_END_FRAME = 490, 520
 local FIRST_ACTION_FRAME = 11
 
--- The deal document of configured deal `seedId`, made from the deal library's configuration
--- (solitaire_seed_config.json) as the library makes it. A configured deal, unlike a numbered
--- one, goes to the play history, so its end is recorded.
-function M.ConfiguredDeal(seedId)
-    local Seed = Host.SolitaireSeed
-    local config = Seed.SeedSystem.LoadTextFileFunc("solitaire_seed_config")
-    local order = config:match('"seed_id":"' .. seedId .. '","draw_sort":"(%a+)"')
-    assert(order, "no configured deal " .. seedId)
-    return Seed.NormalPile.Encode(Seed.AsciiPile.Decode(order), seedId)
-end
-
 -- The demo player's game of configured deal `seedId` (draw one) as a list of moves ({ from,
 -- count, to }; a draw has only `from`, the stock).
 local function playerMoves(seedId)
     local moves = {}
-    Autoplay.Play(Klondike.FromDealDocument(M.ConfiguredDeal(seedId), 1), function(move) moves[#moves + 1] = move end)
+    local game = Klondike.FromDealDocument(Deals.ById(seedId).document, 1)
+    Autoplay.Play(game, function(move) moves[#moves + 1] = move end)
     return moves
 end
 
@@ -252,7 +321,7 @@ end
 -- put it; the other moves are drags (a pile's top card to a foundation, a pile's face-up run
 -- from its first card onto another pile).
 function M.TableInput(seedId)
-    local game = Klondike.FromDealDocument(M.ConfiguredDeal(seedId), 1)
+    local game = Klondike.FromDealDocument(Deals.ById(seedId).document, 1)
     local Table = require 'klondike.table'
     local view = Table.Open(game, function() end)
     local lines = {}
@@ -305,11 +374,12 @@ end
 -- The screens in turn (klondike.flow), driven by tests/demo/flow.input.json: once the loading
 -- screen has made way for the start screen (ready by frame 50, each change of screen fading
 -- for 24 frames), draw one chosen in frame 50, the back key in frame 80, draw three chosen in
--- frame 110. Returns the flow (the back key goes to it) and a function for every frame as
--- StartTable's.
+-- frame 110, Replay in frame 140. Returns the flow (the back key goes to it) and a function
+-- for every frame as StartTable's.
 function M.StartFlow()
     local check, tally = checker("Flow")
     local flow = require('klondike.flow').Open()
+    local replayed
     local checkpoints = {
         [76] = function()
             check(flow.table ~= nil and flow.table.game.drawCount == 1, "draw one chosen: the table is open")
@@ -321,28 +391,39 @@ function M.StartFlow()
         [136] = function()
             check(flow.table ~= nil and flow.table.game.drawCount == 3, "draw three chosen: the table is open")
             check(flow.games == 2, "two deals played: " .. flow.games)
+            replayed = flow.table
+            replayed.game:Draw()
+        end,
+        [166] = function()
+            local view = flow.table
+            check(view ~= nil and view ~= replayed and view.deal.seedId == replayed.deal.seedId,
+                  "Replay dealt the same deal again")
+            check(view and view.game.moves == 0 and view.game.drawCount == 3 and #view.game.waste == 0,
+                  "the replayed deal starts afresh")
+            check(flow.games == 2 and not flow.start.activeSelf, "no other deal, no start screen")
         end,
     }
     return flow, function(frame)
         if checkpoints[frame] then checkpoints[frame]() end
-        if frame < 136 then return nil end
+        if frame < 166 then return nil end
         Log.I("[Flow] {0} checks, {1} failed", tally.checks, tally.failures)
         return tally.failures
     end
 end
 
 -- The play-through on the table screen (klondike.table) through the screens in turn, driven
--- by the input script tests/demo/table.input.json (see M.TableInput for its frames):
--- configured deal `seedId` (draw one) on the table, won with the player's moves, then the win
--- screen.
+-- by the input script tests/demo/table.input.json (see M.TableInput for its frames): the
+-- deal `chosen` on the command line (`--deal`, a configured draw-one deal) on the table the
+-- flow opens in place of the start screen, won with the player's moves, then the win screen.
 -- Returns the flow (the back key goes to it) and a function for every frame that gives the
 -- number of failed checks in frame TABLE_END_FRAME of the play-through and nil before.
-function M.StartTable(seedId)
+function M.StartTable(chosen)
+    assert(chosen, "the table test plays the deal given by -- --deal ID")
     local Seed = Host.SolitaireSeed.SeedSystem
     local Engine = Host.Engine
     local check, tally = checker("Table")
-    local document = M.ConfiguredDeal(seedId)
-    local played = Klondike.FromDealDocument(document, 1)
+    local seedId = chosen.seedId
+    local played = Klondike.FromDealDocument(chosen.document, chosen.drawCount)
     Autoplay.Play(played)
     local reports = {}
     local report = Seed.TaEventFunc
@@ -350,7 +431,7 @@ function M.StartTable(seedId)
         reports[#reports + 1] = json
         report(name, json)
     end
-    local flow = require('klondike.flow').Open()
+    local flow = require('klondike.flow').Open(chosen)
     local view, game, dealt, atWin
     -- Each card element lies on the slot of its place in the model's order, face as the model has it.
     local function cardsOnSlots()
@@ -365,11 +446,14 @@ function M.StartTable(seedId)
     end
     local checkpoints = {
         [0] = function()
-            check(flow:Ready(), "the start screen is ready")
-            flow:Start(document, seedId, 1)
+            check(flow:Ready() and flow.table ~= nil and not flow.start.activeSelf,
+                  "the chosen deal is on the table in place of the start screen")
             view = flow.table
             game = view.game
             dealt = describe(game)
+            check(dealt == describe(Klondike.FromDealDocument(chosen.document, 1)) and game.drawCount == 1,
+                  "the table deals the chosen deal, draw one")
+            check(view.dealName.text == "Deal " .. seedId, "the table names the deal: " .. view.dealName.text)
             -- The table is gone by the end: what its counters showed at the win is kept.
             local onEnd = view.onEnd
             view.onEnd = function(won)
