@@ -15,6 +15,7 @@
 #include "Commands.h"
 #include "ContentWatch.h"
 #include "NativeOption.h"
+#include "ProfileReport.h"
 #include "SourceRun.h"
 #include "engine/app/Application.h"
 #include "engine/app/InputScript.h"
@@ -66,6 +67,7 @@ struct RunOptions {
     bool window = false;
     float scale = 0;
     bool watch = false;
+    std::string profile;
 };
 
 const std::map<std::string, RuntimePlatform>& Platforms() {
@@ -276,6 +278,7 @@ int Run(const RunOptions& options) {
     engine::Application::SetCommandLineArgs(ScriptWords());
     if (!options.seedCdn.empty()) zef::seed::SeedSetting::SetDefaultUrl(options.seedCdn);
     RegisterHostExports();
+    if (!options.profile.empty()) StartProfiling();
 
     player.SetRealtime(options.realtime);
     player.SetFrameLimit(options.frames);
@@ -300,6 +303,10 @@ int Run(const RunOptions& options) {
     player.world().DestroyAll();
     engine::PlayerPrefs::Save();
     engine::PlayerPrefs::Close();
+    if (!options.profile.empty()) {
+        WriteProfile(options.profile);
+        std::cerr << "zefhost run: --profile: " << FrameTimeSummary() << "; stacks in " << options.profile << "\n";
+    }
     const int code = watch.Finish();
     return snapshots ? CheckSnapshotsTaken(*snapshots, code) : code;
 }
@@ -368,6 +375,10 @@ Command AddRunCommand(CLI::App& app) {
     run->add_flag("--watch", options->watch,
                   "With a source content tree: on every change of it, pack again and restart the content "
                   "(paced in real time; a broken change keeps the last good content running)");
+    run->add_option("--profile", options->profile,
+                    "Sample the scripts and time the frame phases; write the stacks to FILE in the collapsed "
+                    "form flame-graph tools read, and print a frame-time summary at the end")
+        ->type_name("FILE");
     run->add_option("--scale", options->scale, "Window size as a multiple of --screen (0: fit the desktop)")
         ->check(check::Number(0, 16))
         ->capture_default_str();

@@ -13,6 +13,7 @@
 
 #include "engine/assets/AssetKinds.h"
 #include "engine/gui/Gui.h"
+#include "engine/loop/FrameProfile.h"
 #include "engine/object/GameObject.h"
 #include "engine/object/Transform.h"
 #include "engine/object/World.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIVertex.h"
+#include "window/TextureWrap.h"
 
 namespace zef::window {
 namespace {
@@ -263,7 +265,9 @@ class FrameRenderer::Scene {
             for (SDL_Vertex& vertex : vertices) vertex.color = Modulated(vertex.color, *color);
             return Triangles(nullptr, std::move(vertices), indices);
         }
-        Triangles(mOwner.TextureOf(*texture), std::move(vertices), indices);
+        if (InsideOneRepetition(vertices)) return Triangles(mOwner.TextureOf(*texture), std::move(vertices), indices);
+        TriangleList wrapped = WrapTextureCoordinates(vertices, indices, texture->wrapMode);
+        Triangles(mOwner.TextureOf(*texture), std::move(wrapped.vertices), wrapped.indices);
     }
 
     void DrawSprite(const engine::SpriteRenderer& renderer) {
@@ -406,6 +410,7 @@ FrameRenderer::~FrameRenderer() {
 }
 
 void FrameRenderer::Draw(const engine::World& world) {
+    const engine::FrameProfile::Scope profiled(engine::FramePhase::Drawing);
     Scene scene(*this, world);
     scene.Clear();
     scene.DrawRenderers();

@@ -19,6 +19,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Button.h"
+#include "fx/RopeBridge.h"
 #include "ui/AniButton.h"
 #include "ui/GradientEffect.h"
 #include "ui/OpacityGroup_SP.h"
@@ -412,6 +413,59 @@ TEST_F(FrameRendererTest, TextIsDrawnInsideTheLabelsRectangle) {
         }
     }
     EXPECT_GT(lit, 50);
+}
+
+// A textured rope's texture repeats once per world unit, so its coordinates run to its
+// length: a rope of 4 units is lit along its whole length as one of 0.9 is, and a clamped
+// texture shows its edge past the first unit instead of repeating.
+TEST_F(FrameRendererTest, TexturedRopesLongerThanOneUnitAreLitAlongTheirLength) {
+    // Red, then green: two colours, so no one-colour shortcut. SDL maps a triangle's 0…1 onto
+    // the texels' first to last, so green shows from a little past the middle.
+    const auto stripes = std::make_shared<engine::Texture2D>();
+    stripes->width = 16;
+    stripes->height = 1;
+    for (int x = 0; x < 16; ++x) stripes->pixels.insert(stripes->pixels.end(), {x < 8 ? std::uint8_t{255} : std::uint8_t{0}, x < 8 ? std::uint8_t{0} : std::uint8_t{255}, 0, 255});
+    struct Case {
+        const char* name;
+        float length;
+        engine::TextureWrapMode mode;
+        int greenColumns;  // of each unit's green part: 10 pixels a unit
+    };
+    const Case cases[] = {
+        {"0.9 units", 0.9f, engine::TextureWrapMode::Repeat, 4},
+        {"4 units", 4, engine::TextureWrapMode::Repeat, 4 * 5 - 1},
+        {"4 units, clamped", 4, engine::TextureWrapMode::Clamp, 35},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stripes->wrapMode = c.mode;
+        GameObject* start = player.world().CreateGameObject("start");
+        GameObject* end = player.world().CreateGameObject("end");
+        start->transform().SetPosition({-c.length / 2, 0, 0});
+        end->transform().SetPosition({c.length / 2, 0, 0});
+        GameObject* owner = player.world().CreateGameObject("rope");
+        owner->AddComponent<engine::MeshFilter>();
+        owner->AddComponent<engine::MeshRenderer>();
+        auto* rope = owner->AddComponent<RopeBridge>();
+        rope->mat = std::make_shared<engine::Material>();
+        rope->ropeSprite = std::make_shared<engine::Sprite>("stripes", stripes, engine::Rect{0, 0, 16, 1}, engine::Vector2{0.5f, 0.5f});
+        rope->lineWidth = 0.6f;
+        rope->damping = 0;  // the points stay where they were laid: a straight rope on y = 0
+        rope->segmentLength = 2;
+        rope->init(&start->transform(), &end->transform());
+        Draw();
+        // 10 pixels per unit without a camera; the rope runs along the middle row.
+        const int first = static_cast<int>(std::ceil(50 - c.length * 5)), last = static_cast<int>(std::floor(50 + c.length * 5));
+        int lit = 0, green = 0;
+        for (int x = first; x < last; ++x) {
+            const Rgba pixel = PixelAt(x, 50);
+            lit += pixel.r > 127 || pixel.g > 127 ? 1 : 0;
+            green += pixel.g > 127 ? 1 : 0;
+        }
+        EXPECT_EQ(lit, last - first) << "every column of the rope is lit";
+        EXPECT_NEAR(green, c.greenColumns, 3);
+        for (GameObject* object : {start, end, owner}) player.world().Destroy(object);
+    }
 }
 
 // Glyph edges and translucent images blend over the opaque background: every pixel stays

@@ -43,6 +43,9 @@ constexpr Screen kScreens[] = {
     {"demo_start", "content/demo", "49", "--input tests/demo/flow.input.json -- --flow-test"},
     {"demo_table", "content/demo", "50", "--input tests/demo/table.input.json -- --table-test --deal demo07"},
     {"demo_win", "content/demo", "540", "--input tests/demo/table.input.json -- --table-test --deal demo07"},
+    // The dealt table on a landscape and a narrow screen (before the layout test turns the screen).
+    {"demo_table_landscape", "content/demo", "49", "--screen 1109x863 -- --layout-test --deal demo07"},
+    {"demo_table_narrow", "content/demo", "49", "--screen 518x1136 -- --layout-test --deal demo07"},
 };
 
 std::string Quoted(const fs::path& path) {

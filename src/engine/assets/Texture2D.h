@@ -10,10 +10,15 @@
 
 namespace zef::engine {
 
+// What a mesh shows where its texture coordinates run beyond 0…1: the picture again (a
+// rope's texture once per world unit) or its edge.
+enum class TextureWrapMode { Repeat = 0, Clamp = 1 };
+
 struct Texture2D : Asset {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> pixels;  // width * height * 4 bytes
+    TextureWrapMode wrapMode = TextureWrapMode::Repeat;
 
     Texture2D() = default;
     Texture2D(const Texture2D&) = default;

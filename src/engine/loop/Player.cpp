@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/log/EngineLog.h"
+#include "engine/loop/FrameProfile.h"
 #include "engine/routine/RoutineScheduler.h"
 
 namespace zef::engine {
@@ -33,6 +34,7 @@ void Player::Step(double dt) {
         explicit FrameFlag(bool& flag) : inFrame(flag) { inFrame = true; }
         ~FrameFlag() { inFrame = false; }
     } frameFlag(mInFrame);
+    const FrameProfile::Scope profiled(FramePhase::Frame);
     World::DispatchScope scope(mWorld);
     AdvanceTime(dt);
     mInput.BeginFrame();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/app/Screen.h"
+#include "engine/loop/FrameProfile.h"
 #include "engine/object/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -36,6 +37,7 @@ void Canvas::Awake() {
 }
 
 void Canvas::Rebuild() {
+    const FrameProfile::Scope profiled(FramePhase::Layout);
     mDrawList.clear();
     RectTransform* root = gameObject()->rectTransform();
     if (root == nullptr) root = &gameObject()->AddRectTransform();

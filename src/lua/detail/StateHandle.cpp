@@ -5,6 +5,8 @@
 
 #include "engine/log/EngineLog.h"
 #include "lua/LuaError.h"
+#include "engine/loop/FrameProfile.h"
+#include "lua/ScriptProfiler.h"
 #include "lua/StackGuard.h"
 #include "lua/detail/HostNesting.h"
 #include "lua/detail/NativeStack.h"
@@ -110,6 +112,7 @@ std::shared_ptr<StateHandle> StateHandle::Create(std::size_t memoryLimit) {
         handle->CloseNow();
         throw LuaError("cannot set up the Lua state: " + message);
     }
+    ScriptProfiler::Attach(L);
     return handle;
 }
 
@@ -242,6 +245,7 @@ bool StateHandle::CallOwnMethod(const char* where, int tableRef, std::string_vie
 
 int StateHandle::CallScript(int args, int handlerIndex) {
     const HostNesting::ScriptCall level;
+    const engine::FrameProfile::Scope profiled(engine::FramePhase::Scripts);
     ++mCallDepth;
     const int status = lua_pcall(mState, args, 0, handlerIndex);
     --mCallDepth;
@@ -369,6 +373,7 @@ void StateHandle::CloseNow() {
     // LuaJIT unmaps the memory of its own allocator at close only while that allocator is
     // the state's: behind the cap, each closed runtime would keep its whole heap mapped.
     lua_setallocf(mState, mMemory.inner, mMemory.innerData);
+    ScriptProfiler::Detach(mState);
     lua_close(mState);
     mState = nullptr;
     mClosePending = false;

@@ -17,7 +17,10 @@ void RegisterAssetKinds(BindingRegistry& registry) {
     registry.Class<engine::Texture2D>("Engine", "Texture2D")
         .Property("name", &engine::Texture2D::name)
         .Property("width", [](const engine::Texture2D& texture) { return texture.width; })
-        .Property("height", [](const engine::Texture2D& texture) { return texture.height; });
+        .Property("height", [](const engine::Texture2D& texture) { return texture.height; })
+        .Enum<engine::TextureWrapMode>("WrapMode", {{"Repeat", engine::TextureWrapMode::Repeat},
+                                                    {"Clamp", engine::TextureWrapMode::Clamp}})
+        .Field("wrapMode", &engine::Texture2D::wrapMode);
     registry.Class<engine::Sprite>("Engine", "Sprite")
         .Property("name", &engine::Sprite::name)
         .Property("texture", &engine::Sprite::texture)

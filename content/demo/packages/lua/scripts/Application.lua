@@ -73,7 +73,7 @@ local TEST_DEAL = 25  -- a numbered deal the demo's player wins with draw one
 local TABLE_DEAL = "demo07"  -- a configured deal the demo's player wins with draw one
 local SOLVER_LIMIT = 20000  -- the tables the solver may look at for each configured deal
 local testModes = { ["--rules-test"] = true, ["--table-test"] = true, ["--flow-test"] = true, ["--table-input"] = true,
-                    ["--screens-test"] = true, ["--solver-test"] = true }
+                    ["--screens-test"] = true, ["--solver-test"] = true, ["--layout-test"] = true }
 local testMode
 local interactive = Engine.Application.hasWindow
 for _, arg in ipairs(Engine.Application.commandLineArgs) do
@@ -131,6 +131,8 @@ end
 local flow, screenTest
 if testMode == "--table-test" then
     flow, screenTest = require('klondike.tests').StartTable(chosen)
+elseif testMode == "--layout-test" then
+    flow, screenTest = require('klondike.tests').StartLayout(chosen)
 elseif testMode == "--flow-test" then
     flow, screenTest = require('klondike.tests').StartFlow()
 elseif testMode == "--screens-test" then
@@ -185,6 +187,7 @@ end
 function Application:lateUpdate(dt) end
 function Application:onSizeChange()
     Log.I("[Demo] screen is now {0}x{1}", Engine.Screen.width, Engine.Screen.height)
+    if flow then flow:Resize() end
 end
 function Application:onKeyBack()
     Log.I("[Demo] back key")

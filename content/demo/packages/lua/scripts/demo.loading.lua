@@ -2,6 +2,7 @@
 -- through a ResLoader, its ProgressBar follows the share of them loaded, easing to each new
 -- share; once everything has loaded and the bar has reached full, `onLoaded()` is called.
 local Engine = Host.Engine
+local Layout = require 'demo.layout'
 
 local M = {}
 M.__index = M
@@ -17,9 +18,17 @@ function M.Open(loader, names, onLoaded)
     bar.targetBar = barObject:FindChild("Fill")
     bar.progress = 0
     local view = setmetatable({ screen = screen, bar = bar, loader = loader, onLoaded = onLoaded, shown = 0 }, M)
+    view.design = Layout.Remember(screen, { "Title", "Bar", "Bar/Fill", "Status" })
+    view.barLength = bar.maxLangth
+    view:Fit()
     for _, name in ipairs(names) do loader:AddToLoad(name) end
     loader:LoadAsync(function() view.loaded = true end)
     return view
+end
+
+-- Lays the screen out for the screen's size (the bar's full length too).
+function M:Fit()
+    self.bar.maxLangth = math.floor(self.barLength * Layout.Fit(self.design))
 end
 
 -- Every frame: the bar heads for the share loaded; the end once it shows all of it.

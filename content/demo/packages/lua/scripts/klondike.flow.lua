@@ -13,6 +13,7 @@ local Settings = require 'klondike.settings'
 local Win = require 'klondike.win'
 local Loading = require 'demo.loading'
 local Fade = require 'demo.fade'
+local Layout = require 'demo.layout'
 local Engine = Host.Engine
 local Seed = Host.SolitaireSeed
 local Log = Host.Zef.Log
@@ -71,9 +72,20 @@ function M:ShowStart()
     local title = start:FindChild("Title")
     title:GetComponent("MoveLightControl4").curve = Engine.AnimationCurve.Linear(0, -1, M.SWEEP_SECONDS, 1)
     local label = title:GetComponent("TextLabel")
-    -- Labels lay out from their left edge: a title of any length is centred by its width.
-    title.rectTransform.sizeDelta = Engine.Vector2.New(#label.text * label.fontSize / 2, label.fontSize * 1.2)
+    self.startDesign = Layout.Remember(start, { "Title", "Rules", "DrawOne", "DrawOne/Text", "DrawThree",
+                                                "DrawThree/Text", "Settings", "Settings/Text" })
+    Layout.Fit(self.startDesign)
     Log.I("[Flow] start screen: {0}", label.text)
+end
+
+-- Lays every open screen out again for the screen's new size.
+function M:Resize()
+    if self.loading then self.loading:Fit() end
+    if self.startDesign then Layout.Fit(self.startDesign) end
+    for _, key in ipairs({ "settings", "win" }) do
+        if self[key] then Layout.Fit(self[key].design) end
+    end
+    if self.table then self.table:Layout() end
 end
 
 -- Clicks that arrive while a screen changes are ignored.

@@ -5,6 +5,7 @@
 -- URL service. The sound switch is kept in the settings store.
 local Engine = Host.Engine
 local Log = Host.Zef.Log
+local Layout = require 'demo.layout'
 
 local M = {}
 M.__index = M
@@ -34,6 +35,8 @@ function M.Open(loader, onBack)
     onClick(screen, "Sound", function() view:ToggleSound() end)
     onClick(screen, "Back", onBack)
     view:ShowSound()
+    view.design = Layout.Remember(screen, { "Title", "Consent", "Sound", "Sound/Text", "Back", "Back/Text" })
+    Layout.Fit(view.design)
     return view
 end
 

@@ -11,16 +11,25 @@
 -- stopped until a move is possible again.
 local Klondike = require 'klondike.model'
 local Cards = require 'klondike.cards'
+local Layout = require 'demo.layout'
 local Engine = Host.Engine
 local Log = Host.Zef.Log
 
 local M = {}
 M.__index = M
 
--- How far down the next card of a pile lies under a face-down and a face-up card, and how
--- far right the next of the waste's three turned-up cards lies.
-M.FAN_DOWN, M.FAN_UP, M.WASTE_FAN = 14, 30, 20
+-- How far down the next card of a pile lies under a face-down and a face-up card (shares of
+-- the card's height), and how far right the next of the waste's three turned-up cards lies
+-- (a share of its width: enough to show the rank and suit of the card under it).
+M.FAN_DOWN, M.FAN_UP, M.WASTE_FAN = 0.125, 0.27, 0.55
+-- The height a pile can take: six face-down cards and a king-to-ace run on them.
+local PILE_HEIGHT = 1 + 6 * M.FAN_DOWN + 12 * M.FAN_UP
+local CARD_RATIO = 1.4  -- height to width
 local SHADOW_OFFSET = { 6, -6 }
+-- The controls' room: the header (moves, time) and footer (buttons, deal name) of a
+-- portrait table, the column beside the cards of a landscape one.
+local HEADER, FOOTER, SIDE = 56, 150, 220
+local BUTTON = { 200, 80 }
 
 -- Slot names, in the order the places are drawn.
 local PLACE_NAMES = { "Stock", "Waste", "F1", "F2", "F3", "F4", "P1", "P2", "P3", "P4", "P5", "P6", "P7" }
@@ -41,14 +50,88 @@ function M:Offset(place, depth)
     local cards = self.game:Cards(place)
     if place.kind == "pile" then
         local down = 0
-        for i = 1, depth - 1 do down = down + (cards[i].up and M.FAN_UP or M.FAN_DOWN) end
+        for i = 1, depth - 1 do down = down + (cards[i].up and self.fanUp or self.fanDown) end
         return 0, -down
     end
     if place.kind == "waste" then
         local fanned = math.min(#cards, self.game.drawCount)
-        return math.max(0, depth - (#cards - fanned) - 1) * M.WASTE_FAN, 0
+        return math.max(0, depth - (#cards - fanned) - 1) * self.wasteFan, 0
     end
     return 0, 0
+end
+
+-- The glyphs of digits.atlas.json the counters show.
+M.GLYPHS = "0123456789:"
+
+-- "2:05" for 125.4 seconds: whole minutes and seconds, as the win screen shows them.
+function M.Clock(seconds)
+    local whole = math.floor(seconds)
+    return string.format("%d:%02d", math.floor(whole / 60), whole % 60)
+end
+
+local function put(object, x, y, width, height)
+    local rect = object.rectTransform
+    rect.anchoredPosition = Engine.Vector2.New(x, y)
+    if width then rect.sizeDelta = Engine.Vector2.New(width, height) end
+end
+
+-- The cards' size for a card area `width` x `height`: seven columns across with a tenth of a
+-- card between them, and the top row over piles that can hold their longest run (with up to
+-- a quarter of a card's width above and between the rows).
+local function cardSize(width, height)
+    local cardWidth = math.floor(math.min(width / 7.8, height / ((1 + PILE_HEIGHT) * CARD_RATIO + 0.5)))
+    return cardWidth, math.floor(cardWidth * CARD_RATIO)
+end
+
+-- Lays the table out for the screen's size (canvas point (0, 0) is its centre): in portrait
+-- the moves and time above the cards and the buttons below them, in landscape all of them in
+-- a column to the right; the cards as large as the rest of the screen allows.
+function M:Layout()
+    local width, height = Engine.Screen.width, Engine.Screen.height
+    local landscape = width > height
+    local side = landscape and math.min(SIDE, math.floor(width * 0.25)) or 0
+    local header, footer = landscape and 0 or HEADER, landscape and 0 or FOOTER
+    local areaWidth, areaHeight = width - side, height - header - footer
+    local cardWidth, cardHeight = cardSize(areaWidth, areaHeight)
+    self.cardWidth, self.cardHeight = cardWidth, cardHeight
+    self.fanDown, self.fanUp = math.floor(cardHeight * M.FAN_DOWN), math.floor(cardHeight * M.FAN_UP)
+    self.wasteFan = math.floor(cardWidth * M.WASTE_FAN)
+    local gap = math.min((areaWidth - 7 * cardWidth) / 8, cardWidth * 0.25)
+    local left = -width / 2 + (areaWidth - 7 * cardWidth - 6 * gap) / 2 + cardWidth / 2
+    local top = height / 2 - header - gap - cardHeight / 2
+    local function column(i) return left + (i - 1) * (cardWidth + gap) end
+    local row = { Stock = 1, Waste = 2, F1 = 4, F2 = 5, F3 = 6, F4 = 7 }
+    for name, i in pairs(row) do put(self.slots[name], column(i), top, cardWidth, cardHeight) end
+    for i = 1, Klondike.PILES do
+        put(self.slots["P" .. i], column(i), top - cardHeight - gap, cardWidth, cardHeight)
+    end
+    for _, card in pairs(self.cards) do card:Resize(cardWidth, cardHeight) end
+    local screen = self.screen
+    local buttonWidth = math.min(BUTTON[1], math.floor(((landscape and side * 2 or width) - 48) / 2))
+    if landscape then
+        local x = width / 2 - side / 2
+        put(screen:FindChild("MovesText"), x - 50, height / 2 - 40)
+        put(screen:FindChild("Moves"), x + 30, height / 2 - 40)
+        put(screen:FindChild("TimerText"), x - 50, height / 2 - 90)
+        put(screen:FindChild("Timer"), x + 30, height / 2 - 90)
+        put(screen:FindChild("DealName"), x, height / 2 - 140)
+        put(screen:FindChild("Undo"), x, -height / 2 + 160, buttonWidth, BUTTON[2])
+        put(screen:FindChild("Replay"), x, -height / 2 + 60, buttonWidth, BUTTON[2])
+    else
+        local y = height / 2 - header / 2
+        put(screen:FindChild("MovesText"), -width / 2 + 60, y)
+        put(screen:FindChild("Moves"), -width / 2 + 120, y)
+        put(screen:FindChild("TimerText"), width / 2 - 170, y)
+        put(screen:FindChild("Timer"), width / 2 - 70, y)
+        put(screen:FindChild("Undo"), -(buttonWidth / 2 + 12), -height / 2 + footer - 16 - BUTTON[2] / 2,
+            buttonWidth, BUTTON[2])
+        put(screen:FindChild("Replay"), buttonWidth / 2 + 12, -height / 2 + footer - 16 - BUTTON[2] / 2,
+            buttonWidth, BUTTON[2])
+        put(screen:FindChild("DealName"), 0, -height / 2 + 24)
+    end
+    Layout.CentreLabel(self.dealName)
+    put(self.stuckPanel, -side / 2, 0)
+    self:Show()
 end
 
 -- The screen point (pixels from the bottom-left) a pointer presses to take the card at
@@ -59,7 +142,7 @@ function M:PressPoint(place, depth)
     local x, y = slot.x, slot.y
     if depth then
         local dx, dy = self:Offset(place, depth)
-        x, y = x + dx, y + dy + Cards.HEIGHT / 2 - M.FAN_DOWN / 2
+        x, y = x + dx, y + dy + self.cardHeight / 2 - self.fanDown / 2
     end
     return { math.floor(Engine.Screen.width / 2 + x), math.floor(Engine.Screen.height / 2 + y) }
 end
@@ -115,13 +198,15 @@ function M.Open(game, onEnd, options)
     view.dealName.text = options.dealName or ""
     local digits = loader:LoadSpriteAtlas("digits.atlas.json")
     local glyphs = {}
-    for i = 0, 9 do glyphs[#glyphs + 1] = digits:GetSprite(tostring(i)) end
+    for character in M.GLYPHS:gmatch(".") do glyphs[#glyphs + 1] = digits:GetSprite(character) end
     view.movesNumber = screen:FindChild("Moves"):GetComponent("ImageNumber")
     view.timerNumber = screen:FindChild("Timer"):GetComponent("ImageNumber")
-    view.movesNumber.FontAtlas, view.timerNumber.FontAtlas = glyphs, glyphs
+    for _, number in ipairs({ view.movesNumber, view.timerNumber }) do
+        number.FontAtlasStr, number.FontAtlas = M.GLYPHS, glyphs
+    end
     view.seconds = 0
-    view.timerNumber.text = "0"
-    view:Show()
+    view.timerNumber.text = M.Clock(0)
+    view:Layout()
     view:CheckMovesLeft()
     return view
 end
@@ -176,7 +261,8 @@ function M:BeginDrag()
     press.dragging = true
     local cards = self.game:Cards(press.from)
     self.shadow:SetActive(true)
-    self.shadow.rectTransform.sizeDelta = Engine.Vector2.New(Cards.WIDTH, Cards.HEIGHT + (press.count - 1) * M.FAN_UP)
+    self.shadow.rectTransform.sizeDelta =
+        Engine.Vector2.New(self.cardWidth, self.cardHeight + (press.count - 1) * self.fanUp)
     press.elements = {}
     for i = #cards - press.count + 1, #cards do
         local element = self.cards[Klondike.CardName(cards[i])]
@@ -193,9 +279,9 @@ function M:Follow()
     local at = Engine.Input.mousePosition
     local x = at.x - Engine.Screen.width / 2 - press.grab[1]
     local y = at.y - Engine.Screen.height / 2 - press.grab[2]
-    for i, element in ipairs(press.elements) do element:MoveTo(x, y - (i - 1) * M.FAN_UP) end
+    for i, element in ipairs(press.elements) do element:MoveTo(x, y - (i - 1) * self.fanUp) end
     self.shadow.rectTransform.anchoredPosition = Engine.Vector2.New(
-        x + SHADOW_OFFSET[1], y - (press.count - 1) * M.FAN_UP / 2 + SHADOW_OFFSET[2])
+        x + SHADOW_OFFSET[1], y - (press.count - 1) * self.fanUp / 2 + SHADOW_OFFSET[2])
 end
 
 function M:Release()
@@ -236,7 +322,7 @@ function M:Tick(dt)
     if self.ended or self.stuck then return end
     local shown = math.floor(self.seconds)
     self.seconds = self.seconds + dt
-    if math.floor(self.seconds) ~= shown then self.timerNumber.text = tostring(math.floor(self.seconds)) end
+    if math.floor(self.seconds) ~= shown then self.timerNumber.text = M.Clock(self.seconds) end
 end
 
 -- Takes the table off the screen and lets go of what it loaded.

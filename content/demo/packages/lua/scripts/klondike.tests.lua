@@ -254,6 +254,72 @@ local function checker(tag)
     end, tally
 end
 
+-- Checks the table `view` as laid out for the current screen: every control, every slot
+-- and a pile holding its longest run inside the screen, no two of them overlapping, the cards
+-- as large as the screen allows.
+local function checkLayout(check, view)
+    local Engine = Host.Engine
+    local width, height = Engine.Screen.width, Engine.Screen.height
+    local boxes = {}
+    local function box(name, object, below)
+        -- Every element lies straight on the full-screen table: its place is from the centre.
+        local rect = object.rectTransform
+        local x, y = width / 2 + rect.anchoredPosition.x, height / 2 + rect.anchoredPosition.y
+        local w, h = rect.sizeDelta.x / 2, rect.sizeDelta.y / 2
+        local b = { name = name, left = x - w, bottom = y - h - (below or 0), right = x + w, top = y + h }
+        check(b.left >= 0 and b.bottom >= 0 and b.right <= width and b.top <= height,
+              string.format("%s inside the %dx%d screen: %d,%d to %d,%d", name, width, height,
+                            b.left, b.bottom, b.right, b.top))
+        boxes[#boxes + 1] = b
+    end
+    for _, name in ipairs({ "Stock", "Waste", "F1", "F2", "F3", "F4" }) do box(name, view.slots[name]) end
+    for i = 1, Klondike.PILES do
+        box("P" .. i .. " with its longest run", view.slots["P" .. i], 6 * view.fanDown + 12 * view.fanUp)
+    end
+    for _, name in ipairs({ "MovesText", "TimerText", "Undo", "Replay", "DealName" }) do
+        box(name, view.screen:FindChild(name))
+    end
+    for i = 1, #boxes do
+        for j = i + 1, #boxes do
+            local a, b = boxes[i], boxes[j]
+            check(a.right <= b.left or b.right <= a.left or a.top <= b.bottom or b.top <= a.bottom,
+                  a.name .. " and " .. b.name .. " do not overlap")
+        end
+    end
+    -- The cards fill the room the controls leave (the column beside them in landscape, the
+    -- rows above and below them in portrait) across or down.
+    local landscape = width > height
+    local across = (boxes[13].right - boxes[7].left) / (landscape and width - 220 or width)
+    local down = (boxes[1].top - boxes[13].bottom) / (landscape and height or height - 206)
+    check(across >= 0.85 or down >= 0.85,
+          string.format("cards as large as the screen allows: %d wide, %.2f across, %.2f down",
+                        view.cardWidth, across, down))
+    Log.I("[Layout] {0}x{1}: cards {2}x{3}", width, height, view.cardWidth, view.cardHeight)
+end
+
+-- The layout test (`--screen WxH -- --layout-test --deal ID`): the chosen deal on the table
+-- once the flow has opened it (frame 50), checked for the screen given; then the screen
+-- turned (its width and height swapped), and the table, laid out again through
+-- Application:onSizeChange, checked in frame 52. Returns the flow and a function for every
+-- frame as StartTable's.
+function M.StartLayout(chosen)
+    assert(chosen, "the layout test plays the deal given by -- --deal ID")
+    local Engine = Host.Engine
+    local check, tally = checker("Layout")
+    local flow = require('klondike.flow').Open(chosen)
+    return flow, function(frame)
+        if frame == 50 then
+            check(flow.table ~= nil, "the table is open")
+            checkLayout(check, flow.table)
+            Engine.Screen.SetResolution(Engine.Screen.height, Engine.Screen.width, false)
+        end
+        if frame < 52 then return nil end
+        checkLayout(check, flow.table)
+        Log.I("[Layout] {0} checks, {1} failed", tally.checks, tally.failures)
+        return tally.failures
+    end
+end
+
 -- Runs every rule test; returns the number of failed checks.
 function M.Run(winnableDeal)
     local check, tally = checker("Rules")
@@ -504,7 +570,7 @@ function M.StartTable(chosen)
         atWin = atWin or {}
         check(atWin.moves == tostring(game.moves), "the counter showed " .. tostring(atWin.moves))
         check(atWin.glyphs == #tostring(game.moves), "one digit glyph per digit")
-        check(view.seconds > 1 and atWin.timer == tostring(math.floor(view.seconds)),
+        check(view.seconds > 1 and atWin.timer == require('klondike.table').Clock(view.seconds),
               "the timer showed " .. tostring(atWin.timer) .. " of " .. view.seconds .. " s")
         local ends = {}
         for _, json in ipairs(reports) do
