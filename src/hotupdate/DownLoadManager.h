@@ -1,7 +1,9 @@
 #pragma once
-// Downloads single files for the scripts: an HTTP GET (60 s limit) whose body, for a 200 or
-// 304 answer, is saved to the given path (folders made as needed, written under a temporary
-// name and renamed into place) and optionally proven by its MD5 digest. Each download is a
+// Downloads single files for the scripts: an HTTP GET (60 s limit) whose body streams to a
+// temporary name beside the given path (folders made as needed) and, for a whole 200 or 304
+// answer that matches the MD5 digest when one is given, is renamed into place; a refused body
+// leaves the file there untouched. The text variant also keeps the body in memory, within
+// the in-memory cap of engine::DownloadHandlerBuffer. Each download is a
 // routine of this component and ends with one callback: (true, nothing or the text) or
 // (false, "unknown" | "md5 error" | "network error"). KillAll() drops every pending callback.
 // One instance (`DownLoadManager::Instance()`), main thread only.
@@ -15,6 +17,8 @@
 #include "util/MonoSingleton.h"
 
 namespace zef {
+
+class ProvenFileHandler;
 
 class DownLoadManager : public MonoSingleton<DownLoadManager> {
   public:
@@ -35,8 +39,8 @@ class DownLoadManager : public MonoSingleton<DownLoadManager> {
 
   private:
     static engine::Routine Download(std::shared_ptr<FileDownloadItem> item, bool readText, Callback callback);
-    // Writes and proves the body; gives the reason of a failure, or nothing on success.
-    static std::optional<std::string> SaveAndProve(const FileDownloadItem& item, const std::string& body);
+    // Proves the body and moves it into place; gives the reason of a failure, or nothing.
+    static std::optional<std::string> ProveAndSave(const FileDownloadItem& item, ProvenFileHandler& body);
     // A "not modified" answer without a body: the file already at savePath stands, proven
     // when a digest is given; without one there it is a failure.
     static std::optional<std::string> KeepAndProve(const FileDownloadItem& item);

@@ -4,14 +4,21 @@
 //
 //   Format("{0} has {1} cards", "deck", 52)   -> "deck has 52 cards"
 //   Format("{0:D2}", 7)                       -> "07"
+//   Format("[{0,6}|{1,-4}]", "ace", 7)        -> "[   ace|7   ]"
+//   Format("{0:F2} {0:0.0} {1:P0}", 3.14159, 0.5) -> "3.14 3.1 50 %"
 //
+// A placeholder is {index[,alignment][:format]}. The alignment (-1000 to 1000) pads with
+// spaces to at least that many characters, on the left when positive, on the right when
+// negative. The format is one of the numeric items of util/NumberFormat.h (D, F, N, P, X,
+// digit patterns) and needs a number.
 // How values come out: booleans as "True"/"False"; enumerations by member name (declare
 // `std::string_view EnumName(E)` next to the enumeration, found by argument-dependent lookup);
 // integers in plain decimal; doubles in the shortest text that reads back to the same value
 // ("0", "34.5", "0.1"), floats the same as 32-bit floats, without exponent for ordinary
 // magnitudes; absent values (std::nullopt, an empty optional, a null C string) as empty text.
 // "{{" and "}}" are literal braces. With no arguments the text comes back as it stands.
-// A placeholder without an argument, a stray brace or an unknown format raises FormatError.
+// A placeholder without an argument, a stray brace or an unknown format raises FormatError,
+// naming the placeholder (and, for a format, what is supported).
 #include <concepts>
 #include <cstdint>
 #include <optional>

@@ -19,42 +19,40 @@ namespace {
 
 constexpr std::size_t kReadChunk = 64 * 1024;
 
-// An MD5 digest being built; the context is freed on every path.
-class Hasher {
-  public:
-    Hasher() : mContext(EVP_MD_CTX_new(), EVP_MD_CTX_free) {
-        if (!mContext || EVP_DigestInit_ex(mContext.get(), EVP_md5(), nullptr) != 1) {
-            throw std::runtime_error("MD5: cannot start a digest");
-        }
+std::string FormatMD5(const unsigned char* digest, std::size_t size) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text;
+    text.reserve(size * 2);
+    for (std::size_t i = 0; i < size; ++i) {
+        text += kHex[digest[i] >> 4];
+        text += kHex[digest[i] & 0x0F];
     }
-    void Update(const void* data, std::size_t size) {
-        if (EVP_DigestUpdate(mContext.get(), data, size) != 1) throw std::runtime_error("MD5: digest failed");
-    }
-    std::string Finish() {
-        std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-        unsigned int size = 0;
-        if (EVP_DigestFinal_ex(mContext.get(), digest.data(), &size) != 1) {
-            throw std::runtime_error("MD5: digest failed");
-        }
-        return FormatMD5(digest.data(), size);
-    }
-
-  private:
-    static std::string FormatMD5(const unsigned char* digest, std::size_t size) {
-        static constexpr char kHex[] = "0123456789abcdef";
-        std::string text;
-        text.reserve(size * 2);
-        for (std::size_t i = 0; i < size; ++i) {
-            text += kHex[digest[i] >> 4];
-            text += kHex[digest[i] & 0x0F];
-        }
-        return text;
-    }
-
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> mContext;
-};
+    return text;
+}
 
 }  // namespace
+
+Md5Stream::Md5Stream() : mContext(EVP_MD_CTX_new()) {
+    if (!mContext || EVP_DigestInit_ex(mContext, EVP_md5(), nullptr) != 1) {
+        EVP_MD_CTX_free(mContext);
+        throw std::runtime_error("MD5: cannot start a digest");
+    }
+}
+
+Md5Stream::~Md5Stream() {
+    EVP_MD_CTX_free(mContext);
+}
+
+void Md5Stream::Update(const void* data, std::size_t size) {
+    if (EVP_DigestUpdate(mContext, data, size) != 1) throw std::runtime_error("MD5: digest failed");
+}
+
+std::string Md5Stream::Finish() {
+    std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
+    unsigned int size = 0;
+    if (EVP_DigestFinal_ex(mContext, digest.data(), &size) != 1) throw std::runtime_error("MD5: digest failed");
+    return FormatMD5(digest.data(), size);
+}
 
 std::optional<std::string> MD5::FileDigest(const std::filesystem::path& path, std::string& error) {
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
@@ -62,7 +60,7 @@ std::optional<std::string> MD5::FileDigest(const std::filesystem::path& path, st
         error = std::strerror(errno);
         return std::nullopt;
     }
-    Hasher hasher;
+    Md5Stream hasher;
     std::array<char, kReadChunk> buffer;
     while (true) {
         const ssize_t count = ::read(file.get(), buffer.data(), buffer.size());
@@ -89,7 +87,7 @@ std::optional<std::string> MD5::GetStringMd5(std::optional<std::string_view> inp
 }
 
 std::string MD5::Digest(ByteView data) {
-    Hasher hasher;
+    Md5Stream hasher;
     hasher.Update(data.data(), data.size());
     return hasher.Finish();
 }

@@ -8,7 +8,25 @@
 
 #include "util/Bytes.h"
 
+struct evp_md_ctx_st;
+
 namespace zef {
+
+// An MD5 digest built piece by piece. Finish() once, at the end.
+class Md5Stream {
+  public:
+    Md5Stream();
+    ~Md5Stream();
+    Md5Stream(const Md5Stream&) = delete;
+    Md5Stream& operator=(const Md5Stream&) = delete;
+
+    void Update(const void* data, std::size_t size);
+    // The digest in the text form of MD5 below.
+    std::string Finish();
+
+  private:
+    evp_md_ctx_st* mContext;
+};
 
 class MD5 {
   public:

@@ -304,18 +304,21 @@ void RegisterLog(lua::BindingRegistry& registry) {
                     auto [message, args] = MessageAndArguments(L);
                     Log::I(message, args);
                 })
-        .Describe("Logs at info level, with {0}, {1}, ... replaced by the further arguments", {"format", "..."})
+        .Describe("Logs at info level, with {0}, {1}, ... replaced by the further arguments; a placeholder may add an "
+                  "alignment ({0,6} right, {0,-6} left) and a number format ({0:F2}: D, F, N, P, X with a precision, or "
+                  "a digit pattern of 0 # . , % such as {0:0.00}); others are refused naming the placeholder",
+                  {"format", "..."})
         .Static("W",
                 [](lua_State* L) {
                     auto [message, args] = MessageAndArguments(L);
                     Log::W(message, args);
                 })
-        .Describe("Logs a warning, with {0}, {1}, ... replaced by the further arguments", {"format", "..."})
+        .Describe("Logs a warning, with {0}, {1}, ... replaced by the further arguments (formats as I)", {"format", "..."})
         .Static("E", [](lua_State* L) {
             auto [message, args] = MessageAndArguments(L);
             Log::E(message, args);
         })
-        .Describe("Logs an error, with {0}, {1}, ... replaced by the further arguments", {"format", "..."});
+        .Describe("Logs an error, with {0}, {1}, ... replaced by the further arguments (formats as I)", {"format", "..."});
 }
 
 void RegisterPerfTool(lua::BindingRegistry& registry) {

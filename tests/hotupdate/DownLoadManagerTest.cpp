@@ -7,6 +7,7 @@
 
 #include "engine/log/LogSinks.h"
 #include "engine/loop/Player.h"
+#include "engine/web/DownloadHandler.h"
 #include "hotupdate/DownLoadAsset.h"
 #include "hotupdate/DownLoadManager.h"
 #include "support/ChildProcess.h"
@@ -79,8 +80,8 @@ TEST_F(DownLoadTest, OutcomesOfDownloadFile) {
     for (const Case& c : {
              Case{Url("/status/200"), digest, true, std::nullopt, true},
              Case{Url("/status/200"), "", true, std::nullopt, true},
-             Case{Url("/status/200"), upper, false, "md5 error", true},
-             Case{Url("/status/200"), std::string(32, '0'), false, "md5 error", true},
+             Case{Url("/status/200"), upper, false, "md5 error", false},
+             Case{Url("/status/200"), std::string(32, '0'), false, "md5 error", false},
              Case{Url("/status/201"), "", false, "unknown", false},
              Case{Url("/status/404"), "", false, "network error", false},
              Case{Url("/status/500"), "", false, "network error", false},
@@ -88,16 +89,15 @@ TEST_F(DownLoadTest, OutcomesOfDownloadFile) {
              Case{"http://127.0.0.1:" + std::to_string(closedPort) + "/", "", false, "network error", false},
          }) {
         SCOPED_TRACE(c.url + " md5=" + c.md5);
-        auto path = folder / "out.txt";
-        std::filesystem::remove(path);
+        // A body is only ever written whole and proven: otherwise the old file stands.
+        auto path = folder.Write("out.txt", "old");
         Outcome outcome = Download(c.url, path.string(), c.md5);
         EXPECT_EQ(outcome.calls, 1);
         EXPECT_EQ(outcome.ok, c.ok);
         EXPECT_EQ(outcome.message, c.message);
-        EXPECT_EQ(std::filesystem::exists(path), c.fileWritten);
-        if (c.fileWritten) {
-            EXPECT_EQ(ReadFile(path), body);
-        }
+        EXPECT_EQ(ReadFile(path), c.fileWritten ? body : "old");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1)
+            << "a temporary file was left";
     }
     EXPECT_TRUE(log.Contains("MD5不一致"));
     EXPECT_TRUE(log.Contains("responseCode=404, msg = network error"));
@@ -173,6 +173,27 @@ TEST_F(DownLoadTest, LargeBodyWithDigest) {
     Outcome outcome = Download(Url("/bytes/" + std::to_string(kSize)), path.string(), MD5::Digest(expected));
     EXPECT_TRUE(outcome.ok) << outcome.message.value_or("");
     EXPECT_EQ(std::filesystem::file_size(path), kSize);
+}
+
+// A saved body streams to its file, so only the text variant is bound by the in-memory cap;
+// an endless answer ends that one with one failure callback.
+TEST_F(DownLoadTest, OnlyTheTextVariantHoldsTheBodyInMemory) {
+    engine::DownloadHandlerBuffer::SetDefaultMaxBytes(1 << 20);
+    const std::string big = Url("/bytes/5000000");
+    Outcome file = Download(big, (folder / "file.bin").string(), "");
+    Outcome text = Download(big, (folder / "text.bin").string(), "", true);
+    Outcome endless = Download(Url("/bytes/1000000000000"), (folder / "endless.bin").string(), "", true);
+    engine::DownloadHandlerBuffer::SetDefaultMaxBytes(engine::DownloadHandlerBuffer::kDefaultMaxBytes);
+    EXPECT_TRUE(file.ok);
+    EXPECT_EQ(std::filesystem::file_size(folder / "file.bin"), 5'000'000u);
+    for (const Outcome& refused : {text, endless}) {
+        EXPECT_EQ(refused.calls, 1);
+        EXPECT_FALSE(refused.ok);
+        EXPECT_EQ(refused.message, "unknown");
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "text.bin"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "endless.bin"));
+    EXPECT_TRUE(log.Contains("larger than the in-memory limit"));
 }
 
 TEST_F(DownLoadTest, KillAllDropsPendingCallbacksAndTheInstance) {

@@ -9,13 +9,32 @@ bool DownloadHandler::Fail(std::string message) {
     return false;
 }
 
-bool DownloadHandler::Complete(bool bodyComplete) {
-    bool usable = Finish(bodyComplete);
+bool DownloadHandler::Deliver(std::string_view chunk) noexcept {
+    try {
+        return ReceiveData(chunk);
+    } catch (const std::exception& error) {
+        return Fail(error.what());
+    } catch (...) {
+        return Fail("the body could not be taken");
+    }
+}
+
+bool DownloadHandler::Complete(bool bodyComplete) noexcept {
+    bool usable = false;
+    try {
+        usable = Finish(bodyComplete);
+    } catch (const std::exception& error) {
+        Fail(error.what());
+    } catch (...) {
+        Fail("the body could not be processed");
+    }
     mDone = true;
     return usable;
 }
 
 bool DownloadHandlerBuffer::ReceiveData(std::string_view chunk) {
+    if (chunk.size() > mMaxBytes - mData.size())
+        return Fail("the body is larger than the in-memory limit of " + std::to_string(mMaxBytes) + " bytes");
     mData.append(chunk);
     return true;
 }

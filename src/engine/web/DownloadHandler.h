@@ -34,16 +34,26 @@ class DownloadHandler {
 
   private:
     friend class WebFacility;
-    bool Deliver(std::string_view chunk) { return ReceiveData(chunk); }
-    bool Complete(bool bodyComplete);
+    // What a handler throws (std::bad_alloc included) fails the transfer: nothing may cross
+    // libcurl's C callbacks.
+    bool Deliver(std::string_view chunk) noexcept;
+    bool Complete(bool bodyComplete) noexcept;
 
     bool mDone = false;
     std::string mError;
 };
 
-// Keeps the body in memory. The body is there even for an HTTP error answer.
+// Keeps the body in memory. The body is there even for an HTTP error answer. A body larger
+// than the handler's cap fails the transfer, so an endless answer cannot fill the memory:
+// 64 MB unless SetDefaultMaxBytes() changed the default or SetMaxBytes() this handler's cap.
+// Bodies meant for a file go to a file handler instead, which has no cap.
 class DownloadHandlerBuffer : public DownloadHandler {
   public:
+    static constexpr std::size_t kDefaultMaxBytes = 64u << 20;
+    static void SetDefaultMaxBytes(std::size_t bytes) { sDefaultMaxBytes = bytes; }
+    static std::size_t DefaultMaxBytes() { return sDefaultMaxBytes; }
+    void SetMaxBytes(std::size_t bytes) { mMaxBytes = bytes; }
+
     const std::string& data() const { return mData; }
     // The body as UTF-8 text: the bytes exactly as they came (a byte-order mark included),
     // so a text saved again hashes like the file the server sent.
@@ -54,7 +64,9 @@ class DownloadHandlerBuffer : public DownloadHandler {
     bool Finish(bool) override { return true; }
 
   private:
+    static inline std::size_t sDefaultMaxBytes = kDefaultMaxBytes;
     std::string mData;
+    std::size_t mMaxBytes = sDefaultMaxBytes;
 };
 
 // Decodes a PNG body into a texture when the answer was successful.
@@ -70,8 +82,14 @@ class DownloadHandlerTexture : public DownloadHandlerBuffer {
     std::shared_ptr<Texture2D> mTexture;
 };
 
-// Keeps the bytes of an asset archive for the archive loader, which opens them later.
-class DownloadHandlerArchive : public DownloadHandlerBuffer {};
+// Keeps the bytes of an asset archive for the archive loader, which opens them later. An
+// archive is the content's own file, usually read from the app's package, and may be far
+// larger than other bodies: its cap is 1 GB.
+class DownloadHandlerArchive : public DownloadHandlerBuffer {
+  public:
+    static constexpr std::size_t kMaxArchiveBytes = std::size_t{1} << 30;
+    DownloadHandlerArchive() { SetMaxBytes(kMaxArchiveBytes); }
+};
 
 // Streams the body to a file without holding it in memory. The bytes go to a temporary name
 // in the target's folder, which is synced and renamed into place only when a successful

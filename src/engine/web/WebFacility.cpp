@@ -226,28 +226,42 @@ struct WebFacility::Transfer {
     }
 
     // The curl callbacks run inside curl_multi_socket_action: they record and hand bytes on,
-    // nothing that could call back into scripts.
-    static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self) {
+    // nothing that could call back into scripts. Nothing may be thrown through curl's C
+    // frames, so whatever fails stops the transfer instead.
+    static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self) noexcept {
         auto& transfer = *static_cast<Transfer*>(self);
-        return transfer.Deliver({data, size * count}) ? size * count : 0;
+        try {
+            return transfer.Deliver({data, size * count}) ? size * count : 0;
+        } catch (...) {
+            transfer.handlerFailed = true;
+            return 0;
+        }
     }
 
-    static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self) {
+    static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self) noexcept {
         auto& transfer = *static_cast<Transfer*>(self);
-        if (auto statusLine =
-                ReadResponseHeaderLine({data, size * count}, transfer.request->mResponseHeaders)) {
-            transfer.statusLine = *statusLine;
+        try {
+            if (auto statusLine =
+                    ReadResponseHeaderLine({data, size * count}, transfer.request->mResponseHeaders)) {
+                transfer.statusLine = *statusLine;
+            }
+            return size * count;
+        } catch (...) {
+            return 0;
         }
-        return size * count;
     }
 
-    static int OnProgress(void* self, curl_off_t downloadTotal, curl_off_t, curl_off_t, curl_off_t) {
+    static int OnProgress(void* self, curl_off_t downloadTotal, curl_off_t, curl_off_t, curl_off_t) noexcept {
         auto& transfer = *static_cast<Transfer*>(self);
-        if (downloadTotal > 0) {
-            transfer.request->mExpectedBytes = static_cast<std::uint64_t>(downloadTotal);
-            transfer.operation->UpdateProgress();
+        try {
+            if (downloadTotal > 0) {
+                transfer.request->mExpectedBytes = static_cast<std::uint64_t>(downloadTotal);
+                transfer.operation->UpdateProgress();
+            }
+            return 0;
+        } catch (...) {
+            return 1;  // aborts the transfer
         }
-        return 0;
     }
 };
 

@@ -57,6 +57,36 @@ TEST_F(WebTest, FailedDownloadsNeverTouchTheTargetName) {
     }
 }
 
+// An answer that never ends (or claims 10^12 bytes) is cut at the buffer's cap instead of
+// filling the memory, and ends once with a clear error.
+TEST_F(WebTest, InMemoryBodiesStopAtTheirCap) {
+    auto request = WebRequest::Create(Url("/bytes/1000000000000"));
+    auto buffer = std::make_shared<DownloadHandlerBuffer>();
+    buffer->SetMaxBytes(1 << 20);
+    request->SetDownloadHandler(buffer);
+    EXPECT_EQ(RunToEnd(facility, request), 1);
+    EXPECT_EQ(request->result(), WebRequestResult::DataProcessingError);
+    EXPECT_THAT(request->error(), HasSubstr("larger than the in-memory limit of 1048576 bytes"));
+    EXPECT_LE(buffer->data().size(), std::size_t{1} << 20);
+    EXPECT_EQ(DownloadHandlerBuffer().DefaultMaxBytes(), DownloadHandlerBuffer::kDefaultMaxBytes);
+}
+
+// What a handler throws (here the allocation failure of a full memory) never crosses
+// libcurl's callbacks: the transfer fails and completes once.
+class ThrowingHandler : public DownloadHandler {
+  protected:
+    bool ReceiveData(std::string_view) override { throw std::bad_alloc(); }
+    bool Finish(bool) override { return true; }
+};
+
+TEST_F(WebTest, AHandlerThatThrowsFailsItsTransferOnce) {
+    auto request = WebRequest::Create(Url("/bytes/100000"));
+    request->SetDownloadHandler(std::make_shared<ThrowingHandler>());
+    EXPECT_EQ(RunToEnd(facility, request), 1);
+    EXPECT_EQ(request->result(), WebRequestResult::DataProcessingError);
+    EXPECT_THAT(request->error(), HasSubstr("bad_alloc"));
+}
+
 TEST_F(WebTest, FileHandlerReportsAFolderItCannotWriteTo) {
     TempDir folder;
     auto request = GetToFile(Url("/status/200"), folder / "missing" / "file.txt");

@@ -33,4 +33,16 @@ function M.Label(name, parent, x, y, width, height, text, size, color)
     return textLabel
 end
 
+-- Touch screens have no hover: the buttons named `names` under `root` show their pressed tint
+-- while pressed and their normal colour otherwise. A pointer left over a button (where it
+-- last tapped, under a screen that has gone) or its selection would keep it tinted.
+function M.TintOnlyWhilePressed(root, names)
+    for _, name in ipairs(names) do
+        local button = root:FindChild(name):GetComponent("AniButton")
+        local colors = button.colors
+        colors.highlightedColor, colors.selectedColor = colors.normalColor, colors.normalColor
+        button.colors = colors
+    end
+end
+
 return M

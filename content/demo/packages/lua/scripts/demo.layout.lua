@@ -2,8 +2,8 @@
 -- portrait screen; `Remember` keeps the drawn places, sizes and font sizes of the elements
 -- it is given, and `Fit` scales them all by the one factor that keeps the whole drawing on
 -- the screen (again after every change of the screen's size), so every control stays
--- inside it whatever its size and shape. A label whose text fits its drawn box is centred by
--- its text's width; a longer text keeps its (scaled) box to wrap in.
+-- inside it whatever its size and shape. A label drawn one line high is centred by its text's
+-- width; a taller one keeps its (scaled) box for its lines to wrap in.
 local Engine = Host.Engine
 
 local M = {}
@@ -61,7 +61,7 @@ function M.Fit(design)
         if element.label then
             element.label.fontSize = math.max(8, math.floor(element.fontSize * scale + 0.5))
         end
-        if element.label and longestLine(element.label.text) * element.fontSize / 2 <= element.width then
+        if element.label and element.height < 2 * element.fontSize * 1.2 then
             M.CentreLabel(element.label)
         else
             element.rect.sizeDelta = Engine.Vector2.New(element.width * scale, element.height * scale)

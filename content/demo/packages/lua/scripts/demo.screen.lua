@@ -7,6 +7,7 @@ local Log = Host.Zef.Log
 local screen = {}
 
 local Elements = require 'demo.elements'
+local Layout = require 'demo.layout'
 local rgba, image, label = Elements.Rgba, Elements.Image, Elements.Label
 
 local kSuits = { "S", "H", "C", "D" }
@@ -57,6 +58,7 @@ function screen.Show(deal)
     button("Deal", root, -130, 290, "Deal", function()
         points = points + 10
         score.text = "Score " .. points
+        Layout.CentreLabel(score)
         Log.I("[Demo] Deal pressed, score {0}", points)
     end)
     button("Hint", root, 130, 290, "Hint", function() Log.I("[Demo] Hint pressed") end)
@@ -68,6 +70,13 @@ function screen.Show(deal)
     local cards = {}
     for code in (deal:match('"seedStrArr":%[([^%]]*)%]') or ""):gmatch('"(%w%w)"') do cards[#cards + 1] = code end
     tableau(root, cards)
+    -- Drawn for 640 x 1136 and fitted to the screen, every label centred on its place.
+    local paths = { "Title", "Score", "Deal", "Deal/DealText", "Hint", "Hint/HintText", "BarBack", "BarFill" }
+    for dealt = 1, 28 do
+        paths[#paths + 1] = "Card" .. dealt
+        if root:FindChild("Card" .. dealt):FindChild("Face") then paths[#paths + 1] = "Card" .. dealt .. "/Face" end
+    end
+    Layout.Fit(Layout.Remember(root, paths))
     return function(seconds) fill.fillAmount = math.min(1, seconds / 3) end
 end
 

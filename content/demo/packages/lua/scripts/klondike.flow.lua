@@ -14,6 +14,7 @@ local Win = require 'klondike.win'
 local Loading = require 'demo.loading'
 local Fade = require 'demo.fade'
 local Layout = require 'demo.layout'
+local Elements = require 'demo.elements'
 local Engine = Host.Engine
 local Seed = Host.SolitaireSeed
 local Log = Host.Zef.Log
@@ -68,6 +69,7 @@ function M:ShowStart()
     for name, draw in pairs({ DrawOne = Seed.EDraw.Draw1, DrawThree = Seed.EDraw.Draw3 }) do
         start:FindChild(name):GetComponent("AniButton").onClick:AddListener(function() self:Play(draw) end)
     end
+    Elements.TintOnlyWhilePressed(start, { "DrawOne", "DrawThree", "Settings" })
     start:FindChild("Settings"):GetComponent("AniButton").onClick:AddListener(function() self:OpenSettings() end)
     local title = start:FindChild("Title")
     title:GetComponent("MoveLightControl4").curve = Engine.AnimationCurve.Linear(0, -1, M.SWEEP_SECONDS, 1)

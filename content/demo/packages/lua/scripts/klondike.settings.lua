@@ -34,9 +34,9 @@ function M.Open(loader, onBack)
                                              function(policy) view:OpenPolicy(policy) end)
     onClick(screen, "Sound", function() view:ToggleSound() end)
     onClick(screen, "Back", onBack)
-    view:ShowSound()
     view.design = Layout.Remember(screen, { "Title", "Consent", "Sound", "Sound/Text", "Back", "Back/Text" })
     Layout.Fit(view.design)
+    view:ShowSound()
     return view
 end
 
@@ -52,6 +52,7 @@ end
 
 function M:ShowSound()
     self.soundLabel.text = M.SoundOn() and "Sound: on" or "Sound: off"
+    Layout.CentreLabel(self.soundLabel)
 end
 
 function M:ToggleSound()

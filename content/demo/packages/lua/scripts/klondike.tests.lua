@@ -453,6 +453,11 @@ function M.StartFlow()
         end,
         [106] = function()
             check(flow.table == nil and flow.start.activeSelf, "the back key returned to the start screen")
+            -- The pointer is still where it tapped Draw one: the button shows no tint for it.
+            local tapped = flow.start:FindChild("DrawOne"):GetComponent("Image").color
+            local other = flow.start:FindChild("DrawThree"):GetComponent("Image").color
+            check(tapped.r == other.r and tapped.g == other.g and tapped.b == other.b,
+                  "the button that started the last game is not left tinted")
         end,
         [136] = function()
             check(flow.table ~= nil and flow.table.game.drawCount == 3, "draw three chosen: the table is open")

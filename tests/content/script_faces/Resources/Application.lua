@@ -1,0 +1,34 @@
+-- Script faces at their edges. Texts that only the log shows are matched by the test's pass
+-- expression (tests/CMakeLists.txt); the rest is checked here, and the run quits with the
+-- number of failed checks.
+local Engine = Host.Engine
+local Log = Host.Zef.Log
+local failures = 0
+
+local function check(condition, what)
+    if not condition then
+        failures = failures + 1
+        Engine.Log.Error("check failed: " .. what)
+    end
+end
+
+local function refused(what, needle, f, ...)
+    local ok, message = pcall(f, ...)
+    check(not ok and tostring(message):find(needle, 1, true) ~= nil,
+          what .. ": " .. tostring(message))
+end
+
+-- The shared formatter: alignment and numeric format items.
+Log.I("[Faces] format [{0,6}|{1,-4}|{2:F2}|{3:0.00}|{4:N0}|{5:P1}|{6:#,##0.0}|{7:X4}]",
+      42, "ace", 3.14159, 2, 1234567, 0.256, -1234.56, 255)
+refused("an unknown format item", "placeholder {0:Q}: unknown format \"Q\" (supported: D, F, N, P, X",
+        Log.I, "{0:Q}", 1)
+refused("a format of a text", "placeholder {0:F2}: format \"F2\" needs a number", Log.W, "{0:F2}", "seven")
+refused("an alignment that is no number", "placeholder {0,x}", Log.E, "{0,x}", 1)
+
+Application = {}
+function Application:update(dt)
+    Host.Zef.Log.I("[Faces] {0} failed checks", failures)
+    Engine.Application.Quit(failures)
+end
+function Application:lateUpdate(dt) end
