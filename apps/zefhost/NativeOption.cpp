@@ -37,7 +37,9 @@ void AddNativeOption(CLI::App& run, std::string& file) {
 
 std::optional<engine::NativeAnswersFile> ReadNativeAnswers(const std::string& file) {
     if (file.empty()) return std::nullopt;
-    return engine::NativeAnswersFile::Load(file);
+    auto answers = engine::NativeAnswersFile::Load(file);
+    answers.RequireKnownMethods(NativeMethods());
+    return answers;
 }
 
 void StartNativeSide(engine::RuntimePlatform platform,

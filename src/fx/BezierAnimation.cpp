@@ -5,6 +5,7 @@
 #include "engine/app/Application.h"
 #include "engine/tween/TransformTweens.h"
 #include "engine/tween/Tweens.h"
+#include "fx/BezierLineTool.h"
 
 namespace zef {
 
@@ -30,6 +31,7 @@ Vector3 BezierAnimation::GetBezier(float t) const {
 }
 
 std::vector<Vector3> BezierAnimation::GetBeziers(int count) const {
+    if (count > 2) BezierLineTool::CheckSampleCount(count, "count");
     std::vector<Vector3> points{PositionOf(beginPoint, "beginPoint")};
     for (int i = 2; i <= count - 1; ++i) {
         points.push_back(GetBezier(static_cast<float>(i - 1) / static_cast<float>(count - 1)));

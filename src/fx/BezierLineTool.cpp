@@ -55,12 +55,20 @@ Vector3 BezierLineTool::CalculateP(int n, std::int32_t nj, float tt, const Point
     return result;
 }
 
+void BezierLineTool::CheckSampleCount(int count, const char* what) {
+    if (count < 0 || count > kMaxSamples) {
+        throw std::invalid_argument(std::string(what) + " must be from 0 to " + std::to_string(kMaxSamples) +
+                                    ", not " + std::to_string(count));
+    }
+}
+
 std::optional<BezierLineTool::Points> BezierLineTool::GetDrawBezirPoints(const Points& points, int section) {
+    CheckSampleCount(section, "section");
     const int n = static_cast<int>(points.size()) - 1;
     if (n <= 0) return std::nullopt;
     const std::int32_t nj = CalculateJ(n);
     Points sampled;
-    sampled.reserve(static_cast<std::size_t>(std::max(section, 0)) + 2);
+    sampled.reserve(static_cast<std::size_t>(section) + 2);
     const float step = 1.0f / static_cast<float>(section);
     for (int j = 0; j <= section; ++j) sampled.push_back(CalculateP(n, nj, step * static_cast<float>(j), points));
     sampled.push_back(CalculateP(n, nj, 1.0f, points));

@@ -110,7 +110,8 @@ void RegisterBezier(lua::BindingRegistry& registry) {
                   {"n", "nj", "tt", "points"})
         .Static("GetDrawBezirPoints", &BezierLineTool::GetDrawBezirPoints)
         .Describe(
-            "section + 2 points along the curve, the last control point twice; nil for fewer than 2 points",
+            "section + 2 points along the curve, the last control point twice; nil for fewer than 2 points; "
+            "section is 0 to 1000000",
             {"points", "section"})
         .Static("GetDistance", &BezierLineTool::GetDistance)
         .Describe("The length of the polyline through the points", {"points"})
@@ -130,7 +131,7 @@ void RegisterBezier(lua::BindingRegistry& registry) {
         .Method("GetBeziers", &BezierAnimation::GetBeziers)
         .Describe(
             "count points along the curve, from the start object to the end object; 2 or less gives "
-            "just those two",
+            "just those two; at most 1000000",
             {"count"});
     auto demo = registry.Class<BezierAnimationDemo>("", "BezierAnimationDemo")
         .AddableByName().Base<engine::Behaviour>();

@@ -122,6 +122,21 @@ TEST_F(HotUpdateEndToEndTest, AnUpdateIsDownloadedAppliedAtTheRestartAndUsedAtTh
     EXPECT_EQ(Loads(newApp.output).front(), "hello from the new app");
 }
 
+// Played, the game shows its old start screen before the update restarts it (the README's
+// walkthrough pictures both), and the load after that restart is labelled as one.
+TEST_F(HotUpdateEndToEndTest, APlayedGameShowsItsOldStartScreenBeforeTheUpdateRestartsIt) {
+    EditSource("1.0.1", "hello from 1.0.1");
+    EditTitle("Zef Solitaire 1.0.1");
+    ASSERT_EQ(PackUpdate("v101", "update").exitCode, 0);
+    test::Nginx server(mDir / "update");
+    auto run = Run("v100", "--play --update-url " + server.Url(""), " --realtime --frames 240");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    static const std::regex order(
+        R"(\(first start\); the encrypted greeting module says hello\n[^]*\[Flow\] start screen: Zef Solitaire\n)"
+        R"([^]*RestartGame[^]*\(after restart\); hello from 1\.0\.1\n[^]*\[Flow\] start screen: Zef Solitaire 1\.0\.1\n)");
+    EXPECT_TRUE(std::regex_search(run.output, order)) << run.output;
+}
+
 TEST_F(HotUpdateEndToEndTest, AServedFileThatLiesAboutItsDigestIsNeverUsed) {
     EditSource("1.0.1", "hello from 1.0.1");
     ASSERT_EQ(PackUpdate("v101", "update").exitCode, 0);

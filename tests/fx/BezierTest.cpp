@@ -29,6 +29,13 @@ TEST(BezierLineToolTest, SamplesSectionPlusTwoPointsEndingOnTheLastControlTwice)
     EXPECT_FALSE(BezierLineTool::GetDrawBezirPoints({{1, 1, 1}}, 10));
     const auto line = *BezierLineTool::GetDrawBezirPoints({{0, 0, 0}, {4, 0, 0}}, 4);
     for (int j = 0; j <= 4; ++j) EXPECT_FLOAT_EQ(line[j].x, static_cast<float>(j));
+
+    // A count beyond the limit is refused before any memory is taken.
+    EXPECT_EQ(BezierLineTool::GetDrawBezirPoints(controls, BezierLineTool::kMaxSamples)->size(),
+              BezierLineTool::kMaxSamples + 2u);
+    for (const int section : {-1, BezierLineTool::kMaxSamples + 1, 2147483647}) {
+        EXPECT_THROW(BezierLineTool::GetDrawBezirPoints(controls, section), std::invalid_argument) << section;
+    }
 }
 
 TEST(BezierLineToolTest, FactorialsWrapBeyondThirteenPoints) {
@@ -88,6 +95,7 @@ TEST_F(BezierAnimationTest, DeCasteljauAndTheSampledList) {
     EXPECT_EQ(points[4], (Vector3{4, 0, 0}));
     EXPECT_EQ(curve->GetBeziers(2).size(), 2u);
     EXPECT_EQ(curve->GetBeziers(-1).size(), 2u);
+    EXPECT_THROW(curve->GetBeziers(2147483647), std::invalid_argument);
 }
 
 TEST_F(BezierAnimationTest, TheDemoFollowsTheCurveAndStopsWhenSwitchedOff) {

@@ -8,6 +8,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/log/LogSinks.h"
 #include "support/TempDir.h"
@@ -103,6 +104,17 @@ TEST(SerializeHelperTest, ErrorsOfTheFormsAndTheFileSystemAreRaised) {
     EXPECT_THROW(SerializeHelper::FromJson("{nope"), SerializeError);
     const SerialValue notJson = SerialValue::Table{{1.0, "a"}, {"b", "c"}};
     EXPECT_THROW(SerializeHelper::ToJson(notJson), SerializeError);  // JSON objects have text keys only
+    // The JSON library's errors are told in the helper's own words.
+    for (const auto& attempt : std::vector<std::function<void()>>{
+             [] { SerializeHelper::ToJson(SerialValue(std::string("caf\xE9"))); },
+             [] { SerializeHelper::FromJson("{nope"); }}) {
+        try {
+            attempt();
+            ADD_FAILURE() << "accepted";
+        } catch (const SerializeError& error) {
+            EXPECT_EQ(std::string(error.what()).find("json.exception"), std::string::npos) << error.what();
+        }
+    }
 }
 
 TEST(SerializeHelperTest, AShorterValueOverALongerFileLeavesOnlyTheNewContent) {

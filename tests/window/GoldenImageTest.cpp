@@ -1,8 +1,9 @@
 // Screens snapshotted by `zefhost run --snapshot` at a fixed frame and compared with
 // tests/window/data/NAME.png channel by channel: the UI test screen
 // (tests/content_src/ui_screen, played with its input script), the demo's first screen, and
-// the demo game's start screen, a dealt table (portrait, landscape, narrow) and the win screen, from its test modes driven
-// by their input scripts (every frame is a fixed step, so the timer is the same every run).
+// the demo game's start screen, a dealt table (portrait, landscape, narrow) and the win screen,
+// from its test modes driven by their input scripts (every frame is a fixed step, so the
+// timer is the same every run).
 // On a difference the test writes the actual picture and a difference picture (each channel's
 // absolute difference, opaque) into the working folder and names them.
 // After an intended change of a picture, refresh the goldens (and the README's picture of the

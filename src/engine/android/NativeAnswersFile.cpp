@@ -1,5 +1,6 @@
 #include "engine/android/NativeAnswersFile.h"
 
+#include <algorithm>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -159,12 +160,13 @@ NativeAnswersFile NativeAnswersFile::Parse(std::string_view text, const std::str
     const Reader reader(name);
     Json document;
     try {
-        document = ParseJson(text);
+        document = ParseJsonUniqueKeys(text);
     } catch (const JsonError& error) {
         reader.Fail("", std::string("not valid JSON: ") + error.what());
     }
     reader.AllowOnly(document, "", {"answers", "messages"});
     NativeAnswersFile file;
+    file.name = name;
     file.answers = reader.List<Answer>(document, "answers", [&](const Json& entry, const std::string& where) {
         return reader.Answer(entry, where);
     });
@@ -180,6 +182,25 @@ NativeAnswersFile NativeAnswersFile::Load(const std::filesystem::path& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return Parse(text.str(), path.string());
+}
+
+void NativeAnswersFile::RequireKnownMethods(const NativeMethodTable& known) const {
+    const Reader reader(name);
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        const Answer& answer = answers[i];
+        const std::string where = "answers[" + std::to_string(i) + "]";
+        const auto methods = known.find(answer.className);
+        if (methods == known.end()) reader.Fail(where, "no native class \"" + answer.className + "\"");
+        const auto method = methods->second.find(answer.method);
+        if (method == methods->second.end()) {
+            reader.Fail(where, "no native method \"" + answer.method + "\" in " + answer.className);
+        }
+        const bool givesResult = std::ranges::any_of(
+            answer.results, [](const Value& value) { return !std::holds_alternative<std::monostate>(value); });
+        if (!method->second && givesResult) {
+            reader.Fail(where, answer.className + "." + answer.method + " returns nothing: give it no result");
+        }
+    }
 }
 
 void NativeAnswersFile::Install() const {

@@ -21,6 +21,8 @@
 // never silently dropped. A message is delivered at the start of frame `frame` (1 is the first).
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -35,6 +37,10 @@ class NativeAnswersError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
+
+// Native classes, their methods, and for each whether it gives a result (false: it returns
+// nothing). The platform services say which exist.
+using NativeMethodTable = std::map<std::string, std::map<std::string, bool, std::less<>>, std::less<>>;
 
 struct NativeAnswersFile {
     // A JSON value as given; its kind is checked against the call's result kind at each call.
@@ -53,12 +59,18 @@ struct NativeAnswersFile {
         std::string text;
     };
 
+    std::string name;  // the file as the user gave it
     std::vector<Answer> answers;
     std::vector<Message> messages;
 
     // Throws NativeAnswersError naming `name` (the file as the user gave it).
     static NativeAnswersFile Parse(std::string_view text, const std::string& name);
     static NativeAnswersFile Load(const std::filesystem::path& path);
+
+    // Throws NativeAnswersError for an answer naming a class or method that is not in `known`,
+    // or giving a result to a method that returns nothing: a misspelt name would otherwise be
+    // ignored and the run would pass on the built-in answer.
+    void RequireKnownMethods(const NativeMethodTable& known) const;
 
     // Every answer replaces the handler of its method; every message is queued for its frame.
     void Install() const;

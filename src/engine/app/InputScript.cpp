@@ -56,6 +56,15 @@ void ReadAim(const Json& event, std::size_t index, InputScriptEvent& out) {
     out.position = Vector2{(*position)[0].get<float>(), (*position)[1].get<float>()};
 }
 
+// Every key of the event must be one its kind reads: a misspelt one would be dropped unseen.
+void AllowOnly(const Json& event, std::size_t index, std::initializer_list<std::string_view> keys) {
+    for (const auto& [key, value] : event.items()) {
+        if (key != "frame" && key != "kind" && std::ranges::find(keys, key) == keys.end()) {
+            Refuse(index, "unknown key \"" + key + "\"");
+        }
+    }
+}
+
 InputScriptEvent ReadEvent(const Json& event, std::size_t index) {
     if (!event.is_object()) Refuse(index, "not an object");
     InputScriptEvent out;
@@ -66,11 +75,13 @@ InputScriptEvent ReadEvent(const Json& event, std::size_t index) {
     out.frame = frame->get<std::int64_t>();
     out.kind = ReadKind(event, index);
     if (out.kind == Kind::Key) {
+        AllowOnly(event, index, {"key"});
         const auto key = event.find("key");
         if (key == event.end() || *key != "back") Refuse(index, "\"key\" must be \"back\"");
         out.keyCode = KeyCode::Escape;
         return out;
     }
+    AllowOnly(event, index, {"position", "target", "button"});
     ReadAim(event, index, out);
     if (const auto button = event.find("button"); button != event.end()) {
         if (!button->is_number_integer() || *button < 0 || *button > 2)
@@ -100,7 +111,7 @@ std::optional<Vector2> Aim(const InputScriptEvent& event, World& world) {
 std::vector<InputScriptEvent> ParseInputScript(std::string_view json) {
     Json document;
     try {
-        document = ParseJson(json);
+        document = ParseJsonUniqueKeys(json);
     } catch (const JsonError& error) {
         throw std::runtime_error(std::string("input script: not JSON: ") + error.what());
     }

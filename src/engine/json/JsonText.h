@@ -26,5 +26,8 @@ constexpr std::size_t kMaxJsonDepth = 256;
 nlohmann::json ParseJson(std::string_view text);
 // The same, keeping members in the order of the text.
 nlohmann::ordered_json ParseOrderedJson(std::string_view text);
+// ParseJson that also refuses a key given twice in one object, for files a person writes by
+// hand to drive a run, where a repeated key is a mistake that would silently lose a value.
+nlohmann::json ParseJsonUniqueKeys(std::string_view text);
 
 }  // namespace zef::engine

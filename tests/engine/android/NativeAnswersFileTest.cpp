@@ -21,6 +21,7 @@ TEST(NativeAnswersFile, AMalformedFileIsOneErrorNamingTheFileAndThePlace) {
         {R"({"answers":[{"class":"c","method":7}]})", R"(answers[0]: "method" must be a string)"},
         {R"({"answers":[{"class":"","method":"m"}]})", "must not be empty"},
         {R"({"answers":[{"class":"c","method":"m","reslt":1}]})", R"(answers[0]: unknown key "reslt")"},
+        {R"({"answers":[{"class":"c","method":"m","result":1,"result":2}]})", R"("result" is given twice)"},
         {R"({"answers":[{"class":"c","method":"m","result":1,"error":"e"}]})", "give one of"},
         {R"({"answers":[{"class":"c","method":"m","results":[]}]})", "non-empty array"},
         {R"({"answers":[{"class":"c","method":"m","results":[1,2.5]}]})",

@@ -48,6 +48,10 @@ TEST(InputScriptTest, RefusesBadEventsNamingTheFault) {
         {R"([{"frame": 1, "kind": "up", "position": [1, 2], "button": 3}])", "\"button\""},
         {R"([{"frame": 1, "kind": "up", "target": "a", "button": "left"}])", "\"button\""},
         {R"([{"frame": 1, "kind": "key", "key": "home"}])", "\"key\" must be \"back\""},
+        // Misspelt or repeated keys would silently change what the script plays.
+        {R"([{"frame": 1, "kind": "click", "target": "a", "buton": 1}])", "event 0: unknown key \"buton\""},
+        {R"([{"frame": 1, "kind": "key", "key": "back", "target": "a"}])", "unknown key \"target\""},
+        {R"([{"frame": 1, "kind": "click", "target": "a", "frame": 9}])", "\"frame\" is given twice"},
     };
     for (const auto& [text, message] : cases) {
         try {

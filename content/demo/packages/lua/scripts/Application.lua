@@ -4,7 +4,8 @@
 -- plays a game of Klondike (klondike.model) by itself: it logs what the host hands it, asks
 -- for one soft restart after three seconds of play and quits ten seconds after its last load.
 -- Given an update address (`zefhost run BUILD -- --update-url URL`) it fetches a hot update
--- from there instead (demo.update) and restarts when one arrived.
+-- from there instead (demo.update) and restarts when one arrived (with the screens shown,
+-- once the start screen has been seen).
 local Engine = Host.Engine
 local Log = Host.Zef.Log
 
@@ -17,7 +18,9 @@ local screen = require 'demo.screen'
 require 'demo.events'  -- the globals EventManager and EventType
 
 local loadedAt = Engine.Time.time
-local firstLoad = loadedAt < 1
+-- The first load comes in the first frame; a restart's load (a soft restart, or the one
+-- an update asks for however early it arrives) comes after some.
+local firstLoad = Engine.Time.frameCount <= 1
 local function platformName(value)
     for name, number in pairs(Engine.RuntimePlatform) do
         if number == value then return name end
@@ -120,15 +123,24 @@ local frames = 0
 local restartAsked = false
 
 local updateUrl = update.AddressFromArgs(Engine.Application.commandLineArgs)
+local flow, screenTest, restartForUpdate
 local updating = updateUrl ~= nil
 if updating then
     update.Fetch(updateUrl, function(downloaded, message)
         updating = downloaded  -- a downloaded update keeps the game up until the restart
         Log.I("[Demo] update: {0}", message)
-        if downloaded then Host.LuaManager.RestartGame() end
+        restartForUpdate = downloaded
     end)
 end
-local flow, screenTest
+
+-- A downloaded update restarts the game at once, or, when the player sees the screens, once
+-- the start screen has been shown for UPDATE_SHOWN_SECONDS: the old content is seen first.
+local UPDATE_SHOWN_SECONDS = 1
+local function restartWhenSeen()
+    if not restartForUpdate or (flow and flow:StartShownFor() < UPDATE_SHOWN_SECONDS) then return end
+    restartForUpdate = false
+    Host.LuaManager.RestartGame()
+end
 if testMode == "--table-test" then
     flow, screenTest = require('klondike.tests').StartTable(chosen)
 elseif testMode == "--layout-test" then
@@ -158,6 +170,7 @@ function Application:update(dt)
         return
     end
     if flow then flow:Tick(dt) end
+    restartWhenSeen()
     if screenTest then
         local failures = screenTest(Engine.Time.frameCount)
         if failures then

@@ -66,6 +66,7 @@ function M:ShowStart()
     local start = Engine.SceneObjectTemplate.Instantiate(self.loader:LoadSceneObject("start.template.json"),
                                                          Engine.GameObject.Find("Canvas"))
     self.start = start
+    self.startShownAt = Engine.Time.time
     for name, draw in pairs({ DrawOne = Seed.EDraw.Draw1, DrawThree = Seed.EDraw.Draw3 }) do
         start:FindChild(name):GetComponent("AniButton").onClick:AddListener(function() self:Play(draw) end)
     end
@@ -88,6 +89,11 @@ function M:Resize()
         if self[key] then Layout.Fit(self[key].design) end
     end
     if self.table then self.table:Layout() end
+end
+
+-- Seconds since the start screen first showed; minus infinity before.
+function M:StartShownFor()
+    return self.startShownAt and Engine.Time.time - self.startShownAt or -math.huge
 end
 
 -- Clicks that arrive while a screen changes are ignored.
