@@ -15,6 +15,7 @@ ProjectManifest ReadManifest(const fs::path& dir) {
     const fs::path file = dir / ProjectManifest::FILE_NAME;
     if (!fs::is_regular_file(file)) throw ContentBuildError("'" + dir.string() + "' has no project.manifest");
     try {
+        ProjectManifest::RequireReadableSize(fs::file_size(file), file.string());
         return ProjectManifest::Parse(ReadSourceFile(file));
     } catch (const ManifestError& error) {
         throw ContentBuildError("'" + file.string() + "': " + error.what());

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -30,13 +31,119 @@ float ToFloat(double value) {
     return static_cast<float>(value);
 }
 
-FileData ParseEntry(const json& entry) {
-    FileData file;
-    file.Name = entry.value("Name", std::string());
-    file.Md5 = entry.value("Md5", std::string());
-    file.Size = ToFloat(entry.value("Size", 0.0));
-    return file;
-}
+// Reads a manifest text straight into its entries, event by event, without building the JSON
+// document first: a document costs about fifteen times the text, the entries about twice.
+// The rules are those of the document form: the text must be one object; its "DataList",
+// when present, an array of objects whose "Name" and "Md5" are strings and "Size" a number;
+// other members are ignored; a repeated member counts as its last value.
+class ManifestReader {
+  public:
+    using string_t = json::string_t;
+
+    ProjectManifest Take() { return std::move(mManifest); }
+
+    bool null() { return Scalar(Kind::Null, 0); }
+    bool boolean(bool value) { return Scalar(Kind::Number, value ? 1 : 0); }
+    bool number_integer(json::number_integer_t value) { return Scalar(Kind::Number, static_cast<double>(value)); }
+    bool number_unsigned(json::number_unsigned_t value) { return Scalar(Kind::Number, static_cast<double>(value)); }
+    bool number_float(json::number_float_t value, const string_t&) { return Scalar(Kind::Number, value); }
+    bool string(string_t& value) {
+        if (mSkipping == 0 && mLevel == Level::Entry && (mKey == "Name" || mKey == "Md5")) {
+            (mKey == "Name" ? mEntry.Name : mEntry.Md5) = std::move(value);
+            return true;
+        }
+        return Scalar(Kind::String, 0);
+    }
+    bool binary(json::binary_t&) { return Scalar(Kind::Null, 0); }
+    bool key(string_t& name) {
+        if (mSkipping == 0) mKey = std::move(name);
+        return true;
+    }
+    bool start_object(std::size_t) { return Open(true); }
+    bool end_object() { return Close(); }
+    bool start_array(std::size_t) { return Open(false); }
+    bool end_array() { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) {
+        throw ManifestError(std::string("[HotCandy] project manifest is not valid JSON: ") + error.what());
+    }
+
+  private:
+    enum class Level { Outside, Document, List, Entry };
+    enum class Kind { Null, Number, String };
+
+    [[noreturn]] static void Refuse(const std::string& what) { throw ManifestError("[HotCandy] project manifest " + what); }
+    bool IsEntryField() const { return mKey == "Name" || mKey == "Md5" || mKey == "Size"; }
+
+    // A value that is not a container, at the current place.
+    bool Scalar(Kind kind, double number) {
+        if (mSkipping > 0) return true;
+        switch (mLevel) {
+            case Level::Outside: Refuse("is not a JSON object");
+            case Level::Document:
+                if (mKey == "DataList") Refuse("DataList is not an array");
+                return true;
+            case Level::List: Refuse("entry is not an object");
+            case Level::Entry:
+                if (mKey == "Size" && kind == Kind::Number) mEntry.Size = ToFloat(number);
+                else if (IsEntryField()) Refuse("entry has a wrong type for " + mKey);
+                return true;
+        }
+        return true;
+    }
+
+    bool Open(bool isObject) {
+        if (++mDepth > engine::kMaxJsonDepth) Refuse("is nested too deep");
+        if (mSkipping > 0) {
+            ++mSkipping;
+            return true;
+        }
+        switch (mLevel) {
+            case Level::Outside:
+                if (!isObject) Refuse("is not a JSON object");
+                mLevel = Level::Document;
+                return true;
+            case Level::Document:
+                if (mKey != "DataList") break;
+                if (isObject) Refuse("DataList is not an array");
+                mManifest.DataList.clear();
+                mLevel = Level::List;
+                return true;
+            case Level::List:
+                if (!isObject) Refuse("entry is not an object");
+                mEntry = FileData{};
+                mKey.clear();
+                mLevel = Level::Entry;
+                return true;
+            case Level::Entry:
+                if (IsEntryField()) Refuse("entry has a wrong type for " + mKey);
+                break;
+        }
+        mSkipping = 1;  // a member nobody reads
+        return true;
+    }
+
+    bool Close() {
+        --mDepth;
+        if (mSkipping > 0) {
+            --mSkipping;
+            return true;
+        }
+        if (mLevel == Level::Entry) {
+            mManifest.DataList.push_back(std::move(mEntry));
+            mLevel = Level::List;
+        } else if (mLevel == Level::List) {
+            mLevel = Level::Document;
+        }
+        return true;
+    }
+
+    ProjectManifest mManifest;
+    FileData mEntry;
+    std::string mKey;
+    Level mLevel = Level::Outside;
+    std::size_t mDepth = 0;
+    std::size_t mSkipping = 0;  // open containers of a member being skipped
+};
 
 // Hashes whole files for one check, reusing one read buffer so that many small files cost
 // no more than their open, reads and close.
@@ -90,27 +197,17 @@ bool FileData::IsSame(const FileData* other) const {
     return other && other->Name == Name && other->Md5 == Md5;
 }
 
+void ProjectManifest::RequireReadableSize(std::uintmax_t bytes, const std::string& source) {
+    if (bytes <= kMaxBytes) return;
+    throw ManifestError(Format("[HotCandy] {0} is {1} bytes; a project manifest may have at most {2} ({3} MB)",
+                               source, bytes, kMaxBytes, kMaxBytes >> 20));
+}
+
 ProjectManifest ProjectManifest::Parse(std::string_view text) {
-    json document;
-    try {
-        document = engine::ParseJson(text);
-    } catch (const engine::JsonError& error) {
-        throw ManifestError(std::string("[HotCandy] project manifest is not valid JSON: ") + error.what());
-    }
-    if (!document.is_object()) throw ManifestError("[HotCandy] project manifest is not a JSON object");
-    ProjectManifest manifest;
-    try {
-        const json& list = document.value("DataList", json::array());
-        if (!list.is_array()) throw ManifestError("[HotCandy] project manifest DataList is not an array");
-        for (const json& entry : list) {
-            if (!entry.is_object()) throw ManifestError("[HotCandy] project manifest entry is not an object");
-            manifest.DataList.push_back(ParseEntry(entry));
-        }
-    } catch (const json::exception& error) {
-        throw ManifestError(std::string("[HotCandy] project manifest entry has a wrong type: ") +
-                            error.what());
-    }
-    return manifest;
+    RequireReadableSize(text.size(), "the project manifest");
+    ManifestReader reader;
+    json::sax_parse(text, &reader);
+    return reader.Take();
 }
 
 std::unordered_map<std::string, FileData> ProjectManifest::GetDataDict() const {
@@ -149,6 +246,14 @@ bool CheckResPathCompleteByManifest(const std::string& resPath, const ProjectMan
 }
 
 std::optional<ProjectManifest> LoadProjectManifest(const std::string& targetPath) {
+    // A file too large is refused before it is read.
+    if (!targetPath.empty() && targetPath != ResKitUtil::DefaultABPath()) {
+        if (auto path = CombineContentPath(targetPath, ProjectManifest::FILE_NAME)) {
+            std::error_code error;
+            const std::uintmax_t bytes = std::filesystem::file_size(*path, error);
+            if (!error) ProjectManifest::RequireReadableSize(bytes, *path);
+        }
+    }
     auto text = ResKitUtil::LoadTextFromPath(ProjectManifest::FILE_NAME, targetPath);
     if (!text) return std::nullopt;
     return ProjectManifest::Parse(*text);

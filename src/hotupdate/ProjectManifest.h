@@ -6,6 +6,7 @@
 // Scripts see LoadProjectManifest, CheckResPathCompleteByManifest and CheckResPathComplete
 // as statics of ResKitUtil; they live here because they need the manifest, which sits above
 // the resource layer.
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -33,9 +34,15 @@ struct FileData {
 class ProjectManifest {
   public:
     static constexpr const char* FILE_NAME = "project.manifest";
+    // The largest manifest read: 32 MB, some 300,000 entries. A larger one is refused before
+    // it is read, so outside input cannot make the start-up decision hold gigabytes.
+    static constexpr std::uintmax_t kMaxBytes = std::uintmax_t{32} << 20;
+    // Throws ManifestError, naming `source`, when `bytes` is over kMaxBytes.
+    static void RequireReadableSize(std::uintmax_t bytes, const std::string& source);
 
     // Keys a manifest lacks take the defaults (an empty list, empty strings, size 0).
-    // Throws ManifestError for text that is not JSON or a value of the wrong type.
+    // Throws ManifestError for text that is not JSON, a value of the wrong type, or text over
+    // kMaxBytes. Reads the entries straight from the text (memory about twice its size).
     static ProjectManifest Parse(std::string_view text);
 
     // Name -> entry, in list order. Throws ManifestError naming a repeated name.

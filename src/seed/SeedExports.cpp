@@ -1,8 +1,10 @@
 #include "seed/SeedExports.h"
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,9 @@
 #include "seed/SeedSystem.h"
 #include "seed/SeedTools.h"
 #include "seed/WebDataRequest.h"
+#include "util/LuaSerialValue.h"
+#include "util/ScriptLogArguments.h"
+#include "util/SerializeHelper.h"
 #include "util/UtilExports.h"
 
 namespace zef::seed {
@@ -213,12 +218,50 @@ void RegisterTools(BindingRegistry& registry) {
     registry.Class<Log>(kNamespace, "Log")
         .StaticProperty(
             "Level", [] { return Log::Level; }, [](LogLevel level) { Log::Level = level; })
-        .Static("Info", [](std::string message) { Log::Info(message); })
-        .Describe("", {"message"})
-        .Static("Warning", [](std::string message) { Log::Warning(message); })
-        .Describe("", {"message"})
-        .Static("Error", [](std::string message) { Log::Error(message); })
-        .Describe("", {"message"});
+        .Static("Info",
+                [](lua_State* L) {
+                    auto [message, args] = MessageAndArguments(L);
+                    Log::Info(zef::FormatArgs(message, args));
+                })
+        .Describe("Logs at info level, with {0}, {1}, ... replaced by the further arguments (formats as Zef.Log.I)",
+                  {"message", "..."})
+        .Static("Warning",
+                [](lua_State* L) {
+                    auto [message, args] = MessageAndArguments(L);
+                    Log::Warning(zef::FormatArgs(message, args));
+                })
+        .Describe("Logs a warning, formatted as Info", {"message", "..."})
+        .Static("Error",
+                [](lua_State* L) {
+                    auto [message, args] = MessageAndArguments(L);
+                    Log::Error(zef::FormatArgs(message, args));
+                })
+        .Describe("Logs an error, formatted as Info", {"message", "..."})
+        .Static("Exception",
+                [](lua_State* L) { Log::Exception(std::runtime_error(ScriptText(L, 1))); })
+        .Describe("Logs the error (a caught script error, by its text) as an exception", {"exception"});
+    registry.Class<SerializeTool>(kNamespace, "SerializeTool")
+        .Static("ToJson",
+                [](SerialValue value, std::optional<bool> formatting) {
+                    return SerializeHelper::ToJson(value, formatting.value_or(false));
+                })
+        .Describe("The JSON text of the value, compact unless formatting is true", {"value", "formatting"})
+        .Static("FromJson", [](std::string text) { return SerializeHelper::FromJson(text); })
+        .Describe("The value of the JSON text", {"text"})
+        .Static("SaveJson",
+                [](SerialValue value, std::string path) {
+                    std::string text = SerializeHelper::ToJson(value, false);
+                    FileTool::SaveFile(path, text);
+                    return text;
+                })
+        .Describe("Writes the compact JSON of the value, creating the folder and replacing a file there; gives the text",
+                  {"value", "path"})
+        .Static("LoadJson",
+                [](std::string path) -> std::optional<SerialValue> {
+                    if (!std::filesystem::exists(path)) return std::nullopt;
+                    return SerializeHelper::FromJson(FileTool::ReadFile(path));
+                })
+        .Describe("The value of the JSON file; nil when there is no file", {"path"});
     registry.Class<FileTool>(kNamespace, "FileTool")
         .Static("SaveFile", &FileTool::SaveFile)
         .Describe("Writes the text, creating the folder and replacing a file there", {"path", "text"})

@@ -23,8 +23,11 @@ Instances& TheInstances() {
     return instances;
 }
 
+// A deal configured without an id has none in its document: "seedId" is null.
 std::string DealDocument(const SeedConfigItem& item) {
-    return NormalPile::Encode(AsciiPile::Decode(item.draw_sort), item.seed_id);
+    std::optional<std::string_view> seedId;
+    if (!item.seed_id.empty()) seedId = item.seed_id;
+    return NormalPile::Encode(AsciiPile::Decode(item.draw_sort), seedId);
 }
 
 }  // namespace

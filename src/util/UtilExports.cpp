@@ -19,6 +19,7 @@
 #include "util/Platform.h"
 #include "util/ReflectionTool.h"
 #include "util/ResourcesTools.h"
+#include "util/ScriptLogArguments.h"
 #include "util/SerializeHelper.h"
 #include "util/StringTools.h"
 #include "util/TimeTool.h"
@@ -251,47 +252,6 @@ void RegisterHostTools(lua::BindingRegistry& registry) {
     registry.Class<ResourcesTools>("", "ResourcesTools")
         .Static("LoadText", &ResourcesTools::LoadText)
         .Describe("The text of the built-in text resource; nil when there is none", {"path"});
-}
-
-// The value's text as the script's tostring gives it.
-std::string TextOf(lua_State* L, int index) {
-    if (index < 0) index = lua_gettop(L) + index + 1;
-    lua_getglobal(L, "tostring");
-    lua_pushvalue(L, index);
-    lua_call(L, 1, 1);
-    std::size_t length = 0;
-    const char* text = lua_tolstring(L, -1, &length);
-    std::string result(text != nullptr ? text : "", text != nullptr ? length : 0);
-    lua_pop(L, 1);
-    return result;
-}
-
-// Script values as formatter arguments: integral numbers print as integers, nil as absent.
-FormatArg ToFormatArg(lua_State* L, int index) {
-    switch (lua_type(L, index)) {
-        case LUA_TNIL:
-        case LUA_TNONE:
-            return {};
-        case LUA_TBOOLEAN:
-            return FormatArg(lua_toboolean(L, index) != 0);
-        case LUA_TNUMBER: {
-            const lua_Number number = lua_tonumber(L, index);
-            const auto integral = static_cast<lua_Integer>(number);
-            if (static_cast<lua_Number>(integral) == number)
-                return FormatArg(static_cast<std::int64_t>(integral));
-            return FormatArg(static_cast<double>(number));
-        }
-        default:
-            return FormatArg(TextOf(L, index));
-    }
-}
-
-// (msg, ...) from the script: the message in its text form and the arguments after it.
-std::pair<std::string, std::vector<FormatArg>> MessageAndArguments(lua_State* L) {
-    std::string message = TextOf(L, 1);
-    std::vector<FormatArg> args;
-    for (int index = 2; index <= lua_gettop(L); ++index) args.push_back(ToFormatArg(L, index));
-    return {std::move(message), std::move(args)};
 }
 
 void RegisterLog(lua::BindingRegistry& registry) {

@@ -56,12 +56,32 @@ TEST(ProjectManifest, ParsesEntriesAndDefaults) {
     EXPECT_EQ(manifest.DataList[1].Md5, "");
     EXPECT_EQ(manifest.DataList[1].Size, 0.0f);
     EXPECT_TRUE(ProjectManifest::Parse("{}").DataList.empty());
+    // Members nobody reads may hold anything; a repeated member counts as its last value.
+    auto extra = ProjectManifest::Parse(
+        R"({"Other":{"DataList":5},"DataList":[{"Name":"x"}],"DataList":[{"Name":"a","Extra":{"x":[1,{"Name":2}]},"Name":"b"}]})");
+    ASSERT_EQ(extra.DataList.size(), 1u);
+    EXPECT_EQ(extra.DataList[0].Name, "b");
+}
+
+// The largest manifest read is refused with its size named, a file before it is read.
+TEST(ProjectManifest, AManifestOverTheSizeLimitIsRefused) {
+    test::TempDir dir;
+    std::filesystem::resize_file(dir.Write("project.manifest", ""), ProjectManifest::kMaxBytes + 1);
+    try {
+        LoadProjectManifest(dir.path().string());
+        ADD_FAILURE() << "no error";
+    } catch (const ManifestError& error) {
+        EXPECT_THAT(error.what(), ::testing::HasSubstr("is 33554433 bytes; a project manifest may have at most "
+                                                       "33554432 (32 MB)"));
+    }
+    EXPECT_THROW(ProjectManifest::Parse(std::string(ProjectManifest::kMaxBytes + 1, ' ')), ManifestError);
 }
 
 TEST(ProjectManifest, TextThatIsNotAManifestIsAnError) {
     for (const char* text : {"", "{", "not json", "[]", "null", R"({"DataList":{}})", R"({"DataList":[3]})",
                              R"({"DataList":[{"Name":7}]})", R"({"DataList":[{"Md5":null}]})",
-                             R"({"DataList":[{"Size":"big"}]})"}) {
+                             R"({"DataList":[{"Size":"big"}]})", R"({"DataList":null})",
+                             R"({"DataList":[{"Name":["a"]}]})", R"({"DataList":[{"Size":{}}]})", "{} {}"}) {
         EXPECT_THROW(ProjectManifest::Parse(text), ManifestError) << text;
     }
 }

@@ -49,6 +49,12 @@ TEST_F(DealCommandTest, ConfiguredDealAndBadFiles) {
     ASSERT_EQ(0, Run(pick, 1));
     EXPECT_EQ(R"({"seed":0,"seedId":"n0","seedStrArr":["3K","3Q","3J"]})", lines[0]);
 
+    // A deal configured without its id has none in the document.
+    auto noId = pick;
+    noId[1] = dir.Write("no-id.json", R"([{"draw_sort":"zyx","draw_type":1,"seed_tep":1000}])").string();
+    ASSERT_EQ(0, Run(noId, 1));
+    EXPECT_EQ(R"({"seed":0,"seedId":null,"seedStrArr":["3K","3Q","3J"]})", lines[0]);
+
     auto withHistory = pick;
     withHistory.insert(withHistory.end(), {"--history", dir.Write("history.json", "{broken").string()});
     EXPECT_NE(0, Run(withHistory));

@@ -65,6 +65,27 @@ TEST_F(LuaSeedTest, ScriptsReachTheLibrary) {
     EXPECT_FALSE(SeedSystem::GetConstantFunc);
 }
 
+TEST_F(LuaSeedTest, TheLibrarysLogFormatsItsArgumentsAndTakesExceptions) {
+    zef::lua::LuaRuntime runtime;
+    runtime.DoString(R"lua(
+        local S = Host.SolitaireSeed
+        S.Log.Info("info {0} {1}", "A", 7)
+        S.Log.Warning("as it stands {0}")
+        local _, caught = pcall(error, "caught in a script")
+        S.Log.Exception(caught)
+        S.Log.Level = S.LogLevel.None
+        S.Log.Exception("filtered out")
+        S.Log.Level = S.LogLevel.Normal
+        assert(not pcall(S.Log.Error, "{1}", "one argument"))
+    )lua");
+    const auto& messages = log.messages();
+    ASSERT_EQ(messages.size(), 3u);
+    EXPECT_EQ(messages[0].message, "[SolitaireSeed] info A 7");
+    EXPECT_EQ(messages[1].message, "[SolitaireSeed] as it stands {0}");
+    EXPECT_EQ(messages[2].type, zef::engine::LogType::Exception);
+    EXPECT_NE(messages[2].message.find("caught in a script"), std::string::npos);
+}
+
 // After a restart the old world's functions are cut: the library must not hand its events
 // to them silently, but fall back as for unset hooks and say so once.
 TEST_F(LuaSeedTest, HooksOfAClosedScriptWorldCountAsUnset) {

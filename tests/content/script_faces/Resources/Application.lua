@@ -26,6 +26,18 @@ refused("an unknown format item", "placeholder {0:Q}: unknown format \"Q\" (supp
 refused("a format of a text", "placeholder {0:F2}: format \"F2\" needs a number", Log.W, "{0:F2}", "seven")
 refused("an alignment that is no number", "placeholder {0,x}", Log.E, "{0,x}", 1)
 
+-- The seed library's faces: its log formats, its JSON tool is reachable.
+local Seed = Host.SolitaireSeed
+Seed.Log.Info("[Faces] seed log {0} {1}", "A", 7)
+local Json = Seed.SerializeTool
+local record = Engine.Application.persistentDataPath .. "/faces/deep/record.json"
+Seed.FileTool.DeleteFile(record)
+check(Json.LoadJson(record) == nil, "no file, no value")
+check(Json.SaveJson({cards = 52}, record) == '{"cards":52}', "SaveJson gives the compact text")
+check(Json.LoadJson(record).cards == 52, "LoadJson reads it back")
+check(Json.ToJson(Json.FromJson('[1,"x",true]')) == '[1,"x",true]', "JSON round trip")
+check(not pcall(Json.FromJson, "[1,"), "a broken text is an error")
+
 Application = {}
 function Application:update(dt)
     Host.Zef.Log.I("[Faces] {0} failed checks", failures)
