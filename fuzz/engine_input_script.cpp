@@ -1,4 +1,5 @@
-// Input scripts from content authors: every input either reads as a list of events or is
+// Input scripts from content authors: every input either reads as a list of events (or a
+// recording: an object with its events and frame times) or is
 // refused with std::runtime_error. Nothing else may escape.
 #include <cstddef>
 #include <cstdint>

@@ -18,6 +18,7 @@
 #include "ProfileReport.h"
 #include "SourceRun.h"
 #include "engine/app/Application.h"
+#include "engine/app/InputRecorder.h"
 #include "engine/app/InputScript.h"
 #include "engine/log/LogSinks.h"
 #include "engine/loop/Player.h"
@@ -25,6 +26,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/web/AtomicFile.h"
 #include "lua/LuaError.h"
 #include "seed/SeedSetting.h"
 #include "shell/HostExports.h"
@@ -68,6 +70,7 @@ struct RunOptions {
     float scale = 0;
     bool watch = false;
     std::string profile;
+    std::string record;
 };
 
 const std::map<std::string, RuntimePlatform>& Platforms() {
@@ -127,7 +130,7 @@ void BuildFirstScene(engine::World& world) {
     world.CreateGameObject("MainLogic")->AddComponent<Main>();
 }
 
-std::vector<engine::InputScriptEvent> ReadInputScript(const std::string& path) {
+engine::InputScript ReadInputScript(const std::string& path) {
     const std::optional<std::string> text = ReadWholeFile(path);
     if (!text) throw std::runtime_error("cannot read the input script '" + path + "'");
     try {
@@ -254,8 +257,8 @@ int CheckSnapshotsTaken(const window::Snapshots& snapshots, int code) {
 int Run(const RunOptions& options) {
     // Files of the command line are read first: a bad one ends the run before it is set up.
     const auto nativeAnswers = ReadNativeAnswers(options.native);
-    std::vector<engine::InputScriptEvent> inputEvents;
-    if (!options.input.empty()) inputEvents = ReadInputScript(options.input);
+    engine::InputScript inputScript;
+    if (!options.input.empty()) inputScript = ReadInputScript(options.input);
     engine::StderrSink log;
     const RuntimePlatform platform = Platforms().at(options.platform);
     engine::Application::SetPlatform(platform);
@@ -285,11 +288,16 @@ int Run(const RunOptions& options) {
     player.SetScreenSize(width, height);
     StartNativeSide(platform, nativeAnswers);
     BuildFirstScene(player.world());
-    engine::InputScriptPlayer input(player, std::move(inputEvents));
+    engine::InputScriptPlayer input(player, std::move(inputScript));
     std::optional<window::Snapshots> snapshots;
     if (!options.snapshots.empty()) snapshots.emplace(player, ReadSnapshotRequests(options.snapshots));
     std::optional<window::GameWindow> window;
     if (options.window) window.emplace(player, options.scale);
+    std::optional<engine::InputRecorder> recorder;
+    if (!options.record.empty()) {
+        recorder.emplace(player);
+        window->SetRecorder(&*recorder);
+    }
     std::optional<ContentWatch> reload;
     if (options.watch) {
         player.SetRealtime(true);
@@ -303,6 +311,10 @@ int Run(const RunOptions& options) {
     player.world().DestroyAll();
     engine::PlayerPrefs::Save();
     engine::PlayerPrefs::Close();
+    if (recorder) {
+        window->SetRecorder(nullptr);
+        engine::WriteFileAtomically(options.record, engine::WriteInputScript(recorder->Script()));
+    }
     if (!options.profile.empty()) {
         WriteProfile(options.profile);
         std::cerr << "zefhost run: --profile: " << FrameTimeSummary() << "; stacks in " << options.profile << "\n";
@@ -375,6 +387,11 @@ Command AddRunCommand(CLI::App& app) {
     run->add_flag("--watch", options->watch,
                   "With a source content tree: on every change of it, pack again and restart the content "
                   "(paced in real time; a broken change keeps the last good content running)");
+    run->add_option("--record", options->record,
+                    "With --window: write what the person did (pointer, back key, resizes, each with its frame) "
+                    "and every frame's time to FILE, an input script that --input replays headless to the same end")
+        ->type_name("FILE")
+        ->needs(run->get_option("--window"));
     run->add_option("--profile", options->profile,
                     "Sample the scripts and time the frame phases; write the stacks to FILE in the collapsed "
                     "form flame-graph tools read, and print a frame-time summary at the end")

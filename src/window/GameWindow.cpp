@@ -75,6 +75,7 @@ void GameWindow::Resized(int windowWidth, int windowHeight) {
     const int height = std::max(1, static_cast<int>(std::lround(static_cast<float>(windowHeight) / mScale)));
     if (width == mPlayer.screen().width() && height == mPlayer.screen().height()) return;
     mPlayer.SetScreenSize(width, height);
+    if (mRecorder != nullptr) mRecorder->Resize(width, height);
     mRenderer = std::make_unique<FrameRenderer>(width, height);
 }
 
@@ -84,15 +85,18 @@ void GameWindow::TakeEvents() {
         switch (event.type) {
             case SDL_QUIT: mPlayer.Quit(0); break;
             case SDL_MOUSEMOTION:
-                mPlayer.input().PushPointer({PointerInput::Kind::Move, ToScreen(event.motion.x, event.motion.y), 0});
+                Push({PointerInput::Kind::Move, ToScreen(event.motion.x, event.motion.y), 0});
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP:
-                mPlayer.input().PushPointer({event.type == SDL_MOUSEBUTTONDOWN ? PointerInput::Kind::Down : PointerInput::Kind::Up,
-                                             ToScreen(event.button.x, event.button.y), PointerButton(event.button.button)});
+                Push({event.type == SDL_MOUSEBUTTONDOWN ? PointerInput::Kind::Down : PointerInput::Kind::Up,
+                      ToScreen(event.button.x, event.button.y), PointerButton(event.button.button)});
                 break;
             case SDL_KEYDOWN:
-                if (event.key.keysym.sym == SDLK_ESCAPE && event.key.repeat == 0) mPlayer.PressKey(engine::KeyCode::Escape);
+                if (event.key.keysym.sym == SDLK_ESCAPE && event.key.repeat == 0) {
+                    mPlayer.PressKey(engine::KeyCode::Escape);
+                    if (mRecorder != nullptr) mRecorder->BackKey();
+                }
                 break;
             case SDL_KEYUP:
                 if (event.key.keysym.sym == SDLK_ESCAPE) mPlayer.ReleaseKey(engine::KeyCode::Escape);
@@ -105,6 +109,11 @@ void GameWindow::TakeEvents() {
             default: break;
         }
     }
+}
+
+void GameWindow::Push(const PointerInput& input) {
+    mPlayer.input().PushPointer(input);
+    if (mRecorder != nullptr) mRecorder->Pointer(input);
 }
 
 void GameWindow::Present() {

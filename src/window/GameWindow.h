@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/app/InputRecorder.h"
 #include "engine/loop/Player.h"
 #include "engine/object/Vectors.h"
 #include "window/FrameRenderer.h"
@@ -29,9 +30,12 @@ class GameWindow {
 
     // Shows `problem` over the picture from the next frame on, until it is given the empty text.
     void ShowProblem(std::string problem) { mProblem = std::move(problem); }
+    // From now on, what the person does is also told to `recorder` (null: no longer).
+    void SetRecorder(engine::InputRecorder* recorder) { mRecorder = recorder; }
 
   private:
     void TakeEvents();
+    void Push(const engine::PointerInput& input);
     void Present();
     void Resized(int windowWidth, int windowHeight);
     engine::Vector2 ToScreen(int windowX, int windowY) const;
@@ -42,6 +46,7 @@ class GameWindow {
     std::unique_ptr<FrameRenderer> mRenderer;
     ProblemPanel mProblemPanel;
     std::string mProblem;
+    engine::InputRecorder* mRecorder = nullptr;
     engine::Player::FrameHookId mStartHook = 0;
     engine::Player::FrameHookId mEndHook = 0;
 };

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -190,6 +191,71 @@ TEST_F(GameWindowTest, TheDemoIsPlayedWithTheMouse) {
     EXPECT_TRUE(ReadUntil(run, "game over: quit after 0 moves"));
     kill(run.pid(), SIGTERM);
     EXPECT_EQ(run.Wait(), 0);
+}
+
+// A game played in the window with --record replays headless from the recording to the same
+// end: the same pictures at the same frames, byte for byte, and the same lines from the scripts.
+TEST_F(GameWindowTest, ARecordedSessionReplaysHeadlessToTheSamePictures) {
+    const fs::path content = mDir / "demo";
+    ASSERT_EQ(RunQuietly("'" + mZefhost + "' pack '" ZEF_SOURCE_DIR "/content/demo' '" + content.string() + "'"), 0);
+    const std::vector<int> frames = {60, 120, 180, 240, 300, 360, 420};
+    auto snapshots = [&](const std::string& prefix) {
+        std::string options;
+        for (int frame : frames) {
+            options += " --snapshot " + std::to_string(frame) + ":" + (mDir / (prefix + std::to_string(frame) + ".png")).string();
+        }
+        return options;
+    };
+    const fs::path recording = mDir / "session.json";
+    test::ChildProcess run = RunInWindow(content, "--scale 0.5 --frames 420 --record " + recording.string() + snapshots("window"));
+    std::string windowLog;  // every line the window's run logged
+    auto readUntil = [&](const std::string& wanted, std::chrono::milliseconds timeout = 10s) {
+        try {
+            for (;;) {
+                const std::string line = run.ReadLine(timeout);
+                windowLog += line + "\n";
+                if (line.ends_with(wanted)) return true;
+            }
+        } catch (const std::exception&) {
+            return false;
+        }
+    };
+    ASSERT_TRUE(readUntil("start screen: Zef Solitaire"));
+    const std::string window = FindWindow();
+    ASSERT_FALSE(window.empty()) << "no zefhost window appeared on " << mDisplay;
+    bool playing = false;
+    for (int attempt = 0; attempt < 20 && !playing; ++attempt) {
+        ASSERT_TRUE(Xdotool("mousemove --window " + window + " 160 234 click 1"));  // draw one
+        playing = readUntil("draw 1", 1s);
+    }
+    ASSERT_TRUE(playing);
+    ASSERT_TRUE(Xdotool("mousemove --window " + window + " 28 115 mousedown 1 mousemove --window " + window +
+                        " 28 90 mousemove --window " + window + " 60 64"));
+    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(Xdotool("mouseup 1"));
+    EXPECT_TRUE(readUntil("move refused: not a move"));
+    readUntil("the end of the run", 20s);  // reads to the run's end
+    ASSERT_EQ(run.Wait(), 0);
+
+    const fs::path replayLog = mDir / "replay.log";
+    ASSERT_EQ(RunQuietly("{ '" + mZefhost + "' run '" + content.string() + "' --data '" + (mDir / "replay-data").string() +
+                         "' --frames 420 --input '" + recording.string() + "'" + snapshots("replay") + " 2>'" +
+                         replayLog.string() + "'; }"),
+              0)
+        << test::ReadFile(replayLog);
+    for (int frame : frames) {
+        const std::string name = std::to_string(frame) + ".png";
+        EXPECT_EQ(test::ReadFile(mDir / ("window" + name)), test::ReadFile(mDir / ("replay" + name))) << "frame " << frame;
+    }
+    auto gameLines = [](const std::string& text) {
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            if (line.starts_with("[Flow]") || line.starts_with("[Table]")) lines.push_back(line);
+        }
+        return lines;
+    };
+    EXPECT_EQ(gameLines(test::ReadFile(replayLog)), gameLines(windowLog));
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <tuple>
 
+#include "engine/app/Application.h"
 #include "engine/app/Input.h"
+#include "engine/app/SessionSeed.h"
 #include "engine/json/JsonText.h"
 #include "engine/log/EngineLog.h"
 #include "engine/object/GameObject.h"
@@ -28,7 +31,8 @@ Kind ReadKind(const Json& event, std::size_t index) {
                                                       {"up", Kind::Up},
                                                       {"move", Kind::Move},
                                                       {"click", Kind::Click},
-                                                      {"key", Kind::Key}};
+                                                      {"key", Kind::Key},
+                                                      {"resize", Kind::Resize}};
     const auto kind = event.find("kind");
     if (kind == event.end() || !kind->is_string()) Refuse(index, "\"kind\" must be a text");
     const auto found = kinds.find(kind->get<std::string>());
@@ -56,6 +60,18 @@ void ReadAim(const Json& event, std::size_t index, InputScriptEvent& out) {
     out.position = Vector2{(*position)[0].get<float>(), (*position)[1].get<float>()};
 }
 
+// [width, height] of whole numbers from 1 at `key`; nothing when absent or of another shape.
+std::optional<std::pair<int, int>> ReadScreenSize(const Json& object, const char* key) {
+    const auto size = object.find(key);
+    if (size == object.end() || !size->is_array() || size->size() != 2) return std::nullopt;
+    for (const Json& side : *size) {
+        if (!side.is_number_integer() || side.get<std::int64_t>() < 1 || side.get<std::int64_t>() > 65535) {
+            return std::nullopt;
+        }
+    }
+    return std::pair{(*size)[0].get<int>(), (*size)[1].get<int>()};
+}
+
 // Every key of the event must be one its kind reads: a misspelt one would be dropped unseen.
 void AllowOnly(const Json& event, std::size_t index, std::initializer_list<std::string_view> keys) {
     for (const auto& [key, value] : event.items()) {
@@ -74,6 +90,13 @@ InputScriptEvent ReadEvent(const Json& event, std::size_t index) {
     }
     out.frame = frame->get<std::int64_t>();
     out.kind = ReadKind(event, index);
+    if (out.kind == Kind::Resize) {
+        AllowOnly(event, index, {"size"});
+        const auto size = ReadScreenSize(event, "size");
+        if (!size) Refuse(index, "\"size\" must be [width, height], whole numbers from 1");
+        std::tie(out.width, out.height) = *size;
+        return out;
+    }
     if (out.kind == Kind::Key) {
         AllowOnly(event, index, {"key"});
         const auto key = event.find("key");
@@ -106,26 +129,110 @@ std::optional<Vector2> Aim(const InputScriptEvent& event, World& world) {
     return RectLayout::WorldCenter(*rect);
 }
 
-}  // namespace
-
-std::vector<InputScriptEvent> ParseInputScript(std::string_view json) {
-    Json document;
-    try {
-        document = ParseJsonUniqueKeys(json);
-    } catch (const JsonError& error) {
-        throw std::runtime_error(std::string("input script: not JSON: ") + error.what());
-    }
-    if (!document.is_array()) throw std::runtime_error("input script: the document must be a list of events");
+std::vector<InputScriptEvent> ReadEvents(const Json& list) {
     std::vector<InputScriptEvent> events;
-    for (std::size_t i = 0; i < document.size(); ++i) events.push_back(ReadEvent(document[i], i));
+    for (std::size_t i = 0; i < list.size(); ++i) events.push_back(ReadEvent(list[i], i));
     // Events of one frame keep the file's order.
     std::stable_sort(events.begin(), events.end(),
                      [](const auto& a, const auto& b) { return a.frame < b.frame; });
     return events;
 }
 
-InputScriptPlayer::InputScriptPlayer(Player& player, std::vector<InputScriptEvent> events)
-    : mPlayer(player), mEvents(std::move(events)), mHook(player.AddFrameHook([this] { OnFrame(); })) {
+[[noreturn]] void RefuseRecording(const std::string& what) {
+    throw std::runtime_error("input script: " + what);
+}
+
+void ReadRecording(const Json& document, InputScript& script) {
+    const auto events = document.find("events");
+    if (events == document.end() || !events->is_array()) {
+        RefuseRecording("the document must be a list of events, or an object with \"events\"");
+    }
+    static constexpr std::string_view kMembers[] = {"screen", "window", "randomSeed", "frameTimes", "events"};
+    for (const auto& [key, value] : document.items()) {
+        if (std::ranges::find(kMembers, key) == std::end(kMembers)) RefuseRecording("unknown key \"" + key + "\"");
+    }
+    script.events = ReadEvents(*events);
+    if (const auto times = document.find("frameTimes"); times != document.end()) {
+        if (!times->is_array()) RefuseRecording("\"frameTimes\" must be a list of seconds");
+        for (const Json& time : *times) {
+            if (!time.is_number() || !(time.get<double>() >= 0)) {
+                RefuseRecording("\"frameTimes\" must be a list of seconds, none below 0");
+            }
+            script.frameTimes.push_back(time.get<double>());
+        }
+    }
+    if (document.contains("screen")) {
+        script.screen = ReadScreenSize(document, "screen");
+        if (!script.screen) RefuseRecording("\"screen\" must be [width, height], whole numbers from 1");
+    }
+    if (const auto seed = document.find("randomSeed"); seed != document.end()) {
+        if (!seed->is_number_unsigned()) RefuseRecording("\"randomSeed\" must be a whole number from 0");
+        script.randomSeed = seed->get<std::uint64_t>();
+    }
+    if (const auto window = document.find("window"); window != document.end()) {
+        if (!window->is_boolean()) RefuseRecording("\"window\" must be true or false");
+        script.window = window->get<bool>();
+    }
+}
+
+Json EventJson(const InputScriptEvent& event) {
+    static const char* const kinds[] = {"down", "up", "move", "click", "key", "resize"};
+    Json out = {{"frame", event.frame}, {"kind", kinds[static_cast<int>(event.kind)]}};
+    switch (event.kind) {
+        case Kind::Key: out["key"] = "back"; break;
+        case Kind::Resize: out["size"] = {event.width, event.height}; break;
+        default:
+            if (event.position) {
+                out["position"] = {event.position->x, event.position->y};
+            } else {
+                out["target"] = event.target;
+            }
+            if (event.button != 0) out["button"] = event.button;
+    }
+    return out;
+}
+
+}  // namespace
+
+InputScript ParseInputScript(std::string_view json) {
+    Json document;
+    try {
+        document = ParseJsonUniqueKeys(json);
+    } catch (const JsonError& error) {
+        throw std::runtime_error(std::string("input script: not JSON: ") + error.what());
+    }
+    InputScript script;
+    if (document.is_array()) {
+        script.events = ReadEvents(document);
+    } else if (document.is_object()) {
+        ReadRecording(document, script);
+    } else {
+        RefuseRecording("the document must be a list of events, or an object with \"events\"");
+    }
+    return script;
+}
+
+std::string WriteInputScript(const InputScript& script) {
+    // One event a line: a recording stays readable, and its differences reviewable.
+    std::string text = "{";
+    if (script.screen) text += "\"screen\":" + Json{script.screen->first, script.screen->second}.dump() + ",";
+    if (script.window) text += std::string("\"window\":") + (*script.window ? "true" : "false") + ",";
+    if (script.randomSeed) text += "\"randomSeed\":" + std::to_string(*script.randomSeed) + ",";
+    text += "\n\"frameTimes\":" + Json(script.frameTimes).dump() + ",\n\"events\":[";
+    const char* separator = "\n";
+    for (const InputScriptEvent& event : script.events) {
+        text += separator + EventJson(event).dump();
+        separator = ",\n";
+    }
+    return text + "]}\n";
+}
+
+InputScriptPlayer::InputScriptPlayer(Player& player, InputScript script)
+    : mPlayer(player), mEvents(std::move(script.events)), mHook(player.AddFrameHook([this] { OnFrame(); })) {
+    if (script.screen) player.SetScreenSize(script.screen->first, script.screen->second);
+    if (script.window) Application::SetHasWindow(*script.window);
+    if (script.randomSeed) SetSessionSeed(*script.randomSeed);
+    player.SetFrameTimes(std::move(script.frameTimes));
     // A key shows as pressed in the frame after the press, so frame 1's keys go down now.
     PressKeysOf(player.time().frameCount + 1);
 }
@@ -146,7 +253,12 @@ void InputScriptPlayer::OnFrame() {
     const std::int64_t frame = mPlayer.time().frameCount;
     for (const int key : std::exchange(mHeldKeys, {})) mPlayer.ReleaseKey(key);
     for (const InputScriptEvent& event : mEvents) {
-        if (event.frame == frame && event.kind != Kind::Key) Send(event);
+        if (event.frame != frame || event.kind == Kind::Key) continue;
+        if (event.kind == Kind::Resize) {
+            mPlayer.SetScreenSize(event.width, event.height);
+        } else {
+            Send(event);
+        }
     }
     PressKeysOf(frame + 1);
 }
@@ -172,6 +284,7 @@ void InputScriptPlayer::Send(const InputScriptEvent& event) {
             push(PointerInput::Kind::Up);
             break;
         case Kind::Key:
+        case Kind::Resize:
             break;
     }
 }

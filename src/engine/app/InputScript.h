@@ -8,11 +8,20 @@
 //     { "frame": 10, "kind": "up",    "position": [340, 568], "button": 0 },
 //     { "frame": 12, "kind": "key",   "key": "back" } ]
 // kind: "down", "up", "move", or "click" (a down and an up at the same point in one frame);
-// "key" presses a key for that frame and lets it go on the next ("back" is the only key).
+// "key" presses a key for that frame and lets it go on the next ("back" is the only key);
+// "resize" changes the screen to "size": [width, height] at the start of that frame.
 // A pointer event aims at "position" (screen pixels, origin at the bottom-left) or at the
 // centre of the screen element at the scene object path "target", found when its frame
 // comes; one that names neither, or both, is refused. "button": 0 primary (default),
 // 1 secondary, 2 middle.
+//
+// A recording (`zefhost run --window --record FILE`) is an object that also carries what a
+// replay needs to reach the same end: the time of every frame and the screen and window the
+// session started with. Each member but "events" is optional:
+//   { "screen": [640, 1136], "window": true, "randomSeed": 1234567,   // engine/app/SessionSeed.h
+//     "frameTimes": [0.0166, 0.0171, ...],       // seconds, frame 1 first
+//     "events": [ ...events as above... ] }
+// Frames beyond the list of frame times take the player's own.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,24 +34,37 @@
 namespace zef::engine {
 
 struct InputScriptEvent {
-    enum class Kind { Down, Up, Move, Click, Key };
+    enum class Kind { Down, Up, Move, Click, Key, Resize };
     std::int64_t frame = 1;
     Kind kind = Kind::Click;
     std::optional<Vector2> position;
     std::string target;  // scene object path, when no position is given
     int button = 0;
     int keyCode = 0;
+    int width = 0, height = 0;  // of a resize
 };
 
-// Reads an input script; throws std::runtime_error naming the event and member at fault.
-std::vector<InputScriptEvent> ParseInputScript(std::string_view json);
+struct InputScript {
+    std::vector<InputScriptEvent> events;  // in frame order
+    std::vector<double> frameTimes;
+    std::optional<std::pair<int, int>> screen;
+    std::optional<bool> window;
+    std::optional<std::uint64_t> randomSeed;
+};
+
+// Reads an input script (a list of events, or a recording); throws std::runtime_error naming
+// the event and member at fault.
+InputScript ParseInputScript(std::string_view json);
+// The recording form of `script`, which ParseInputScript reads back as it is.
+std::string WriteInputScript(const InputScript& script);
 
 // Plays a script into a player through a frame hook, for as long as both live. A target
 // that is missing or not a screen element when its frame comes is logged as an error and
 // the event is dropped.
 class InputScriptPlayer {
   public:
-    InputScriptPlayer(Player& player, std::vector<InputScriptEvent> events);
+    // The script's frame times, screen and window (when it has them) are the player's from now.
+    InputScriptPlayer(Player& player, InputScript script);
     ~InputScriptPlayer();
     InputScriptPlayer(const InputScriptPlayer&) = delete;
     InputScriptPlayer& operator=(const InputScriptPlayer&) = delete;

@@ -73,6 +73,11 @@ void Player::RunFixedSteps() {
     mTime.inFixedStep = false;
 }
 
+double Player::FrameTime(double own) const {
+    const auto next = static_cast<std::size_t>(mTime.frameCount);
+    return next < mFrameTimes.size() ? mFrameTimes[next] : own;
+}
+
 double Player::FrameInterval() const {
     return 1.0 / (mTargetFrameRate > 0 ? mTargetFrameRate : 60);
 }
@@ -84,11 +89,11 @@ int Player::Run() {
     auto deadline = Clock::now();
     for (std::int64_t frames = 0; !mQuitting && (mFrameLimit == 0 || frames < mFrameLimit); ++frames) {
         if (!mRealtime) {
-            Step(interval.count());
+            Step(FrameTime(interval.count()));
             continue;
         }
         const auto start = Clock::now();
-        Step(std::chrono::duration<double>(start - previousStart).count());
+        Step(FrameTime(std::chrono::duration<double>(start - previousStart).count()));
         previousStart = start;
         if (mTargetFrameRate <= 0) continue;
         deadline += std::chrono::duration_cast<Clock::duration>(interval);

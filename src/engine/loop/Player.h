@@ -17,6 +17,7 @@
 // An exception out of any one callback is logged and the frame goes on with the next one.
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "engine/app/Input.h"
 #include "engine/app/Screen.h"
@@ -61,6 +62,9 @@ class Player {
     int vSyncCount() const { return mVSyncCount; }
     // Frames one Run may take; 0 for no limit.
     void SetFrameLimit(std::int64_t frames) { mFrameLimit = frames; }
+    // Run() gives frame N the Nth of these times (seconds) instead of its own, so a recorded
+    // session replays with the times it had; later frames take their own again.
+    void SetFrameTimes(std::vector<double> seconds) { mFrameTimes = std::move(seconds); }
 
     using FrameHookId = Multicast<>::Id;
     // Hooks run in the order added, at the start of every frame before any component.
@@ -87,6 +91,8 @@ class Player {
     void AdvanceTime(double dt);
     void RunFixedSteps();
     double FrameInterval() const;
+    // The time of the frame about to run: the given one, or the one SetFrameTimes gave it.
+    double FrameTime(double own) const;
 
     static inline Player* sCurrent = nullptr;
 
@@ -103,6 +109,7 @@ class Player {
     int mTargetFrameRate = 60;
     int mVSyncCount = 0;
     std::int64_t mFrameLimit = 0;
+    std::vector<double> mFrameTimes;
     bool mPaused = false;
     bool mQuitting = false;
     int mExitCode = 0;

@@ -1,9 +1,11 @@
 #pragma once
 // The library's uniform pseudo-random generator for picking deals and difficulties: cheap to
-// make, seeded arbitrarily (from the system's entropy once per process, then a sequence), so
-// two generators never repeat each other's draws. Not for anything secret.
+// make, seeded arbitrarily (from the session's seed, then a sequence), so two generators never
+// repeat each other's draws, and a replayed session draws what it drew. Not for anything secret.
 #include <cstdint>
 #include <random>
+
+#include "engine/app/SessionSeed.h"
 
 namespace zef::seed::detail {
 
@@ -27,9 +29,9 @@ class UniformRandom {
     int Next(int low, int high) { return std::uniform_int_distribution<int>(low, high)(*this); }
 
   private:
+    // Each generator starts from the next of a sequence that begins at the session's seed.
     static std::uint64_t NextSeed() {
-        static std::uint64_t sequence =
-            (std::uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
+        static std::uint64_t sequence = engine::SessionSeed();
         return sequence += 0xD1B54A32D192ED03ull;
     }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/Application.h"
 #include "engine/app/Input.h"
 #include "engine/log/LogSinks.h"
 #include "engine/loop/Player.h"
@@ -21,7 +22,7 @@ TEST(InputScriptTest, ReadsEveryKindInFrameOrder) {
     const auto events = ParseInputScript(R"([
         {"frame": 3, "kind": "key", "key": "back"},
         {"frame": 2, "kind": "click", "target": "Canvas/Play"},
-        {"frame": 2, "kind": "down", "position": [10, 20.5], "button": 1}])");
+        {"frame": 2, "kind": "down", "position": [10, 20.5], "button": 1}])").events;
     ASSERT_EQ(events.size(), 3u);
     EXPECT_EQ(events[0].kind, InputScriptEvent::Kind::Click);
     EXPECT_EQ(events[0].target, "Canvas/Play");
@@ -48,6 +49,13 @@ TEST(InputScriptTest, RefusesBadEventsNamingTheFault) {
         {R"([{"frame": 1, "kind": "up", "position": [1, 2], "button": 3}])", "\"button\""},
         {R"([{"frame": 1, "kind": "up", "target": "a", "button": "left"}])", "\"button\""},
         {R"([{"frame": 1, "kind": "key", "key": "home"}])", "\"key\" must be \"back\""},
+        {R"([{"frame": 1, "kind": "resize", "size": [0, 10]}])", "\"size\" must be [width, height]"},
+        {R"({"frameTimes": [0.1], "events": {}})", "an object with \"events\""},
+        {R"({"frameTimes": [0.1, -1], "events": []})", "none below 0"},
+        {R"({"screen": [640], "events": []})", "\"screen\""},
+        {R"({"window": 1, "events": []})", "\"window\""},
+        {R"({"randomSeed": -3, "events": []})", "\"randomSeed\""},
+        {R"({"frameTime": [0.1], "events": []})", "unknown key \"frameTime\""},
         // Misspelt or repeated keys would silently change what the script plays.
         {R"([{"frame": 1, "kind": "click", "target": "a", "buton": 1}])", "event 0: unknown key \"buton\""},
         {R"([{"frame": 1, "kind": "key", "key": "back", "target": "a"}])", "unknown key \"target\""},
@@ -93,6 +101,52 @@ TEST(InputScriptTest, PlaysPointerEventsAtTargetsAndTheBackKeyOnTheirFrames) {
     EXPECT_EQ(seen[0].position.x, 130);  // the button's centre: the screen's centre moved by (30, -10)
     EXPECT_EQ(seen[0].position.y, 40);
     EXPECT_TRUE(log.Contains("no screen element at \"Canvas/Missing\""));
+}
+
+// A recording reads back as it was written, and its player gives the frames their recorded
+// times, the session its screen and window, and resizes on their frames.
+TEST(InputScriptTest, RecordingsRoundTripAndReplayTheirTimesScreenAndResizes) {
+    InputScript recorded;
+    recorded.screen = std::pair{300, 200};
+    recorded.window = true;
+    recorded.randomSeed = 18446744073709551557ull;
+    recorded.frameTimes = {0.016666756, 0.1 + 0.2, 0.02};
+    InputScriptEvent down;
+    down.frame = 2;
+    down.kind = InputScriptEvent::Kind::Down;
+    down.position = Vector2{12.25f, 199.5f};
+    down.button = 1;
+    InputScriptEvent resize;
+    resize.frame = 3;
+    resize.kind = InputScriptEvent::Kind::Resize;
+    resize.width = 320;
+    resize.height = 240;
+    recorded.events = {down, resize};
+
+    const InputScript read = ParseInputScript(WriteInputScript(recorded));
+    EXPECT_EQ(read.screen, recorded.screen);
+    EXPECT_EQ(read.window, recorded.window);
+    EXPECT_EQ(read.randomSeed, recorded.randomSeed);
+    EXPECT_EQ(read.frameTimes, recorded.frameTimes);  // every bit of each time
+    ASSERT_EQ(read.events.size(), 2u);
+    EXPECT_EQ(read.events[0].position->x, 12.25f);
+    EXPECT_EQ(read.events[0].button, 1);
+    EXPECT_EQ(read.events[1].kind, InputScriptEvent::Kind::Resize);
+
+    Player player;
+    player.SetFrameLimit(4);
+    InputScriptPlayer script(player, read);
+    EXPECT_EQ(player.screen().width(), 300);
+    std::vector<double> times;
+    std::vector<int> widths;
+    player.AddFrameEndHook([&] {
+        times.push_back(player.time().unscaledDeltaTime);
+        widths.push_back(player.screen().width());
+    });
+    player.Run();
+    EXPECT_EQ(times, (std::vector<double>{0.016666756, 0.1 + 0.2, 0.02, 1.0 / 60}));
+    EXPECT_EQ(widths, (std::vector<int>{300, 300, 320, 320}));
+    Application::SetHasWindow(false);
 }
 
 }  // namespace

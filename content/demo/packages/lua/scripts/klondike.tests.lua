@@ -286,6 +286,13 @@ local function checkLayout(check, view)
                   a.name .. " and " .. b.name .. " do not overlap")
         end
     end
+    -- A waste card fanned under the next shows its corner whole ("10♥", the widest).
+    local corner = view.cards["TH"].corner
+    local cornerRect = corner.rectTransform
+    local cornerEnd = view.cardWidth / 2 + cornerRect.anchoredPosition.x - cornerRect.sizeDelta.x / 2
+                      + 3 * corner.fontSize / 2
+    check(cornerEnd <= view.wasteFan, string.format("a fanned waste card shows its rank and suit: %d of %d px",
+                                                    cornerEnd, view.wasteFan))
     -- The cards fill the room the controls leave (the column beside them in landscape, the
     -- rows above and below them in portrait) across or down.
     local landscape = width > height
