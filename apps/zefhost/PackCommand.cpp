@@ -75,6 +75,9 @@ Command AddPackCommand(CLI::App& app) {
     updateFrom->needs(update);
     update->needs(updateFrom);
     return {pack, [command] {
+                if (!command->update.empty())
+                    CheckUpdatePaths(command->pack.source, command->pack.output, command->updateFrom,
+                                     command->update);
                 const int packed = Pack(command->pack);
                 return packed == kExitSuccess && !command->update.empty() ? PackUpdate(*command) : packed;
             }};

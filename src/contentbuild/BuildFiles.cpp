@@ -1,6 +1,7 @@
 #include "contentbuild/BuildFiles.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <fstream>
 #include <iterator>
@@ -34,6 +35,11 @@ StagingFolder::StagingFolder(const std::filesystem::path& output) : mOutput(outp
     if (mkdtemp(pattern.data()) == nullptr)
         throw ContentBuildError("cannot make a folder beside '" + output.string() + "'");
     mPath = pattern;
+    // mkdtemp makes the folder private (0700); the build is published as it lies, so it
+    // follows the umask like any folder `cp` makes.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fs::permissions(mPath, static_cast<fs::perms>(0777 & ~mask), fs::perm_options::replace);
 }
 
 StagingFolder::~StagingFolder() {

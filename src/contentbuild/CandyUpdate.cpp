@@ -167,6 +167,28 @@ std::string ManifestText(std::vector<FileData> entries) {
 
 }  // namespace
 
+namespace {
+
+// Both paths as the file system resolves them (symbolic links and ".." followed).
+bool IsSameOrInside(const fs::path& path, const fs::path& folder) {
+    const fs::path inner = fs::weakly_canonical(fs::absolute(path));
+    const fs::path outer = fs::weakly_canonical(fs::absolute(folder));
+    auto [end, unused] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
+    return end == outer.end();
+}
+
+}  // namespace
+
+void CheckUpdatePaths(const fs::path& source, const fs::path& newBuild, const fs::path& oldBuild,
+                      const fs::path& updateDir) {
+    if (fs::weakly_canonical(fs::absolute(oldBuild)) == fs::weakly_canonical(fs::absolute(newBuild)))
+        throw ContentBuildError("--update-from '" + oldBuild.string() +
+                                "' is the output: packing would replace the old build the update is made from");
+    if (IsSameOrInside(updateDir, source))
+        throw ContentBuildError("--update '" + updateDir.string() + "' lies inside the source tree '" +
+                                source.string() + "'");
+}
+
 UpdateSummary MakeUpdate(const fs::path& newBuild, const fs::path& oldBuild, const fs::path& updateDir) {
     try {
         const BuildContent next = BuildContent::Read(newBuild);

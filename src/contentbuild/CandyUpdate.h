@@ -36,6 +36,13 @@ struct UpdateSummary {
 UpdateSummary MakeUpdate(const std::filesystem::path& newBuild, const std::filesystem::path& oldBuild,
                          const std::filesystem::path& updateDir);
 
+// Throws ContentBuildError, before anything is written, when packing `source` into `newBuild`
+// and then its update from `oldBuild` into `updateDir` would destroy what it reads: `oldBuild`
+// is `newBuild` (the pack would replace the old build first), or `updateDir` lies inside
+// `source` (the update would become part of every later pack of the tree).
+void CheckUpdatePaths(const std::filesystem::path& source, const std::filesystem::path& newBuild,
+                      const std::filesystem::path& oldBuild, const std::filesystem::path& updateDir);
+
 // What a device that ships `oldBuild` would find when it downloads the update: every file the
 // manifest lists must be in the folder with its digest, or be in the old build with it.
 struct UpdateCheck {

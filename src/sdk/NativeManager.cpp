@@ -1,5 +1,9 @@
 #include "sdk/NativeManager.h"
 
+#include <sys/statvfs.h>
+
+#include <filesystem>
+
 #include "engine/app/Application.h"
 #include "engine/app/Clipboard.h"
 #include "engine/app/Screen.h"
@@ -123,8 +127,16 @@ bool NativeManager::getIDFAStatus() {
 bool NativeManager::getIDFACanShowPop() {
     return true;
 }
+// The free space of the file system that holds the data folder (its nearest existing
+// parent before the folder is made), as the phone reports its own storage.
 std::int64_t NativeManager::getPhoneFreeSize() {
-    return 50000;
+    std::filesystem::path folder = engine::Application::persistentDataPath();
+    std::error_code error;
+    while (!folder.empty() && !std::filesystem::exists(folder, error) && folder != folder.parent_path())
+        folder = folder.parent_path();
+    struct statvfs space {};
+    if (folder.empty() || statvfs(folder.c_str(), &space) != 0) return kUnknownFreeMB;
+    return static_cast<std::int64_t>(static_cast<unsigned long long>(space.f_bavail) * space.f_frsize >> 20);
 }
 std::string NativeManager::GetSafeArea() {
     const engine::Rect area = engine::Screen::safeArea();

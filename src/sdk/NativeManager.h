@@ -71,8 +71,10 @@ class NativeManager {
     virtual void openIDFASetView();
     virtual bool getIDFAStatus();
     virtual bool getIDFACanShowPop();
-    // Free storage in megabytes.
+    // Free storage in megabytes: on the desktop, the free space of the data folder's file
+    // system; kUnknownFreeMB when it cannot be asked.
     virtual std::int64_t getPhoneFreeSize();
+    static constexpr std::int64_t kUnknownFreeMB = 50000;
     // "top/0/bottom/0": the screen's insets.
     virtual std::string GetSafeArea();
     virtual void openHelpshiftView(bool enableContactUs);

@@ -96,6 +96,44 @@ TEST_F(ZefhostCommandsTest, BadInputsExitWithOneAndSayWhy) {
         << verify.output;
 }
 
+// A build and its update are served as they lie, so they follow the umask like cp's copies.
+TEST_F(ZefhostCommandsTest, BuildsAndUpdatesFollowTheUmask) {
+    ASSERT_EQ(Zefhost("pack " + Quoted(mDir / "src") + " " + Quoted(mDir / "old")).exitCode, 0);
+    mDir.Write("src/content.json", R"({"version":"2.10.4","platform":"linux","gid":"g7"})");
+    mDir.Write("src/packages/ui/main/UI/Config.json", R"({"scale":3})");
+    auto pack = RunShell("umask 027 && " + Quoted(mZefhost) + " pack " + Quoted(mDir / "src") + " " +
+                         Quoted(mDir / "new") + " --update-from " + Quoted(mDir / "old") + " --update " +
+                         Quoted(mDir / "update"));
+    ASSERT_EQ(pack.exitCode, 0) << pack.output;
+    for (const char* folder : {"new", "new/StreamingAssets", "update"})
+        EXPECT_EQ(fs::status(mDir / folder).permissions(), static_cast<fs::perms>(0750)) << folder;
+    for (const char* file : {"new/project.manifest", "update/project.manifest"})
+        EXPECT_EQ(fs::status(mDir / file).permissions(), static_cast<fs::perms>(0640)) << file;
+}
+
+// Paths that would make the pack destroy what it reads are refused before anything is written.
+TEST_F(ZefhostCommandsTest, PackRefusesAnUpdateThatWouldDestroyItsInputs) {
+    ASSERT_EQ(Zefhost("pack " + Quoted(mDir / "src") + " " + Quoted(mDir / "old")).exitCode, 0);
+    const std::string oldManifest = test::ReadFile(mDir / "old/project.manifest");
+    mDir.Write("src/content.json", R"({"version":"2.10.4","platform":"linux","gid":"g7"})");
+    struct Case {
+        std::string output;
+        std::string update;
+        std::string error;
+    };
+    for (const Case& c : {Case{"old", "update", "is the output: packing would replace the old build"},
+                          Case{"new", "src/update", "lies inside the source tree"}}) {
+        SCOPED_TRACE(c.error);
+        auto pack = Zefhost("pack " + Quoted(mDir / "src") + " " + Quoted(mDir / c.output) + " --update-from " +
+                            Quoted(mDir / "old") + " --update " + Quoted(mDir / c.update));
+        EXPECT_EQ(pack.exitCode, 1);
+        EXPECT_NE(pack.output.find(c.error), std::string::npos) << pack.output;
+        EXPECT_EQ(test::ReadFile(mDir / "old/project.manifest"), oldManifest);
+        EXPECT_FALSE(fs::exists(mDir / "new"));
+        EXPECT_FALSE(fs::exists(mDir / c.update));
+    }
+}
+
 TEST_F(ZefhostCommandsTest, HelpDocumentsEveryOption) {
     auto pack = Zefhost("pack --help");
     EXPECT_EQ(pack.exitCode, 0);

@@ -1,6 +1,7 @@
 #include "sdk/NativeManager.h"
 
 #include <gtest/gtest.h>
+#include <sys/statvfs.h>
 
 #include "engine/app/Application.h"
 #include "engine/app/Clipboard.h"
@@ -155,7 +156,6 @@ TEST_F(NativeManagerBase, DefaultsWithoutANativeSide) {
         {"False", [](auto& m) { return m.JoinQQGroup("k"); }},
         {"True", [](auto& m) { return m.isUpLevel21() && m.isUpVersionCode(99); }},
         {"True", [](auto& m) { return m.getIDFAStatus() && m.getIDFACanShowPop(); }},
-        {"50000", [](auto& m) { return m.getPhoneFreeSize(); }},
         {"0/0/0/0", [](auto& m) { return m.GetSafeArea(); }},
         {"0", [](auto& m) { return m.GetBuildSdkInt(); }},
         {"12000", [](auto& m) { return m.GetTotalMemorySize(); }},
@@ -173,6 +173,20 @@ TEST_F(NativeManagerBase, DefaultsWithoutANativeSide) {
         manager->testCrash();
     }
     EXPECT_TRUE(NativeSide::calls().empty());
+}
+
+// The desktop answers the free space of the file system that holds the data folder (its
+// nearest existing parent before it is made), so the hot-update thresholds act there too.
+TEST(NativeManagerDesktop, FreeStorageIsTheDataFoldersFileSystems) {
+    for (const char* root : {"/dev/shm", "/tmp"}) {
+        SCOPED_TRACE(root);
+        engine::Application::SetPersistentDataPath(std::string(root) + "/zef-not-made-yet/data");
+        struct statvfs space {};
+        if (statvfs(root, &space) != 0) continue;
+        const auto expected = static_cast<std::int64_t>(space.f_bavail * space.f_frsize >> 20);
+        EXPECT_NEAR(static_cast<double>(NativeManager().getPhoneFreeSize()), static_cast<double>(expected), 64.0);
+    }
+    engine::Application::Reset();
 }
 
 TEST_F(NativeManagerBase, EngineServicesStandInForTheNativeSide) {
