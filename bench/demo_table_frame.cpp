@@ -30,9 +30,10 @@ constexpr int kWidth = 1080, kHeight = 1920;
 constexpr double kFrame = 1.0 / 60;
 constexpr int kBatch = 8;
 // Screen points of the start screen's draw-one button and of the seventh pile's top card just
-// after the deal (the table's layout is centred on the screen).
+// after the deal, as the table lays itself out for this screen (klondike.table's PressPoint:
+// cards 138 x 193, the seventh column 456 right of the centre).
 constexpr Vector2 kDrawOne{kWidth / 2.0f, kHeight / 2.0f + 100};
-constexpr Vector2 kSeventhPileTop{kWidth / 2.0f + 264, kHeight / 2.0f + 255};
+constexpr Vector2 kSeventhPileTop{kWidth / 2.0f + 456, kHeight / 2.0f + 526};
 // Frames until the start screen is ready (the loading screen and its fade), and of a fade.
 constexpr int kStartScreenReady = 50, kFadeFrames = 30;
 

@@ -107,7 +107,10 @@ void ImageNumber::Clear() {
     for (const auto& child : gameObject()->children()) {
         if (child->IsAlive()) children.push_back(child.get());
     }
-    for (engine::GameObject* child : children) gameObject()->world().DestroyImmediate(child);
+    // From the last: each is then taken from the end of its parent's list, which moves nothing.
+    for (auto child = children.rbegin(); child != children.rend(); ++child) {
+        gameObject()->world().DestroyImmediate(*child);
+    }
     mTextObjects.clear();
 }
 

@@ -69,11 +69,11 @@ TEST_F(DisplaysTest, ImageNumberCentresItsGlyphs) {
 TEST_F(DisplaysTest, ImageNumberRebuildsAndClearsEveryChild) {
     ImageNumber* number = AddNumber(AddElement("Score", screen));
     number->SetString("42");
-    const auto before = number->TextObject();
+    const std::weak_ptr<GameObject> before = WeakOf(number->TextObject().front());
     player.world().CreateGameObject("Badge", number->gameObject());
     number->SetString("42");
     ASSERT_EQ(number->TextObject().size(), 2u);
-    EXPECT_NE(number->TextObject().front(), before.front());
+    EXPECT_TRUE(before.expired()) << "a new glyph object (its memory may be the old one's)";
     EXPECT_EQ(number->gameObject()->FindChild("Badge"), nullptr);
     number->SetString("");
     EXPECT_TRUE(number->TextObject().empty());

@@ -11,6 +11,7 @@
 // An exception out of a hook is logged and the frame goes on. Overrides of the per-frame hooks
 // must not call the base version: the base version tells the world the hook is unused, so
 // idle components cost nothing per frame.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -77,6 +78,7 @@ class Component : public Object {
     bool mAwoken = false;
     bool mLive = false;  // OnEnable has run and OnDisable has not
     bool mStarted = false;
+    std::size_t mRegistryIndex = 0;  // its place in the world's component list
 };
 
 // A component that can be switched off: while disabled it gets no frame hooks.

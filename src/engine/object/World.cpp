@@ -18,7 +18,9 @@ World::~World() {
 }
 
 World::DispatchScope::~DispatchScope() {
-    if (--mWorld.mDispatchDepth == 0) mWorld.ReleaseGraveyard();
+    if (--mWorld.mDispatchDepth > 0) return;
+    mWorld.ReleaseGraveyard();
+    mWorld.CompactComponents();
 }
 
 void World::ReleaseGraveyard() {
@@ -80,6 +82,7 @@ void World::AttachComponent(GameObject& object, std::shared_ptr<Component> compo
     DispatchScope scope(*this);
     component->mGameObject = &object;
     object.mComponents.push_back(component);
+    component->mRegistryIndex = mComponents.size();
     mComponents.push_back(component.get());
     mFrameHookListsDirty = true;
     RefreshComponent(*component);
@@ -127,6 +130,7 @@ void World::RefreshComponent(Component& component) {
 // ---- hierarchy -------------------------------------------------------------------------
 
 void World::Reparent(GameObject& object, GameObject* parent) {
+    if (object.IsDestroyed()) throw std::invalid_argument("cannot move destroyed object \"" + object.name() + "\"");
     if (parent == object.mParent) return;
     if (parent) {
         if (!parent->IsAlive() || &parent->world() != this) {
@@ -147,12 +151,14 @@ void World::Reparent(GameObject& object, GameObject* parent) {
 }
 
 std::shared_ptr<GameObject> World::Detach(GameObject& object) {
+    // From the back: the last objects are the ones most often taken away (quitting destroys
+    // the roots from the last), and erasing there moves nothing.
     auto& siblings = object.mParent ? object.mParent->mChildren : mRoots;
     const auto it =
-        std::find_if(siblings.begin(), siblings.end(),
+        std::find_if(siblings.rbegin(), siblings.rend(),
                      [&](const std::shared_ptr<GameObject>& entry) { return entry.get() == &object; });
     std::shared_ptr<GameObject> owned = std::move(*it);
-    siblings.erase(it);
+    siblings.erase(std::next(it).base());
     return owned;
 }
 
@@ -187,9 +193,27 @@ void World::DestroyObjectNow(GameObject& object) {
     if (object.IsDestroyed()) return;
     DispatchScope scope(*this);
     MarkNotAlive(object);
-    while (!object.mChildren.empty()) DestroyObjectNow(*object.mChildren.front());
+    TearDown(object);
+    mGraveyard.push_back(Detach(object));
+}
 
-    const std::vector<std::shared_ptr<Component>> components = object.mComponents;
+void World::TearDown(GameObject& object) {
+    if (object.IsDestroyed()) return;
+    // Children stay listed until all are gone: taking each out of the list as it goes would
+    // make destroying many children quadratic.
+    for (std::size_t i = 0; i < object.mChildren.size();) {
+        std::shared_ptr<GameObject> child = object.mChildren[i];
+        TearDown(*child);
+        // A callback may have moved or destroyed the child; then the next one is in its place.
+        if (i < object.mChildren.size() && object.mChildren[i] == child) ++i;
+        // Next to its components, so memory is given back in the order it was taken.
+        mGraveyard.push_back(std::move(child));
+    }
+    object.mChildren.clear();  // all destroyed: nothing can be added under a dying object
+
+    // Taken out at once: none is alive, so no lookup would find them anyway, and callbacks
+    // that destroy one of them cannot change the list walked here.
+    std::vector<std::shared_ptr<Component>> components = std::exchange(object.mComponents, {});
     for (const auto& component : components) {
         if (!component->mLive) continue;
         component->mLive = false;
@@ -202,10 +226,17 @@ void World::DestroyObjectNow(GameObject& object) {
         component->mDestroyed = true;
         Unregister(*component);
     }
-    mGraveyard.insert(mGraveyard.end(), object.mComponents.begin(), object.mComponents.end());
-    object.mComponents.clear();
+    mGraveyard.insert(mGraveyard.end(), std::make_move_iterator(components.begin()),
+                      std::make_move_iterator(components.end()));
     object.mDestroyed = true;
-    mGraveyard.push_back(Detach(object));
+}
+
+void World::HandToGraveyard(std::vector<std::shared_ptr<GameObject>>& objects) {
+    std::erase_if(objects, [&](std::shared_ptr<GameObject>& object) {
+        if (!object->IsDestroyed()) return false;
+        mGraveyard.push_back(std::move(object));
+        return true;
+    });
 }
 
 void World::DestroyComponentNow(Component& component) {
@@ -230,8 +261,18 @@ void World::DestroyComponentNow(Component& component) {
 }
 
 void World::Unregister(Component& component) {
-    std::erase(mComponents, &component);
+    // A hole, not an erase (that would make destroying many components quadratic); the list
+    // is compacted when the outermost dispatch is over, once half of it is holes.
+    mComponents[component.mRegistryIndex] = nullptr;
+    ++mComponentHoles;
     mFrameHookListsDirty = true;
+}
+
+void World::CompactComponents() {
+    if (mComponentHoles * 2 <= mComponents.size()) return;
+    std::erase(mComponents, nullptr);
+    for (std::size_t i = 0; i < mComponents.size(); ++i) mComponents[i]->mRegistryIndex = i;
+    mComponentHoles = 0;
 }
 
 void World::DontDestroyOnLoad(GameObject* object) {
@@ -245,8 +286,16 @@ void World::LoadScene(std::string sceneName) {
     DispatchScope scope(*this);
     const std::vector<std::shared_ptr<GameObject>> roots = mRoots;
     for (const auto& root : roots) {
-        if (!root->mSurvivesSceneLoad) DestroyObjectNow(*root);
+        if (root->mSurvivesSceneLoad) continue;
+        // Left among the roots and taken out together below, unless a callback moved it.
+        if (root->mParent) {
+            DestroyObjectNow(*root);
+        } else {
+            MarkNotAlive(*root);
+            TearDown(*root);
+        }
     }
+    HandToGraveyard(mRoots);
     mSceneName = std::move(sceneName);
 }
 
@@ -322,7 +371,7 @@ void World::RunPendingStarts() {
     mStartsPending = false;
     const std::vector<Component*> snapshot = mComponents;
     for (Component* component : snapshot) {
-        if (!component->isActiveAndEnabled() || component->mStarted) continue;
+        if (component == nullptr || !component->isActiveAndEnabled() || component->mStarted) continue;
         component->mStarted = true;
         mFrameHookListsDirty = true;
         CallLoggingExceptions([&] { component->Start(); });
@@ -337,7 +386,7 @@ void World::RebuildFrameHookLists() {
         auto& list = mFrameHookLists[hook];
         list.clear();
         for (Component* component : mComponents) {
-            if (component->mStarted && component->isActiveAndEnabled() &&
+            if (component && component->mStarted && component->isActiveAndEnabled() &&
                 (component->mUnusedHooks & bits[hook]) == 0) {
                 list.push_back(component);
             }
@@ -390,7 +439,7 @@ void World::BroadcastPause(bool paused) {
     DispatchScope scope(*this);
     const std::vector<Component*> snapshot = mComponents;
     for (Component* component : snapshot) {
-        if (component->isActiveAndEnabled())
+        if (component && component->isActiveAndEnabled())
             CallLoggingExceptions([&] { component->OnApplicationPause(paused); });
     }
 }

@@ -123,15 +123,25 @@ class World {
     std::shared_ptr<GameObject> Detach(GameObject& object);
     void MarkNotAlive(GameObject& object);
     void DestroyObjectNow(GameObject& object);
+    // Destroys the object and its subtree, already marked not alive, but leaves it listed under its parent (or among
+    // the roots): whoever destroys many siblings takes them out in one pass.
+    void TearDown(GameObject& object);
+    // Moves the destroyed entries of `objects` to the graveyard.
+    void HandToGraveyard(std::vector<std::shared_ptr<GameObject>>& objects);
     void DestroyComponentNow(Component& component);
     void Unregister(Component& component);
+    // Drops the holes of mComponents once they are half of it.
+    void CompactComponents();
     void ReleaseGraveyard();
     GameObject* WalkPath(std::string_view path, bool activeOnly) const;
     static bool IsFindable(const Component& component, bool includeInactive);
 
     std::unique_ptr<RoutineScheduler> mRoutines;
     std::vector<std::shared_ptr<GameObject>> mRoots;
-    std::vector<Component*> mComponents;  // every attached, not yet destroyed component
+    // Every attached, not yet destroyed component, in the order they were added; null where
+    // one was destroyed since the last compaction.
+    std::vector<Component*> mComponents;
+    std::size_t mComponentHoles = 0;
     std::array<std::vector<Component*>, kFrameHookCount> mFrameHookLists;
     bool mFrameHookListsDirty = false;
     bool mStartsPending = false;

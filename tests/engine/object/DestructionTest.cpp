@@ -124,5 +124,40 @@ TEST_F(DestructionTest, NoComponentMayBeAddedToADestroyedObject) {
     EXPECT_THROW(world.CreateGameObject("late", one), std::invalid_argument);
 }
 
+TEST_F(DestructionTest, AChildThatDestroysItselfWhileItsParentGoesMissesNoSibling) {
+    struct DestroysOwnObject : Component {
+        void OnDestroy() override { gameObject()->world().DestroyImmediate(gameObject()); }
+    };
+    GameObject* three = world.CreateGameObject("three", parent);
+    three->AddComponent<Recorder>(journal, "c3");
+    one->AddComponent<DestroysOwnObject>();
+    journal.clear();
+    world.DestroyImmediate(parent);
+    EXPECT_THAT(journal, ElementsAre("c1.OnDisable", "c1.OnDestroy", "c2.OnDisable", "c2.OnDestroy",
+                                     "c3.OnDisable", "c3.OnDestroy", "p.OnDisable", "p.OnDestroy"));
+    EXPECT_THAT(world.RootObjects(), IsEmpty());
+}
+
+TEST_F(DestructionTest, ADestroyedObjectCannotBeMoved) {
+    const std::shared_ptr<GameObject> kept = WeakOf(one).lock();
+    world.DestroyImmediate(one);
+    EXPECT_THROW(kept->SetParent(nullptr), std::invalid_argument);
+    EXPECT_EQ(parent->children().size(), 1u);
+}
+
+TEST_F(DestructionTest, FindingComponentsKeepsTheirOrderAcrossManyDestructions) {
+    std::vector<test::Idle*> kept;
+    for (int i = 0; i < 40; ++i) {
+        auto* idle = world.CreateGameObject("n")->AddComponent<test::Idle>();
+        if (i % 4 == 0) {
+            kept.push_back(idle);
+        } else {
+            world.DestroyImmediate(idle->gameObject());
+        }
+    }
+    kept.push_back(world.CreateGameObject("late")->AddComponent<test::Idle>());
+    EXPECT_EQ(world.FindObjectsOfType<test::Idle>(), kept);
+}
+
 }  // namespace
 }  // namespace zef::engine
