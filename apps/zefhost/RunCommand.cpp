@@ -20,6 +20,7 @@
 #include "engine/app/Application.h"
 #include "engine/app/InputRecorder.h"
 #include "engine/app/InputScript.h"
+#include "engine/log/EngineLog.h"
 #include "engine/log/LogSinks.h"
 #include "engine/loop/Player.h"
 #include "engine/loop/Time.h"
@@ -309,7 +310,13 @@ int Run(const RunOptions& options) {
     // The world goes while the run is still watched: what its objects log then counts.
     watch.TearingDown();
     player.world().DestroyAll();
-    engine::PlayerPrefs::Save();
+    // The host's own save at exit: a store that cannot take it (a read-only data folder) is
+    // a warning, and the run keeps the scripts' exit code.
+    try {
+        engine::PlayerPrefs::Save();
+    } catch (const std::exception& error) {
+        engine::EngineLog::Warning(error.what());
+    }
     engine::PlayerPrefs::Close();
     if (recorder) {
         window->SetRecorder(nullptr);

@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "engine/json/JsonText.h"
+#include "engine/json/OrderedMembers.h"
 #include "engine/web/AtomicFile.h"
 #include "util/Base64.h"
 #include "util/Log.h"
@@ -366,10 +367,11 @@ Json ToJsonValue(const SerialValue& value, int depth) {
         return array;
     }
     Json object = Json::object();
+    engine::OrderedMembers members(object, table.size());
     for (const SerialEntry& entry : table) {
         const auto* key = std::get_if<std::string>(&entry.key.value);
         if (key == nullptr) throw SerializeError("JSON objects need string keys");
-        object[*key] = ToJsonValue(entry.value, depth + 1);
+        members[*key] = ToJsonValue(entry.value, depth + 1);
     }
     return object;
 }

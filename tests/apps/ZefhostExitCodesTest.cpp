@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -90,9 +92,10 @@ class ZefhostExitCodesTest : public ::testing::Test {
         return mDir / "content";
     }
 
-    Outcome Zefhost(const std::string& arguments) const {
+    // `prefix` runs the binary through another command (setpriv ...).
+    Outcome Zefhost(const std::string& arguments, const std::string& prefix = "") const {
         const fs::path err = mDir / "stderr.txt";
-        const std::string command = Quoted(mZefhost) + " " + arguments + " 2>" + Quoted(err);
+        const std::string command = prefix + Quoted(mZefhost) + " " + arguments + " 2>" + Quoted(err);
         Outcome outcome;
         FILE* pipe = popen(command.c_str(), "r");
         if (pipe == nullptr) return outcome;
@@ -155,6 +158,29 @@ TEST_F(ZefhostExitCodesTest, ANativeCallOfStartUpThatFailsIsAFailedStart) {
     const Outcome outcome = Run(Content(kQuitsWithSeven), "--platform android --native " + Quoted(answers));
     EXPECT_EQ(outcome.exitCode, 125);
     EXPECT_EQ(outcome.LastErrLine(), "zefhost run: the content could not start: offline");
+}
+
+// The save at exit cannot write into a read-only data folder: a warning, and the scripts'
+// code stands. Root writes anywhere, so as root the run is made as nobody.
+TEST_F(ZefhostExitCodesTest, AReadOnlyDataFolderKeepsTheScriptsExitCode) {
+    const fs::path content = Content(kQuitsWithSeven);
+    const fs::path data = mDir / "readonly";
+    fs::create_directories(data);
+    for (const auto& entry : fs::recursive_directory_iterator(mDir.path())) {
+        fs::permissions(entry.path(), fs::perms::others_read | fs::perms::group_read, fs::perm_options::add);
+        if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::others_exec, fs::perm_options::add);
+    }
+    fs::permissions(mDir.path(), fs::perms::others_read | fs::perms::others_exec | fs::perms::others_write,
+                    fs::perm_options::add);  // stderr.txt is written there
+    fs::permissions(data, fs::perms::owner_write, fs::perm_options::remove);
+    const std::string as = geteuid() == 0 ? "--reuid=65534 --regid=65534 --clear-groups " : "";
+    if (!as.empty() && std::system("setpriv --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "no setpriv";
+    const std::string prefix = as.empty() ? "" : "setpriv " + as;
+    const Outcome outcome =
+        Zefhost("run " + Quoted(content) + " --data " + Quoted(data), prefix);
+    fs::permissions(data, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(outcome.exitCode, 7) << outcome.LastErrLine();
+    EXPECT_THAT(outcome.LastErrLine(), ::testing::HasSubstr("Warning: PlayerPrefs: cannot save"));
 }
 
 TEST_F(ZefhostExitCodesTest, StrictEndsTheRunAfterTheFrameThatLoggedAnError) {

@@ -44,6 +44,9 @@ TEST(SerializeHelperTest, BinaryXmlAndJsonRoundTrip) {
     const std::string json = (dir / "save.json").string();
     EXPECT_EQ(SerializeHelper::SaveJson(plain, json), SerializeHelper::ToJson(plain));
     EXPECT_EQ(SerializeHelper::LoadJson(json), plain);
+
+    const SerialValue repeated = SerialValue::Table{{"b", 1.0}, {"a", 2.0}, {"b", 3.0}};
+    EXPECT_EQ(SerializeHelper::ToJson(repeated), R"({"b":3,"a":2})") << "first place, last value";
 }
 
 TEST(SerializeHelperTest, EachCheckWarnsWithItsOwnText) {

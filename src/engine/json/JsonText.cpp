@@ -1,9 +1,14 @@
 #include "engine/json/JsonText.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
+
+#include "engine/json/OrderedMembers.h"
 
 namespace zef::engine {
 namespace {
@@ -57,11 +62,83 @@ class UniqueKeys {
     std::vector<std::set<std::string>> mOpen;
 };
 
+// Builds an ordered document from the parser's events, adding members through
+// OrderedMembers: the library's own builder makes an object of n members cost n².
+class OrderedBuilder {
+  public:
+    using Json = nlohmann::ordered_json;
+
+    explicit OrderedBuilder(Json& root) : mRoot(root) {}
+
+    bool null() { return Put(nullptr); }
+    bool boolean(bool value) { return Put(value); }
+    bool number_integer(Json::number_integer_t value) { return Put(value); }
+    bool number_unsigned(Json::number_unsigned_t value) { return Put(value); }
+    bool number_float(Json::number_float_t value, const Json::string_t& /*text*/) { return Put(value); }
+    bool string(Json::string_t& value) { return Put(std::move(value)); }
+    bool binary(Json::binary_t& value) { return Put(std::move(value)); }
+    bool start_object(std::size_t /*count*/) {
+        Json& object = Place(Json::object());
+        mOpen.push_back({&object, OrderedMembers(object)});
+        return true;
+    }
+    bool key(Json::string_t& name) {
+        mMember = &(*mOpen.back().members)[std::move(name)];
+        return true;
+    }
+    bool start_array(std::size_t /*count*/) {
+        mOpen.push_back({&Place(Json::array()), std::nullopt});
+        return true;
+    }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    template <typename Exception>
+    bool parse_error(std::size_t /*at*/, const std::string& /*token*/, const Exception& error) {
+        throw error;
+    }
+
+  private:
+    struct Open {
+        Json* value;
+        std::optional<OrderedMembers> members;  // for an object
+    };
+
+    // The next value goes at the root, at the end of the open array, or to the member just named.
+    Json& Place(Json value) {
+        if (mOpen.empty()) return mRoot = std::move(value);
+        Json& open = *mOpen.back().value;
+        if (open.is_array()) {
+            auto& items = open.get_ref<Json::array_t&>();
+            items.push_back(std::move(value));
+            return items.back();
+        }
+        return *mMember = std::move(value);
+    }
+    bool Put(Json value) {
+        Place(std::move(value));
+        return true;
+    }
+    bool Close() {
+        mOpen.pop_back();
+        return true;
+    }
+
+    Json& mRoot;
+    std::vector<Open> mOpen;
+    Json* mMember = nullptr;
+};
+
 template <typename Json>
 Json Parse(std::string_view text, bool uniqueKeys = false) {
     RequireDepthWithinLimit(text);
     try {
         if (uniqueKeys) return Json::parse(text, UniqueKeys<Json>());
+        if constexpr (std::is_same_v<Json, nlohmann::ordered_json>) {
+            Json document;
+            OrderedBuilder builder(document);
+            Json::sax_parse(text, &builder);
+            return document;
+        }
         return Json::parse(text);
     } catch (const nlohmann::json::exception& error) {
         // parse_error for syntax and UTF-8, out_of_range for a number that overflows a double.

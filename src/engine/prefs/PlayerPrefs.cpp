@@ -53,8 +53,9 @@ Store& TheStore() {
 class StoreError : public std::runtime_error {
   public:
     StoreError(const std::string& message, int code) : std::runtime_error(message), mCode(code) {}
-    // The file is not a database or is malformed: no later start would read it either.
-    bool IsDamage() const { return mCode == SQLITE_NOTADB || mCode == SQLITE_CORRUPT; }
+    // The file is not a database, is malformed, or holds a table "prefs" of another layout
+    // (SQLITE_FORMAT, which SQLite itself no longer raises): no later start would read it.
+    bool IsDamage() const { return mCode == SQLITE_NOTADB || mCode == SQLITE_CORRUPT || mCode == SQLITE_FORMAT; }
     // The file (or its folder, where the journal goes) cannot be written.
     bool IsUnwritable() const {
         return mCode == SQLITE_READONLY || mCode == SQLITE_CANTOPEN || mCode == SQLITE_PERM;
@@ -99,7 +100,25 @@ Value ReadValue(sqlite3_stmt* statement) {
     }
 }
 
+// The store's table, when there is one, has exactly our columns; the store has had this one
+// layout since its first version, so anything else was written by someone else.
+void RequireOurLayout(sqlite3* db, const char* what) {
+    const Statement columns = Prepare(db, "SELECT name FROM pragma_table_info('prefs') ORDER BY cid", what);
+    std::string found;
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(columns.get())) == SQLITE_ROW) {
+        found += (found.empty() ? "" : ", ") + ColumnText(columns.get(), 0);
+    }
+    if (step != SQLITE_DONE) Fail(db, what);
+    if (!found.empty() && found != "key, kind, value") {
+        throw StoreError("PlayerPrefs: " + std::string(what) + " " + TheStore().path.string() +
+                             ": its table prefs has the columns (" + found + "), not (key, kind, value)",
+                         SQLITE_FORMAT);
+    }
+}
+
 std::map<std::string, Value, std::less<>> ReadAll(sqlite3* db) {
+    RequireOurLayout(db, "cannot read");
     std::map<std::string, Value, std::less<>> values;
     const Statement select = Prepare(db, "SELECT key, kind, value FROM prefs", "cannot read");
     int step = SQLITE_ROW;
@@ -184,12 +203,14 @@ std::filesystem::path MoveAside(const std::filesystem::path& path) {
     return aside;
 }
 
-// A file that is not a database or is malformed would fail every later start too: it is
+// A file that is not a database, is malformed or is another program's would fail every later
+// start too: it is
 // moved aside, while the connection still holds it (closing it deletes the journal files it
 // found), and the store starts empty. False when that happened.
 bool TryOpenForWriting(Store& store) {
     Database db = OpenDatabase(store.path.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     try {
+        RequireOurLayout(db.get(), "cannot open");  // before anything writes to a file that may not be ours
         Execute(db.get(), "PRAGMA journal_mode=WAL", "cannot open");
         Execute(db.get(), "PRAGMA synchronous=FULL", "cannot open");
         Execute(db.get(), kSchema, "cannot open");
@@ -197,7 +218,7 @@ bool TryOpenForWriting(Store& store) {
     } catch (const StoreError& error) {
         if (!error.IsDamage()) throw;
         const std::filesystem::path aside = MoveAside(store.path);
-        EngineLog::Error(std::string(error.what()) + ": the damaged store is moved to " + aside.string() +
+        EngineLog::Error(std::string(error.what()) + ": the store is moved to " + aside.string() +
                          " and the app starts with an empty one");
         return false;
     }
@@ -213,14 +234,28 @@ void OpenForWriting(Store& store) {
 // Save() then fails. A journal that cannot be made keeps even a plain read-only open from the
 // file, so the last try reads the file as it stands.
 void OpenForReading(Store& store, const std::string& reason) {
-    try {
-        store.values = ReadAll(OpenDatabase(store.path.string(), SQLITE_OPEN_READONLY).get());
-    } catch (const StoreError&) {
-        const std::string uri = "file:" + store.path.string() + "?immutable=1";
-        store.values = ReadAll(OpenDatabase(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI).get());
-    }
     store.readOnlyReason = reason;
+    try {
+        try {
+            store.values = ReadAll(OpenDatabase(store.path.string(), SQLITE_OPEN_READONLY).get());
+        } catch (const StoreError& error) {
+            if (error.IsDamage()) throw;
+            const std::string uri = "file:" + store.path.string() + "?immutable=1";
+            store.values = ReadAll(OpenDatabase(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI).get());
+        }
+    } catch (const StoreError& error) {
+        // It cannot be moved aside either: the app starts empty and the file stays as it is.
+        if (!error.IsDamage()) throw;
+        EngineLog::Error(std::string(error.what()) + ": the app starts with an empty store");
+        return;
+    }
     EngineLog::Warning(reason + ": the values are read, but no change can be saved");
+}
+
+// A folder that cannot be written and holds no store: the app starts with an empty one.
+void StartEmptyReadOnly(Store& store, const std::string& reason) {
+    store.readOnlyReason = reason;
+    EngineLog::Warning(reason + ": the app starts with an empty store, and no change can be saved");
 }
 
 }  // namespace
@@ -233,8 +268,14 @@ void PlayerPrefs::Open(const std::filesystem::path& path) {
         try {
             OpenForWriting(store);
         } catch (const StoreError& error) {
-            if (!error.IsUnwritable() || !std::filesystem::exists(path)) throw;
-            OpenForReading(store, error.what());
+            if (!error.IsUnwritable()) throw;
+            if (std::filesystem::exists(path)) {
+                OpenForReading(store, error.what());
+            } else if (std::filesystem::is_directory(path.parent_path())) {
+                StartEmptyReadOnly(store, error.what());
+            } else {
+                throw;
+            }
         }
     } catch (...) {
         Close();

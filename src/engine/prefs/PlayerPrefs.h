@@ -19,11 +19,12 @@ namespace zef::engine {
 class PlayerPrefs {
   public:
     // Closes any open file (unsaved changes are dropped), then makes or opens `path` and
-    // reads its values. A file that is not a database or is malformed is moved aside (with
-    // its journal files) under a dated name, an error naming it is logged, and the store
-    // starts empty. A file that cannot be written is read, with a warning, and every Save()
-    // then fails. Throws std::runtime_error when the file can be neither opened nor read
-    // (a missing folder, say); the file itself is left as it was.
+    // reads its values. A file that is not a database, is malformed or holds a table "prefs"
+    // of another layout is moved aside (with its journal files) under a dated name, an error
+    // naming it is logged, and the store starts empty. A file that cannot be written is read,
+    // with a warning, and every Save() then fails; so does a store in a folder that cannot be
+    // written, which starts empty. Throws std::runtime_error when the file can be neither
+    // opened nor read (a missing folder, say); the file itself is left as it was.
     static void Open(const std::filesystem::path& path);
     // Forgets the file and every value in memory. Does not save.
     static void Close();

@@ -52,5 +52,19 @@ TEST(JsonTextTest, ReadsDocumentsAtTheLimitAndBracketsInsideStrings) {
     EXPECT_EQ(ordered.begin().key(), "z");
 }
 
+TEST(JsonTextTest, OrderedDocumentsAreWhatTheLibraryReads) {
+    const std::string texts[] = {
+        R"({"b":1,"a":{"x":[1,{"y":2}],"x":3},"b":[true,null,"s",1.5,-2,18446744073709551615]})",
+        R"([{},[],{"":{"":[]}},"\u00e9"])",
+        "7",
+        R"({"k":{"k":{"k":1},"k":2}})",
+    };
+    for (const std::string& text : texts) {
+        EXPECT_EQ(ParseOrderedJson(text).dump(), nlohmann::ordered_json::parse(text).dump()) << text;
+    }
+    EXPECT_EQ(ParseOrderedJson(R"({"b":1,"a":2,"b":3})").dump(), R"({"b":3,"a":2})")
+        << "a repeated key keeps its first place and its last value";
+}
+
 }  // namespace
 }  // namespace zef::engine

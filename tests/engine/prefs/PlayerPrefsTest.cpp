@@ -1,6 +1,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -164,6 +165,34 @@ TEST_F(PlayerPrefsTest, ADamagedStoreIsMovedAsideAndTheAppStartsEmpty) {
     EXPECT_THROW(PlayerPrefs::Open(dir / "no" / "such" / "folder.sqlite"), std::runtime_error);
 }
 
+// A table "prefs" of another layout (not ours: ours has had one layout from the start) would
+// stop every start; it is set aside like a damaged store.
+TEST_F(PlayerPrefsTest, AStoreOfAnotherLayoutIsMovedAsideAndTheAppStartsEmpty) {
+    PlayerPrefs::Close();
+    std::filesystem::remove(file);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.string().c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE prefs (key TEXT PRIMARY KEY, value); INSERT INTO prefs VALUES ('a', 1)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    const std::string foreign = test::ReadFile(file);
+    WallClock::SetNow(std::chrono::system_clock::from_time_t(1773144000));  // 2026-03-10 12:00:00
+    WallClock::SetUtcOffset(std::chrono::seconds(0));
+    CaptureSink log;
+
+    ASSERT_NO_THROW(PlayerPrefs::Open(file));
+    WallClock::Reset();
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    EXPECT_TRUE(test::ReadFile(dir / "prefs.sqlite.damaged-20260310-120000") == foreign);
+    EXPECT_EQ(log.Count(LogType::Error), 1u);
+    EXPECT_TRUE(log.Contains("has the columns (key, value), not (key, kind, value)"));
+    PlayerPrefs::SetInt("after", 1);
+    PlayerPrefs::Save();
+    PlayerPrefs::Open(file);
+    EXPECT_EQ(PlayerPrefs::GetInt("after"), 1);
+}
+
 // The store of a read-only data folder still gives its values; each Save() says it cannot
 // write. Run as another user when the tests run as root, which may write anything.
 TEST_F(PlayerPrefsTest, AStoreThatCannotBeWrittenIsReadAndEverySaveFails) {
@@ -194,6 +223,18 @@ TEST_F(PlayerPrefsTest, AStoreThatCannotBeWrittenIsReadAndEverySaveFails) {
             } catch (const std::runtime_error& error) {
                 if (std::string(error.what()).find("cannot be written") == std::string::npos) _exit(14);
             }
+        }
+        // A read-only folder without a store starts empty, in the same way.
+        try {
+            PlayerPrefs::Open(dir / "never-made.sqlite");
+        } catch (const std::exception&) {
+            _exit(15);
+        }
+        if (PlayerPrefs::HasKey("kept")) _exit(16);
+        try {
+            PlayerPrefs::Save();
+            _exit(17);
+        } catch (const std::runtime_error&) {
         }
         _exit(0);
     });

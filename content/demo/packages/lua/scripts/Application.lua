@@ -67,11 +67,12 @@ Log.I("[Demo] configured deal: {0}", configured ~= "" and configured or "(none: 
 local dealSeven = Seed.SeedSystem.RandomSeed(7)
 Log.I("[Demo] numbered deal 7: {0}", dealSeven)
 
--- The test modes: `-- --rules-test` runs the game's rule tests, `-- --table-test` the
--- play-through on the table screen, `-- --flow-test` the screens in turn and
--- `-- --screens-test` the loading and settings screens (all three with their input scripts);
--- they quit with the failures. `-- --table-input` prints the table's input script
--- (tests/demo/table.input.json) and quits.
+-- The test modes: `-- --rules-test` runs the game's rule tests, `-- --solver-test` proves
+-- every configured deal winnable, `-- --table-test --deal ID` the play-through on the table
+-- screen, `-- --flow-test` the screens in turn and `-- --screens-test` the loading and
+-- settings screens (these three with their input scripts), `-- --layout-test --deal ID` the
+-- table's layout for the screen and after it turns; they quit with the failures.
+-- `-- --table-input` prints the table's input script (tests/demo/table.input.json) and quits.
 local TEST_DEAL = 25  -- a numbered deal the demo's player wins with draw one
 local TABLE_DEAL = "demo07"  -- a configured deal the demo's player wins with draw one
 local SOLVER_LIMIT = 20000  -- the tables the solver may look at for each configured deal

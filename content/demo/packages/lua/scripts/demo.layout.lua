@@ -35,11 +35,14 @@ end
 
 local function find(root, path)
     local object = root
-    for name in path:gmatch("[^/]+") do object = object and object:FindChild(name) end
+    for name in path:gmatch("[^/]+") do
+        if name ~= "." then object = object and object:FindChild(name) end
+    end
     return object
 end
 
--- The drawn layout of the elements at `paths` under `root` (paths of names, "Back/Text").
+-- The drawn layout of the elements at `paths` under `root` (paths of names, "Back/Text";
+-- "." is `root` itself).
 function M.Remember(root, paths)
     local design = {}
     for _, path in ipairs(paths) do

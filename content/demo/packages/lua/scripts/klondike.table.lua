@@ -91,21 +91,36 @@ function M:Layout()
     local landscape = width > height
     local side = landscape and math.min(SIDE, math.floor(width * 0.25)) or 0
     local header, footer = landscape and 0 or HEADER, landscape and 0 or FOOTER
-    local areaWidth, areaHeight = width - side, height - header - footer
-    local cardWidth, cardHeight = cardSize(areaWidth, areaHeight)
+    self:LayoutCards(width - side, height - header - footer, header)
+    self:LayoutControls(landscape, side, footer)
+    Layout.Fit(self.stuckDesign)  -- sized as the other screens, over the middle of the cards
+    put(self.stuckPanel, -side / 2, 0)
+    self:Show()
+end
+
+-- The slots and cards in the card area, `width` x `height` at the screen's left, `header`
+-- below its top.
+function M:LayoutCards(width, height, header)
+    local cardWidth, cardHeight = cardSize(width, height)
     self.cardWidth, self.cardHeight = cardWidth, cardHeight
     self.fanDown, self.fanUp = math.floor(cardHeight * M.FAN_DOWN), math.floor(cardHeight * M.FAN_UP)
     self.wasteFan = math.floor(cardWidth * M.WASTE_FAN)
-    local gap = math.min((areaWidth - 7 * cardWidth) / 8, cardWidth * 0.25)
-    local left = -width / 2 + (areaWidth - 7 * cardWidth - 6 * gap) / 2 + cardWidth / 2
-    local top = height / 2 - header - gap - cardHeight / 2
+    local gap = math.min((width - 7 * cardWidth) / 8, cardWidth * 0.25)
+    local left = -Engine.Screen.width / 2 + (width - 7 * cardWidth - 6 * gap) / 2 + cardWidth / 2
+    local top = Engine.Screen.height / 2 - header - gap - cardHeight / 2
     local function column(i) return left + (i - 1) * (cardWidth + gap) end
-    local row = { Stock = 1, Waste = 2, F1 = 4, F2 = 5, F3 = 6, F4 = 7 }
-    for name, i in pairs(row) do put(self.slots[name], column(i), top, cardWidth, cardHeight) end
+    local topRow = { Stock = 1, Waste = 2, F1 = 4, F2 = 5, F3 = 6, F4 = 7 }
+    for name, i in pairs(topRow) do put(self.slots[name], column(i), top, cardWidth, cardHeight) end
     for i = 1, Klondike.PILES do
         put(self.slots["P" .. i], column(i), top - cardHeight - gap, cardWidth, cardHeight)
     end
     for _, card in pairs(self.cards) do card:Resize(cardWidth, cardHeight) end
+end
+
+-- The counters, the deal's name and the buttons: in the column `side` wide at the right in
+-- landscape, else in the header above the cards and the `footer` below them.
+function M:LayoutControls(landscape, side, footer)
+    local width, height = Engine.Screen.width, Engine.Screen.height
     local screen = self.screen
     local buttonWidth = math.min(BUTTON[1], math.floor(((landscape and side * 2 or width) - 48) / 2))
     if landscape then
@@ -118,20 +133,16 @@ function M:Layout()
         put(screen:FindChild("Undo"), x, -height / 2 + 160, buttonWidth, BUTTON[2])
         put(screen:FindChild("Replay"), x, -height / 2 + 60, buttonWidth, BUTTON[2])
     else
-        local y = height / 2 - header / 2
+        local y, buttons = height / 2 - HEADER / 2, -height / 2 + footer - 16 - BUTTON[2] / 2
         put(screen:FindChild("MovesText"), -width / 2 + 60, y)
         put(screen:FindChild("Moves"), -width / 2 + 120, y)
         put(screen:FindChild("TimerText"), width / 2 - 170, y)
         put(screen:FindChild("Timer"), width / 2 - 70, y)
-        put(screen:FindChild("Undo"), -(buttonWidth / 2 + 12), -height / 2 + footer - 16 - BUTTON[2] / 2,
-            buttonWidth, BUTTON[2])
-        put(screen:FindChild("Replay"), buttonWidth / 2 + 12, -height / 2 + footer - 16 - BUTTON[2] / 2,
-            buttonWidth, BUTTON[2])
+        put(screen:FindChild("Undo"), -(buttonWidth / 2 + 12), buttons, buttonWidth, BUTTON[2])
+        put(screen:FindChild("Replay"), buttonWidth / 2 + 12, buttons, buttonWidth, BUTTON[2])
         put(screen:FindChild("DealName"), 0, -height / 2 + 24)
     end
     Layout.CentreLabel(self.dealName)
-    put(self.stuckPanel, -side / 2, 0)
-    self:Show()
 end
 
 -- The screen point (pixels from the bottom-left) a pointer presses to take the card at
@@ -181,6 +192,7 @@ function M.Open(game, onEnd, options)
     local function undo() view:Undo() end
     screen:FindChild("Undo"):GetComponent("AniButton").onClick:AddListener(undo)
     view.stuckPanel = screen:FindChild("Stuck")
+    view.stuckDesign = Layout.Remember(view.stuckPanel, { ".", "Text", "NewDeal", "NewDeal/Text", "Undo", "Undo/Text" })
     view.stuckPanel:FindChild("Undo"):GetComponent("AniButton").onClick:AddListener(undo)
     local newDeal = view.stuckPanel:FindChild("NewDeal")
     if options.onNewDeal then

@@ -261,7 +261,7 @@ local function checkLayout(check, view)
     local Engine = Host.Engine
     local width, height = Engine.Screen.width, Engine.Screen.height
     local boxes = {}
-    local function box(name, object, below)
+    local function box(name, object, below, overlay)
         -- Every element lies straight on the full-screen table: its place is from the centre.
         local rect = object.rectTransform
         local x, y = width / 2 + rect.anchoredPosition.x, height / 2 + rect.anchoredPosition.y
@@ -270,7 +270,7 @@ local function checkLayout(check, view)
         check(b.left >= 0 and b.bottom >= 0 and b.right <= width and b.top <= height,
               string.format("%s inside the %dx%d screen: %d,%d to %d,%d", name, width, height,
                             b.left, b.bottom, b.right, b.top))
-        boxes[#boxes + 1] = b
+        if not overlay then boxes[#boxes + 1] = b end
     end
     for _, name in ipairs({ "Stock", "Waste", "F1", "F2", "F3", "F4" }) do box(name, view.slots[name]) end
     for i = 1, Klondike.PILES do
@@ -279,6 +279,7 @@ local function checkLayout(check, view)
     for _, name in ipairs({ "MovesText", "TimerText", "Undo", "Replay", "DealName" }) do
         box(name, view.screen:FindChild(name))
     end
+    box("the no-moves panel (over the cards)", view.stuckPanel, 0, true)
     for i = 1, #boxes do
         for j = i + 1, #boxes do
             local a, b = boxes[i], boxes[j]
