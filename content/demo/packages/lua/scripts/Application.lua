@@ -135,7 +135,8 @@ if updating then
 end
 
 -- A downloaded update restarts the game at once, or, when the player sees the screens, once
--- the start screen has been shown for UPDATE_SHOWN_SECONDS: the old content is seen first.
+-- the start screen has been showing for UPDATE_SHOWN_SECONDS: the old content is seen first,
+-- and no game in play is cut short.
 local UPDATE_SHOWN_SECONDS = 1
 local function restartWhenSeen()
     if not restartForUpdate or (flow and flow:StartShownFor() < UPDATE_SHOWN_SECONDS) then return end

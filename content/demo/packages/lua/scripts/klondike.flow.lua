@@ -91,9 +91,16 @@ function M:Resize()
     if self.table then self.table:Layout() end
 end
 
--- Seconds since the start screen first showed; minus infinity before.
+-- The start screen again, after a game, the win screen or the settings.
+function M:ShowStartAgain()
+    self.start:SetActive(true)
+    self.startShownAt = Engine.Time.time
+end
+
+-- Seconds the start screen has been showing; minus infinity while it is not.
 function M:StartShownFor()
-    return self.startShownAt and Engine.Time.time - self.startShownAt or -math.huge
+    if not (self.start and self.start.activeSelf) then return -math.huge end
+    return Engine.Time.time - self.startShownAt
 end
 
 -- Clicks that arrive while a screen changes are ignored.
@@ -153,7 +160,7 @@ function M:End(result, again)
         elseif result == "win" then
             self.win = Win.Open(view.game.moves, view.seconds, function() self:Home() end)
         else
-            self.start:SetActive(true)
+            self:ShowStartAgain()
         end
     end)
 end
@@ -165,7 +172,7 @@ function M:CloseToStart(key)
     self[key] = nil
     self.fader:Swap(function()
         view:Close()
-        self.start:SetActive(true)
+        self:ShowStartAgain()
     end)
 end
 

@@ -93,6 +93,7 @@ function M:Layout()
     local header, footer = landscape and 0 or HEADER, landscape and 0 or FOOTER
     self:LayoutCards(width - side, height - header - footer, header)
     self:LayoutControls(landscape, side, footer)
+    self.press = nil  -- a drag the change of size came in the middle of goes back
     Layout.Fit(self.stuckDesign)  -- sized as the other screens, over the middle of the cards
     put(self.stuckPanel, -side / 2, 0)
     self:Show()
