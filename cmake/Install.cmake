@@ -12,6 +12,8 @@ include(GNUInstallDirs)
 
 set(ZEF_DEMO_SOURCE ${PROJECT_SOURCE_DIR}/content/demo)
 set(ZEF_STAGE ${CMAKE_BINARY_DIR}/install-stage)
+# Made now: the compressed files are written into it, maybe before the demo's packing runs.
+file(MAKE_DIRECTORY ${ZEF_STAGE})
 
 # The packed demo is made by the host just built, again whenever a file of the tree changes.
 file(GLOB_RECURSE demo_files CONFIGURE_DEPENDS ${ZEF_DEMO_SOURCE}/*)

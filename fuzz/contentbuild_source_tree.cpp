@@ -2,8 +2,6 @@
 // bytes into build_config.json, content.json, Resources/resources_config.json and the
 // main.depends list of a fixed tree with two archives. Every input gives a tree or a
 // ContentBuildError naming the file.
-#include <unistd.h>
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "ScratchPath.h"
 #include "contentbuild/SourceTree.h"
 
 namespace {
@@ -26,14 +25,17 @@ void Write(const fs::path& file, std::string_view bytes) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// The files no input changes.
+fs::path WithFixedFiles(const fs::path& root) {
+    Write(root / "packages/ui/main/Main.lua", "return 1");
+    Write(root / "packages/ui/extra/b.txt", "b");
+    Write(root / "Resources/loose.bytes", "");
+    return root;
+}
+
 const fs::path& Tree() {
-    static const fs::path root = [] {
-        const fs::path path = fs::temp_directory_path() / ("zef_fuzz_tree_" + std::to_string(getpid()));
-        Write(path / "packages/ui/main/Main.lua", "return 1");
-        Write(path / "packages/ui/extra/b.txt", "b");
-        Write(path / "Resources/loose.bytes", "");
-        return path;
-    }();
+    static const zef::fuzz::ScratchPath scratch("zef_fuzz_tree_");
+    static const fs::path root = WithFixedFiles(scratch.path());
     return root;
 }
 

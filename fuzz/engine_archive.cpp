@@ -1,8 +1,6 @@
 // Asset archives, downloaded (opened from memory) or cached and shipped (opened from a file):
 // every input opens and gives its assets, or is refused with std::runtime_error. Both ways
 // must agree on what the archive holds.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ScratchPath.h"
 #include "engine/assets/AssetArchive.h"
 
 namespace {
@@ -20,9 +19,8 @@ namespace {
 using zef::engine::AssetArchive;
 
 const std::filesystem::path& ScratchFile() {
-    static const std::filesystem::path path =
-        std::filesystem::temp_directory_path() / ("zef_fuzz_archive_" + std::to_string(getpid()) + ".ab");
-    return path;
+    static const zef::fuzz::ScratchPath file("zef_fuzz_archive_");
+    return file.path();
 }
 
 // The names it lists, each loaded as whatever kind it is; none when it does not open.

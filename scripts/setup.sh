@@ -4,8 +4,8 @@
 #
 #   bash scripts/setup.sh           what building and running the host need
 #   bash scripts/setup.sh --tests   that, plus what the test suite, the benchmarks and the
-#                                   fuzz targets' corpus replays need (test libraries, nginx, ...)
-#   bash scripts/setup.sh --fuzz    that, plus the clang of the fuzzing campaign
+#                                   fuzz targets need (test libraries, clang, nginx, ...)
+#   bash scripts/setup.sh --fuzz    the same (the fuzzing campaign needs nothing more)
 #
 # The test tools are run by the tests themselves, as the user's own processes. A package
 # that ships a system service (nginx) is installed without being started, and without being
@@ -20,16 +20,16 @@ BUILD_PACKAGES=(
   libpcre2-dev libsqlite3-dev libpng-dev libcli11-dev
   libsdl2-dev libsdl2-ttf-dev fonts-dejavu-core
 )
+# The second compiler: CI's sanitizer build and the fuzzing campaign use clang 16, whose
+# libFuzzer builds the coroutine code with coverage (clang 14 cannot); llvm brings the
+# symbolizer that names the lines of a sanitizer report.
 TEST_PACKAGES=(
-  ccache git clang libclang-rt-14-dev luajit
+  ccache git clang-16 libclang-rt-16-dev llvm luajit
   libgtest-dev libgmock-dev libbenchmark-dev
   zip unzip gzip curl nginx-light sqlite3 openssl python3 lua-check
   xvfb xdotool
   lintian debootstrap
 )
-# The fuzzing campaign (scripts/fuzz.sh): a clang whose libFuzzer builds the coroutine code
-# with coverage (clang 14 cannot), and the symbolizer that names the lines of a finding.
-FUZZ_PACKAGES=(clang-16 libclang-rt-16-dev llvm)
 # The system services that TEST_PACKAGES bring, as PACKAGE:SERVICE; never left to start.
 TEST_SERVICES=(nginx-light:nginx)
 
@@ -37,12 +37,8 @@ packages=("${BUILD_PACKAGES[@]}")
 services=()
 case "${1:-}" in
   "") ;;
-  --tests)
+  --tests | --fuzz)
     packages+=("${TEST_PACKAGES[@]}")
-    services=("${TEST_SERVICES[@]}")
-    ;;
-  --fuzz)
-    packages+=("${TEST_PACKAGES[@]}" "${FUZZ_PACKAGES[@]}")
     services=("${TEST_SERVICES[@]}")
     ;;
   *)

@@ -11,6 +11,7 @@
 #include "hotupdate/HttpManager.h"
 #include "hotupdate/ProjectManifest.h"
 #include "lua/bind/Binding.h"
+#include "res/ResKitUtil.h"
 
 namespace zef {
 
@@ -203,6 +204,16 @@ void RegisterProjectManifest(lua::BindingRegistry& registry) {
                     return std::map<std::string, FileData>(byName.begin(), byName.end());
                 })
         .Method("PrintInfo", &ProjectManifest::PrintInfo);
+    // The manifest checks are statics of ResKitUtil to scripts, though they need the manifest.
+    registry.Extend<ResKitUtil>()
+        .Static("LoadProjectManifest",
+                [](std::optional<std::string> path) { return LoadProjectManifest(path.value_or("")); })
+        .Describe("Reads the manifest of the folder (the built-in one without a folder)", {"targetPath"})
+        .Static("CheckResPathCompleteByManifest", &CheckResPathCompleteByManifest)
+        .Describe("True when every file the manifest lists is in the folder with its digest",
+                  {"resPath", "manifest"})
+        .Static("CheckResPathComplete", &CheckResPathComplete)
+        .Describe("Checks the folder against its own manifest", {"resPath"});
 }
 
 void RegisterHotCandy(lua::BindingRegistry& registry) {

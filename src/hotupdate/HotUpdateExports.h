@@ -3,9 +3,11 @@
 //   Host.Engine.WebRequest (+ UploadHandlerRaw, DownloadHandler, DownloadHandlerBuffer and
 //   the WebRequestResult enumeration), Host.HttpManager, Host.DownLoadManager,
 //   Host.DownLoadItem, Host.DownLoadAsset, Host.FileDownloadItem, Host.EnumDownloadStatus,
-//   the content manifest Host.ProjectManifest with its entries Host.FileData, and the
-//   hot-update flow (Host.HotCandyManager, Host.CandyEventData).
-// Called once at start-up by the host's export registration, before any runtime is made.
+//   the content manifest Host.ProjectManifest with its entries Host.FileData (and the
+//   manifest checks of Host.ResKitUtil), and the hot-update flow (Host.HotCandyManager,
+//   Host.CandyEventData).
+// Called once at start-up by the host's export registration, after the resource layer's
+// (RegisterResExports), before any runtime is made.
 namespace zef::lua {
 class BindingRegistry;
 }

@@ -4,8 +4,8 @@
 // loads a manifest and checks the folder before switching to it.
 //
 // Scripts see LoadProjectManifest, CheckResPathCompleteByManifest and CheckResPathComplete
-// as statics of ResKitUtil; they live here because they need the manifest, which sits above
-// the resource layer.
+// as statics of ResKitUtil; they live here, and so does that part of ResKitUtil's script face
+// (HotUpdateExports.cpp), because they need the manifest, which sits above the resource layer.
 #include <cstdint>
 #include <optional>
 #include <stdexcept>

@@ -10,7 +10,6 @@
 
 #include "engine/assets/AssetArchive.h"
 #include "engine/assets/Resources.h"
-#include "hotupdate/ProjectManifest.h"
 #include "lua/LuaRef.h"
 #include "res/AssetDatas.h"
 #include "res/AssetRes.h"
@@ -129,15 +128,7 @@ void RegisterResConfig(lua::BindingRegistry& registry) {
         .Static("LoadResConfig",
                 [](std::optional<std::string> path) { return ResKitUtil::LoadResConfig(path.value_or("")); })
         .Describe("Reads the content configuration of the folder (the built-in one without a folder)",
-                  {"targetPath"})
-        .Static("LoadProjectManifest",
-                [](std::optional<std::string> path) { return LoadProjectManifest(path.value_or("")); })
-        .Describe("Reads the manifest of the folder (the built-in one without a folder)", {"targetPath"})
-        .Static("CheckResPathCompleteByManifest", &CheckResPathCompleteByManifest)
-        .Describe("True when every file the manifest lists is in the folder with its digest",
-                  {"resPath", "manifest"})
-        .Static("CheckResPathComplete", &CheckResPathComplete)
-        .Describe("Checks the folder against its own manifest", {"resPath"});
+                  {"targetPath"});
 }
 
 void RegisterPackageTables(lua::BindingRegistry& registry) {

@@ -3,6 +3,7 @@
 #include "debug/DebugExports.h"
 #include "fx/FxExports.h"
 #include "hotupdate/HotUpdateExports.h"
+#include "lua/RunningRuntime.h"
 #include "lua/bind/Binding.h"
 #include "lua/exports/EngineExports.h"
 #include "res/ResExports.h"
@@ -38,6 +39,8 @@ void RegisterHostExports() {
     SDKBridge::SetScriptRuntime([]() -> lua::LuaRuntime* {
         return LuaManager::ScriptsStarted() ? LuaManager::Instance()->LuaRuntime() : nullptr;
     });
+    // The screen components' chunks run in the runtime the Lua manager holds.
+    lua::SetRunningRuntime([] { return LuaManager::Instance()->LuaRuntime(); });
 }
 
 }  // namespace zef

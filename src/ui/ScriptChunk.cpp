@@ -3,12 +3,12 @@
 #include <string>
 
 #include "lua/LuaLiteral.h"
-#include "shell/LuaManager.h"
+#include "lua/RunningRuntime.h"
 
 namespace zef {
 
 void RunScriptChunk(std::string_view prefix, std::string_view argument, std::string_view suffix) {
-    lua::LuaRuntime* runtime = LuaManager::Instance()->LuaRuntime();
+    lua::LuaRuntime* runtime = lua::RunningRuntime();
     if (runtime == nullptr) return;
     std::string chunk(prefix);
     chunk += lua::QuoteLiteral(argument);

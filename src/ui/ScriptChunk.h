@@ -1,7 +1,8 @@
 #pragma once
 // Runs a game-script chunk for a screen component: `prefix` + the quoted, escaped `argument`
-// + `suffix`, in the global environment of the current Lua runtime, under the chunk name
-// "chunk". So an argument holding quotes, backslashes or line breaks stays one string.
+// + `suffix`, in the global environment of the running Lua runtime (lua::RunningRuntime),
+// under the chunk name "chunk". So an argument holding quotes, backslashes or line breaks
+// stays one string.
 // A Lua error comes out as lua::LuaError; without a runtime nothing runs.
 #include <string_view>
 

@@ -1,7 +1,9 @@
 #include "util/TimeTool.h"
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
+#include <string>
 
 #include "engine/app/WallClock.h"
 #include "util/Log.h"
@@ -12,9 +14,28 @@ namespace {
 using namespace std::chrono;
 using engine::WallClock;
 
-std::int64_t OffsetAt(std::int64_t timestamp) {
-    return WallClock::UtcOffset(WallClock::TimePoint(seconds(timestamp))).count();
+std::int64_t OffsetAt(std::int64_t timestamp) { return WallClock::UtcOffsetAt(timestamp).count(); }
+
+constexpr std::int64_t kDay = 86400;
+
+// Seconds since 1970 of 00:00 on that date, read as UTC.
+std::int64_t DaysFromCivil(int year, int month, int day) {
+    const year_month_day date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
+                              std::chrono::day(static_cast<unsigned>(day))};
+    return sys_days(date).time_since_epoch().count() * kDay;
 }
+
+[[noreturn]] void ThrowOutOfRange(const std::string& what) {
+    throw std::out_of_range(what + " is outside the years " + std::to_string(TimeTool::kMinYear) + " to " +
+                            std::to_string(TimeTool::kMaxYear));
+}
+
+void RequireYearInRange(std::int64_t year, const std::string& what) {
+    if (year < TimeTool::kMinYear || year > TimeTool::kMaxYear) ThrowOutOfRange(what);
+}
+
+// The local clock reading at `instant`.
+std::int64_t LocalAt(std::int64_t instant) { return instant + OffsetAt(instant); }
 
 std::int64_t NowSeconds() { return duration_cast<seconds>(WallClock::Now().time_since_epoch()).count(); }
 
@@ -36,17 +57,27 @@ std::int64_t TimeTool::GetTimeMillis() {
 }
 
 std::int64_t TimeTool::GetDayTime(int year, int month, int day) {
-    const year_month_day date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
-                              std::chrono::day(static_cast<unsigned>(day))};
-    if (month < 1 || month > 12 || day < 1 || !date.ok()) {
-        throw std::invalid_argument("there is no date " + std::to_string(year) + "-" + std::to_string(month) + "-" +
-                                    std::to_string(day));
+    const std::string date = std::to_string(year) + "-" + std::to_string(month) + "-" + std::to_string(day);
+    RequireYearInRange(year, "the date " + date);
+    if (month < 1 || month > 12 || day < 1 ||
+        !year_month_day{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
+                        std::chrono::day(static_cast<unsigned>(day))}
+             .ok()) {
+        throw std::invalid_argument("there is no date " + date);
     }
-    const std::int64_t localMidnight = sys_days(date).time_since_epoch().count() * 86400;
-    // The offset at midnight may differ from the offset a guess lands on (daylight saving).
-    std::int64_t instant = localMidnight - OffsetAt(localMidnight);
-    instant = localMidnight - OffsetAt(instant);
-    return instant;
+    const std::int64_t midnight = DaysFromCivil(year, month, day);
+    // The day's first instant is the first whose local reading is midnight or later. Around
+    // midnight the zone has the offset of the day before or of the day after; when neither
+    // gives a midnight that exists (daylight saving starting at 00:00), the day starts at the
+    // change, found by bisection between the two.
+    std::int64_t early = midnight - std::max(OffsetAt(midnight - kDay), OffsetAt(midnight + kDay));
+    std::int64_t late = midnight - std::min(OffsetAt(midnight - kDay), OffsetAt(midnight + kDay));
+    if (LocalAt(early) >= midnight) return early;
+    while (late - early > 1) {
+        const std::int64_t middle = early + (late - early) / 2;
+        (LocalAt(middle) >= midnight ? late : early) = middle;
+    }
+    return late;
 }
 
 std::int64_t TimeTool::GetTodayTime() {
@@ -65,12 +96,18 @@ std::string TimeTool::GetMonthKey() {
 }
 
 DateData TimeTool::TimeStamp2Date(std::int64_t timestamp) {
+    // A day's margin for the zone offset; the year itself is checked below.
+    const std::int64_t first = DaysFromCivil(kMinYear, 1, 1) - kDay;
+    const std::int64_t last = DaysFromCivil(kMaxYear, 12, 31) + 2 * kDay;
+    const std::string what = "the timestamp " + std::to_string(timestamp) + " (seconds since 1970)";
+    if (timestamp < first || timestamp >= last) ThrowOutOfRange(what);
     const std::int64_t local = timestamp + OffsetAt(timestamp);
     const std::int64_t days = FloorDiv(local, 86400);
     const std::int64_t secondOfDay = local - days * 86400;
     const sys_days dayPoint{std::chrono::days(days)};
     const year_month_day date{dayPoint};
     const sys_days newYear{date.year() / January / 1};
+    RequireYearInRange(static_cast<int>(date.year()), what);
     DateData result;
     result.year = static_cast<int>(date.year());
     result.month = static_cast<int>(static_cast<unsigned>(date.month()));

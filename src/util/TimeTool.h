@@ -27,13 +27,20 @@ class TimeTool {
     // Seconds (milliseconds) since 1970-01-01 00:00 UTC.
     static std::int64_t GetTimeStamp();
     static std::int64_t GetTimeMillis();
-    // The instant of local midnight at the start of that date. Throws std::invalid_argument
-    // for a date that does not exist.
+    // Every face takes and gives dates of these years only (four-digit years, as the keys
+    // write them); outside them it throws std::out_of_range, rather than wrapping.
+    static constexpr int kMinYear = 1;
+    static constexpr int kMaxYear = 9999;
+
+    // The first instant of that local date: midnight, or the moment daylight saving starts
+    // where it starts at 00:00. Throws std::invalid_argument for a date that does not exist.
     static std::int64_t GetDayTime(int year, int month, int day);
     static std::int64_t GetTodayTime();
     // Today as "yyyyMMdd", this month as "yyyyMM" (local).
     static std::string GetTodayKey();
     static std::string GetMonthKey();
+    // Throws std::out_of_range for a timestamp whose local date is outside the years (a count
+    // of milliseconds passed as seconds is).
     static DateData TimeStamp2Date(std::int64_t timestamp);
     // Logs a few of these values as a self-check.
     static void Test();

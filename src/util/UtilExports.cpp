@@ -181,7 +181,9 @@ void RegisterTimeTool(lua::BindingRegistry& registry) {
         .Static("GetTimeStamp", &TimeTool::GetTimeStamp)
         .Static("GetTimeMillis", &TimeTool::GetTimeMillis)
         .Static("GetDayTime", &TimeTool::GetDayTime)
-        .Describe("Local midnight at the start of that date, in seconds since 1970", {"year", "month", "day"})
+        .Describe("The first instant of that local date (midnight, or when daylight saving starts at 00:00), in "
+                  "seconds since 1970; years 1 to 9999",
+                  {"year", "month", "day"})
         .Static("GetTodayTime", &TimeTool::GetTodayTime)
         .Describe("Today's local midnight, in seconds since 1970")
         .Static("GetTodayKey", &TimeTool::GetTodayKey)
@@ -189,7 +191,8 @@ void RegisterTimeTool(lua::BindingRegistry& registry) {
         .Static("GetMonthKey", &TimeTool::GetMonthKey)
         .Describe("This local month as \"yyyyMM\"")
         .Static("TimeStamp2Date", &TimeTool::TimeStamp2Date)
-        .Describe("The local date and time at timestamp, in seconds since 1970", {"timestamp"})
+        .Describe("The local date and time at timestamp, in seconds since 1970; an error outside years 1 to 9999",
+                  {"timestamp"})
         .Static("Test", &TimeTool::Test);
 }
 

@@ -13,6 +13,7 @@
 #include "lua/LuaRuntime.h"
 #include "lua/bind/Binding.h"
 #include "lua/exports/EngineExports.h"
+#include "res/ResExports.h"
 #include "support/FrameLoop.h"
 #include "support/TempDir.h"
 #include "support/TestHttpServer.h"
@@ -127,6 +128,7 @@ TEST_F(HttpManagerTest, XxteaRoundTrip) {
 TEST_F(HttpManagerTest, ScriptsPostJsonAndDownloadWithDigest) {
     static bool registered = [] {
         lua::RegisterEngineExports(lua::BindingRegistry::Instance());
+        RegisterResExports(lua::BindingRegistry::Instance());
         RegisterHotUpdateExports(lua::BindingRegistry::Instance());
         return true;
     }();

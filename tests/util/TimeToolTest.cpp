@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -79,6 +81,55 @@ TEST(TimeToolTest, WeekdaysRunFromSundayOneToSaturdaySeven) {
     EXPECT_EQ(TimeTool::TimeStamp2Date(1735603200).yday, 366);  // 2024-12-31
     EXPECT_THROW(TimeTool::GetDayTime(2023, 2, 29), std::invalid_argument);
     EXPECT_THROW(TimeTool::GetDayTime(2024, 13, 1), std::invalid_argument);
+}
+
+// Where daylight saving starts at 00:00, midnight does not exist: the day starts at 01:00.
+TEST(TimeToolTest, ADayStartsAtItsFirstInstantWhereMidnightIsSkipped) {
+    const struct {
+        const char* zone;
+        int year, month, day;
+        std::int64_t firstInstant;  // 03:00 UTC and 04:00 UTC, 01:00 local
+    } days[] = {
+        {"America/Sao_Paulo", 2018, 11, 4, 1541300400},
+        {"America/Santiago", 2024, 9, 8, 1725768000},
+    };
+    for (const auto& [zone, year, month, day, firstInstant] : days) {
+        ZoneScope scope(zone);
+        EXPECT_EQ(TimeTool::GetDayTime(year, month, day), firstInstant) << zone;
+        const DateData start = TimeTool::TimeStamp2Date(firstInstant);
+        EXPECT_EQ((std::array{start.day, start.hour}), (std::array{day, 1})) << zone;
+        SetNow(firstInstant + 3600);
+        EXPECT_EQ(TimeTool::GetTodayTime(), firstInstant) << zone;
+        // The day before starts at its midnight as usual.
+        const DateData before = TimeTool::TimeStamp2Date(TimeTool::GetDayTime(year, month, day - 1));
+        EXPECT_EQ((std::array{before.day, before.hour, before.min}), (std::array{day - 1, 0, 0})) << zone;
+    }
+}
+
+TEST(TimeToolTest, DatesOutsideTheYearsAreRefusedAndOffsetsHoldOverThemAll) {
+    ZoneScope zone("Asia/Tokyo");
+    const std::int64_t millis = 1735689600000;  // 2025-01-01 in milliseconds, passed as seconds
+    EXPECT_THROW(TimeTool::TimeStamp2Date(millis), std::out_of_range);
+    EXPECT_THROW(TimeTool::TimeStamp2Date(INT64_MIN), std::out_of_range);
+    EXPECT_THROW(TimeTool::GetDayTime(2024 + 65536, 3, 9), std::out_of_range);
+    EXPECT_THROW(TimeTool::GetDayTime(32768, 1, 1), std::out_of_range);
+    EXPECT_THROW(TimeTool::GetDayTime(0, 1, 1), std::out_of_range);
+    // 1 June, 00:00 UTC, in Tokyo: its local mean time (+9:18:59) before 1888, +9:00 after 2262
+    // too, where a count of nanoseconds would wrap.
+    const struct {
+        std::int64_t utcMidnight;
+        std::array<int, 5> local;  // year, day, hour, min, sec
+    } readings[] = {
+        {-11662963200, {1600, 1, 9, 18, 59}},
+        {10426838400, {2300, 1, 9, 0, 0}},
+        {253383811200, {9999, 1, 9, 0, 0}},
+    };
+    for (const auto& [utcMidnight, local] : readings) {
+        const DateData date = TimeTool::TimeStamp2Date(utcMidnight);
+        EXPECT_EQ((std::array{date.year, date.day, date.hour, date.min, date.sec}), local) << utcMidnight;
+    }
+    EXPECT_EQ(TimeTool::TimeStamp2Date(TimeTool::GetDayTime(9999, 12, 31)).year, 9999);
+    EXPECT_EQ(TimeTool::TimeStamp2Date(TimeTool::GetDayTime(1, 1, 1)).year, 1);
 }
 
 }  // namespace

@@ -21,8 +21,12 @@ WallClock::TimePoint WallClock::Now() {
 }
 
 std::chrono::seconds WallClock::UtcOffset(TimePoint when) {
+    return UtcOffsetAt(std::chrono::system_clock::to_time_t(when));
+}
+
+std::chrono::seconds WallClock::UtcOffsetAt(std::int64_t unixSeconds) {
     if (Overrides().offset) return *Overrides().offset;
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
+    const auto seconds = static_cast<std::time_t>(unixSeconds);
     std::tm local{};
     if (localtime_r(&seconds, &local) == nullptr) return std::chrono::seconds(0);
     return std::chrono::seconds(local.tm_gmtoff);

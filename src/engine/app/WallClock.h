@@ -2,6 +2,7 @@
 // The wall clock: system time and the local time zone's offset from UTC. Host code reads
 // "now" only here, so tests can fix the date and the zone. Main thread only.
 #include <chrono>
+#include <cstdint>
 #include <optional>
 
 namespace zef::engine {
@@ -14,6 +15,9 @@ class WallClock {
     static TimePoint Now();
     // Offset of local time from UTC at `when` (daylight saving included), or the fixed one.
     static std::chrono::seconds UtcOffset(TimePoint when);
+    // The same at a count of seconds since 1970: valid over every year a 64-bit time_t holds,
+    // where a TimePoint (nanoseconds) wraps beyond 1677-2262.
+    static std::chrono::seconds UtcOffsetAt(std::int64_t unixSeconds);
     static std::chrono::seconds UtcOffset() { return UtcOffset(Now()); }
     // Now() as read on a local clock: UTC plus the offset.
     static TimePoint LocalNow();

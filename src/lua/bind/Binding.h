@@ -60,6 +60,11 @@ class BindingRegistry {
     template <typename T>
     ClassBuilder<T> Class(std::string nameSpace, std::string name);
 
+    // Goes on with the description of T, registered before: a library above T's adds the
+    // members that need its own classes. Throws std::logic_error when T is not registered.
+    template <typename T>
+    ClassBuilder<T> Extend();
+
     // An enumeration outside any class: Host.<nameSpace>.<name> = {Member = number, ...}.
     template <typename E>
     void Enum(std::string nameSpace, std::string name,
@@ -380,6 +385,15 @@ ClassBuilder<T> BindingRegistry::Class(std::string nameSpace, std::string name) 
         info->label = [](void* object) { return bind::LabelOf(*static_cast<T*>(object)); };
     }
     return ClassBuilder<T>(Add(std::move(info)));
+}
+
+template <typename T>
+ClassBuilder<T> BindingRegistry::Extend() {
+    const auto found = mByType.find(typeid(T));
+    if (found == mByType.end()) {
+        throw std::logic_error(std::string("Extend: class ") + typeid(T).name() + " is not registered for Lua");
+    }
+    return ClassBuilder<T>(*found->second);
 }
 
 template <typename E>
