@@ -21,6 +21,9 @@ files["**/screens/*.lua"] = {
 
 -- Test fixtures share a table between their scripts.
 files["tests/content_src/res_archives/**/*.lua"] = { globals = { "ArchiveTest" } }
+files["tests/content_src/ui_screen/**/*.lua"] = { globals = { "DebugPanel" } }
+-- The UI test screen's debug panel is a behaviour script beside the screen's own.
+files["tests/content_src/ui_screen/**/debugpanel.lua"] = { globals = { "DebugPanel", "onGUI" } }
 
 -- Native messages are Lua chunks run in the global environment: the demo's handler is global.
 files["content/demo/**/Application.lua"] = { globals = { "onNativeMessage" } }

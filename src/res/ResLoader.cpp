@@ -1,9 +1,11 @@
 #include "res/ResLoader.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <ranges>
 #include <utility>
 
+#include "engine/anim/AnimationClip.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Texture2D.h"
 #include "res/AssetDatas.h"
@@ -86,6 +88,15 @@ std::optional<std::string> ResLoader::LoadJsonSync(const std::string& fileName) 
     const auto text = LoadTextAsset(fileName);
     if (text == nullptr) return std::nullopt;
     return XXTEA::ZefResDecrypt(text->text());
+}
+
+std::shared_ptr<engine::AnimationClip> ResLoader::LoadAnimationClip(const std::string& assetName) {
+    const auto text = LoadJsonSync(assetName);
+    if (!text) return nullptr;
+    // "ui/press.anim.json" makes the clip "press".
+    std::string name = std::filesystem::path(assetName).filename().string();
+    if (constexpr std::string_view kSuffix = ".anim.json"; name.ends_with(kSuffix)) name.resize(name.size() - kSuffix.size());
+    return engine::AnimationClip::FromJson(std::move(name), *text);
 }
 
 ResAsset ResLoader::LoadObject(const std::string& assetName, ResAssetType assetType) {

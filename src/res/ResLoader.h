@@ -22,6 +22,10 @@
 #include "res/IRes.h"
 
 namespace zef::engine {
+class AnimationClip;
+}  // namespace zef::engine
+
+namespace zef::engine {
 class AudioClip;
 class SceneObjectTemplate;
 class Shader;
@@ -70,6 +74,9 @@ class ResLoader {
     std::shared_ptr<engine::AudioClip> LoadAudioClip(const std::string& assetName);
     // The text of a text asset, decrypted when it is in the encrypted text format.
     std::optional<std::string> LoadJsonSync(const std::string& fileName);
+    // The clip in the text asset (".anim.json", decrypted when encrypted); null when missing.
+    // Throws std::runtime_error naming the fault when the file is not a valid clip.
+    std::shared_ptr<engine::AnimationClip> LoadAnimationClip(const std::string& assetName);
     // Adds and loads `assetName` as `assetType` (nothing: any type).
     ResAsset LoadObject(const std::string& assetName, ResAssetType assetType);
 

@@ -41,7 +41,14 @@ constexpr int kGuiFontSize = 14;
 // of its size, so glyphs at this share of the font size fill their boxes and are copied
 // unscaled (a scaled copy takes SDL's slow path).
 constexpr float kMonoSizeShare = 0.5f / 0.602f;
-constexpr float kGuiRowHeight = 22;
+// The immediate-mode GUI's plates: buttons and boxes, fields (lighter with the keyboard), a
+// chosen cell, a window, a toggle's mark.
+constexpr SDL_Color kGuiPlate{40, 40, 40, 200};
+constexpr SDL_Color kGuiField{15, 15, 15, 220};
+constexpr SDL_Color kGuiFocusedField{50, 50, 80, 230};
+constexpr SDL_Color kGuiChosen{70, 70, 130, 220};
+constexpr SDL_Color kGuiWindow{25, 25, 25, 230};
+constexpr SDL_Color kGuiMark{220, 220, 220, 255};
 
 SDL_Color ToSdl(Color color) {
     const auto byte = [](float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255)); };
@@ -130,26 +137,26 @@ class FrameRenderer::Scene {
         }
     }
 
+    // The immediate-mode GUI's records where their layout put them; a scroll view cuts what
+    // it holds to itself.
     void DrawGui() {
-        float nextRow = 4;  // controls placed by layout stack down the left edge
+        std::vector<SDL_Rect> clips;
+        SDL_Renderer* target = mOwner.Target();
         for (const auto& record : engine::Gui::Records()) {
-            const bool drawn = record.control == engine::GuiControl::Label || record.control == engine::GuiControl::Box ||
-                               record.control == engine::GuiControl::Button ||
-                               record.control == engine::GuiControl::Toggle ||
-                               record.control == engine::GuiControl::TextField;
-            if (!drawn) continue;
-            engine::Rect rect = record.rect.value_or(engine::Rect{4.0f + 12.0f * static_cast<float>(record.depth), nextRow, 240, kGuiRowHeight - 2});
-            if (!record.rect) nextRow += kGuiRowHeight;
-            const engine::GuiStyle style = record.style.value_or(engine::GuiStyle{});
-            if (record.control != engine::GuiControl::Label && style.hasBackground) {
-                const SDL_FRect box{rect.x, rect.y, rect.width, rect.height};
-                SDL_Renderer* target = mOwner.Target();
-                SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
-                SDL_SetRenderDrawColor(target, 40, 40, 40, 200);
-                SDL_RenderFillRectF(target, &box);
+            if (record.control == engine::GuiControl::BeginScrollView && record.rect) {
+                const engine::Rect view = *record.rect;
+                SDL_Rect clip{static_cast<int>(view.x), static_cast<int>(view.y), static_cast<int>(view.width), static_cast<int>(view.height)};
+                if (!clips.empty()) SDL_IntersectRect(&clip, &clips.back(), &clip);
+                clips.push_back(clip);
+                SDL_RenderSetClipRect(target, &clips.back());
+            } else if (record.control == engine::GuiControl::EndScrollView && !clips.empty()) {
+                clips.pop_back();
+                SDL_RenderSetClipRect(target, clips.empty() ? nullptr : &clips.back());
+            } else {
+                DrawGuiRecord(record);
             }
-            DrawGuiText(record.text, rect, style);
         }
+        SDL_RenderSetClipRect(target, nullptr);
     }
 
   private:
@@ -365,6 +372,73 @@ class FrameRenderer::Scene {
         SDL_SetTextureColorMod(glyph, color.r, color.g, color.b);
         SDL_SetTextureAlphaMod(glyph, color.a);
         SDL_RenderCopyF(mOwner.Target(), glyph, nullptr, &target);
+    }
+
+    void DrawGuiRecord(const engine::GuiRecord& record) {
+        using engine::GuiControl;
+        if (!record.rect) return;
+        const engine::Rect rect = *record.rect;
+        const engine::GuiStyle style = record.style.value_or(engine::GuiStyle{});
+        switch (record.control) {
+            case GuiControl::Label:
+                DrawGuiText(record.text, rect, style);
+                break;
+            case GuiControl::Box:
+            case GuiControl::Button:
+            case GuiControl::RepeatButton:
+                if (style.hasBackground) Plate(rect, kGuiPlate);
+                DrawGuiText(record.text, rect, style);
+                break;
+            case GuiControl::Toggle: {
+                const engine::Rect box{rect.x + 3, rect.y + (rect.height - 14) / 2, 14, 14};
+                Plate(box, kGuiField);
+                if (record.on) Plate({box.x + 3, box.y + 3, box.width - 6, box.height - 6}, kGuiMark);
+                DrawGuiText(record.text, {rect.x + engine::kGuiRowHeight, rect.y, rect.width - engine::kGuiRowHeight, rect.height}, style);
+                break;
+            }
+            case GuiControl::TextField:
+            case GuiControl::TextArea:
+            case GuiControl::PasswordField:
+                Plate(rect, record.on ? kGuiFocusedField : kGuiField);
+                DrawGuiLines(record.text, rect, style);
+                break;
+            case GuiControl::SelectionGrid:
+            case GuiControl::Toolbar: {
+                const std::vector<engine::Rect> cells = engine::GuiCells(record);
+                for (std::size_t i = 0; i < cells.size(); ++i) {
+                    Plate(cells[i], static_cast<int>(i) == record.number ? kGuiChosen : kGuiPlate);
+                    DrawGuiText(record.texts[i], cells[i], style);
+                }
+                break;
+            }
+            case GuiControl::BeginWindow:
+                Plate(rect, kGuiWindow);
+                DrawGuiText(record.text, {rect.x, rect.y, rect.width, engine::kGuiTitleHeight}, style);
+                break;
+            default:  // groups, areas and spaces only place what they hold
+                break;
+        }
+    }
+
+    void Plate(engine::Rect rect, SDL_Color color) {
+        const SDL_FRect box{rect.x, rect.y, rect.width, rect.height};
+        SDL_Renderer* target = mOwner.Target();
+        SDL_SetRenderDrawBlendMode(target, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(target, color.r, color.g, color.b, color.a);
+        SDL_RenderFillRectF(target, &box);
+    }
+
+    // A text area's lines, one below the other from its top.
+    void DrawGuiLines(const std::string& text, engine::Rect rect, const engine::GuiStyle& style) {
+        float top = rect.y + 2;
+        for (std::size_t start = 0; start <= text.size();) {
+            const std::size_t end = std::min(text.find('\n', start), text.size());
+            const float height = std::min(engine::kGuiLineHeight, rect.y + rect.height - top);
+            if (height <= 0) break;
+            DrawGuiText(text.substr(start, end - start), {rect.x, top, rect.width, height}, style);
+            top += engine::kGuiLineHeight;
+            start = end + 1;
+        }
     }
 
     void DrawGuiText(const std::string& text, engine::Rect rect, const engine::GuiStyle& style) {

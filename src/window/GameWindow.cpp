@@ -50,6 +50,7 @@ GameWindow::GameWindow(engine::Player& player, float scale) : mPlayer(player) {
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     }
     mRenderer = std::make_unique<FrameRenderer>(width, height);
+    SDL_StartTextInput();
     player.SetRealtime(true);
     engine::Application::SetHasWindow(true);
     mStartHook = player.AddFrameHook([this] { TakeEvents(); });
@@ -97,6 +98,12 @@ void GameWindow::TakeEvents() {
                     mPlayer.PressKey(engine::KeyCode::Escape);
                     if (mRecorder != nullptr) mRecorder->BackKey();
                 }
+                // Editing keys reach the GUI's text fields with the typed text.
+                if (event.key.keysym.sym == SDLK_BACKSPACE) mPlayer.input().PushText("\b");
+                if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) mPlayer.input().PushText("\n");
+                break;
+            case SDL_TEXTINPUT:
+                mPlayer.input().PushText(event.text.text);
                 break;
             case SDL_KEYUP:
                 if (event.key.keysym.sym == SDLK_ESCAPE) mPlayer.ReleaseKey(engine::KeyCode::Escape);

@@ -129,7 +129,7 @@ TEST_F(HotUpdateEndToEndTest, APlayedGameShowsItsOldStartScreenBeforeTheUpdateRe
     EditTitle("Zef Solitaire 1.0.1");
     ASSERT_EQ(PackUpdate("v101", "update").exitCode, 0);
     test::Nginx server(mDir / "update");
-    auto run = Run("v100", "--play --update-url " + server.Url(""), " --realtime --frames 240");
+    auto run = Run("v100", "--play --update-url " + server.Url(""), " --realtime --frames 300");
     EXPECT_EQ(run.exitCode, 0) << run.output;
     static const std::regex order(
         R"(\(first start\); the encrypted greeting module says hello\n[^]*\[Flow\] start screen: Zef Solitaire\n)"

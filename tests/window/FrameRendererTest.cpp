@@ -18,7 +18,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/app/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "fx/RopeBridge.h"
 #include "ui/AniButton.h"
 #include "ui/GradientEffect.h"
@@ -468,6 +472,44 @@ TEST_F(FrameRendererTest, TexturedRopesLongerThanOneUnitAreLitAlongTheirLength) 
     }
 }
 
+// AniButton2 shows its press through its animator's triggers: the "Pressed" state's clip
+// shrinks the button, the "Selected" one brings it back, and the picture shows both.
+TEST_F(FrameRendererTest, AnAnimatedButtonVisiblyPressesAndComesBack) {
+    player.world().CreateGameObject("EventSystem")->AddComponent<engine::EventSystem>();
+    engine::Image* image = AddImage("Hold", canvas, {40, 40}, {1, 1, 1, 1});
+    GameObject* object = image->gameObject();
+    object->AddComponent<AniButton2>();
+    auto controller = std::make_shared<engine::AnimatorController>();
+    const auto scaleClip = [](const char* name, float from, float to) {
+        const std::string keys = "[[0, " + std::to_string(from) + "], [0.1, " + std::to_string(to) + "]]";
+        return engine::AnimationClip::FromJson(name, R"({"curves": [{"property": "scale.x", "keys": )" + keys +
+                                                         R"(}, {"property": "scale.y", "keys": )" + keys + "}]}");
+    };
+    controller->AddState("Normal", scaleClip("idle", 1, 1));
+    controller->AddState("Pressed", scaleClip("press", 1, 0.8f));
+    controller->AddState("Selected", scaleClip("release", 0.8f, 1));
+    controller->AddTransition("", "Pressed", "Pressed");
+    controller->AddTransition("", "Selected", "Selected");
+    object->AddComponent<engine::Animator>()->SetController(controller);
+    const auto litPixels = [&] {
+        int lit = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) lit += PixelAt(x, y).r > 127 ? 1 : 0;
+        return lit;
+    };
+    const auto drawFrames = [&](int frames) {
+        for (int i = 0; i < frames; ++i) Draw();
+    };
+    drawFrames(2);
+    EXPECT_EQ(litPixels(), 40 * 40) << "idle";
+    player.input().PushPointer({engine::PointerInput::Kind::Down, {50, 50}, 0});
+    drawFrames(12);
+    EXPECT_EQ(litPixels(), 32 * 32) << "pressed: scaled to 0.8";
+    player.input().PushPointer({engine::PointerInput::Kind::Up, {50, 50}, 0});
+    drawFrames(12);
+    EXPECT_EQ(litPixels(), 40 * 40) << "released";
+}
+
 // Glyph edges and translucent images blend over the opaque background: every pixel stays
 // opaque (SDL's blending alone leaves 254 under small glyphs' edges).
 TEST_F(FrameRendererTest, ThePictureIsOpaqueUnderTextAndTranslucentImages) {
@@ -514,6 +556,35 @@ TEST_F(FrameRendererTest, UnclippedGuiTextRunsFromItsCornerPastAnEmptyRectangle)
     for (int y = 0; y < kSize; ++y) {
         for (int x = 0; x < kSize; ++x) ASSERT_LT(PixelAt(x, y).r, 128) << x << "," << y;
     }
+}
+
+// A debug window with a button: both drawn where the layout puts them, the window's plate
+// around the button, and a click on the picture's button makes it return true.
+class GuiWindowPanel : public engine::Behaviour {
+  public:
+    bool pressed = false;
+    void OnGUI() override {
+        engine::GuiLayout::Window(1, {10, 10, 80, 60}, [this](int) { pressed = engine::GuiLayout::Button("Go"); }, "W");
+    }
+};
+
+TEST_F(FrameRendererTest, DebugWindowsAreDrawnAroundTheirContentsAndAnswerClicks) {
+    engine::Gui::Reset();
+    auto* panel = canvas->AddComponent<GuiWindowPanel>();
+    Draw();
+    // The button sits inside the window below its title: x 16..84, y 30..50 from the top.
+    const Rgba window = PixelAt(50, 62), button = PixelAt(50, 40), outside = PixelAt(50, 80);
+    EXPECT_EQ(outside.r, 0) << "nothing drawn outside the window";
+    EXPECT_GT(window.r, 10) << "the window's plate";
+    EXPECT_GT(button.r, window.r) << "the button's plate over it";
+    EXPECT_EQ(PixelAt(12, 40).r, window.r) << "the window's margin left of the button";
+    int text = 0;
+    for (int x = 16; x < 84; ++x) text += PixelAt(x, 40).r > 150 ? 1 : 0;
+    EXPECT_GT(text, 0) << "the button's text";
+    player.input().PushPointer({engine::PointerInput::Kind::Down, {50, kSize - 40.0f}, 0});
+    player.input().PushPointer({engine::PointerInput::Kind::Up, {50, kSize - 40.0f}, 0});
+    Draw();
+    EXPECT_TRUE(panel->pressed);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/anim/AnimationCurve.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zef::engine {
 
@@ -31,6 +32,8 @@ float AnimationCurve::Evaluate(float time) const {
                                        [](float t, const Keyframe& k) { return t < k.time; });
     const Keyframe& a = *(next - 1);
     const Keyframe& b = *next;
+    // An infinite tangent steps: the value holds until the next key.
+    if (std::isinf(a.outTangent) || std::isinf(b.inTangent)) return a.value;
     const float span = b.time - a.time;
     const float s = (time - a.time) / span;
     const float s2 = s * s, s3 = s2 * s;

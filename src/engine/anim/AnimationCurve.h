@@ -1,6 +1,7 @@
 #pragma once
 // A curve of keys with tangents, evaluated by cubic Hermite interpolation between neighbouring
-// keys and held at the first and last key's value outside them. Light sweeps read a value from
+// keys (a key leaving or the next arriving with an infinite tangent holds its value until the
+// next key) and held at the first and last key's value outside them. Light sweeps read a value from
 // one; tweens ease by one; input forwarders keep named ones. Plain data.
 #include <vector>
 

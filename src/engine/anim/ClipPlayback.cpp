@@ -57,6 +57,7 @@ void ClipPlayback::Step(float dt, GameObject& target, const std::function<bool()
         if (!FireBetween(from, length, target, stillValid)) return;
         if (!mClip->loop || length <= 0) {
             mTime = length;
+            SampleCurves(*mClip, length, target);  // a clip that ends leaves its last pose
             mClip.reset();
             return;
         }
@@ -66,6 +67,7 @@ void ClipPlayback::Step(float dt, GameObject& target, const std::function<bool()
     }
     if (!FireBetween(from, to, target, stillValid)) return;
     mTime = to;
+    SampleCurves(*mClip, mTime, target);
 }
 
 }  // namespace zef::engine

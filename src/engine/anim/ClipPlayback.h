@@ -1,7 +1,8 @@
 #pragma once
 // The clock of one playing clip, shared by the clip-list animation and the animator: it
-// advances by a frame's time and fires the events the time passed over, the ones at time 0
-// included on the first step. A non-looping clip stops at its end; a looping one wraps.
+// advances by a frame's time, fires the events the time passed over (the ones at time 0
+// included on the first step), then sets what the clip's curves give at the new time. A
+// non-looping clip stops at its end, in its last pose; a looping one wraps.
 // An event handler may stop the playback or destroy the object: stepping stops then.
 #include <functional>
 #include <memory>

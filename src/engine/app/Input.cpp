@@ -1,11 +1,14 @@
 #include "engine/app/Input.h"
 
+#include <utility>
+
 #include "engine/loop/Player.h"
 
 namespace zef::engine {
 
 void InputState::PushPointer(PointerInput input) {
     mPointers.push_back(input);
+    mGuiPointers.push_back(input);
     mPointerPosition = input.position;
     if (input.kind == PointerInput::Kind::Down) mHeldButtons.insert(input.button);
     if (input.kind == PointerInput::Kind::Up) mHeldButtons.erase(input.button);
@@ -24,6 +27,8 @@ void InputState::BeginFrame() {
     mUpThisFrame.swap(mReleased);
     mPressed.clear();
     mReleased.clear();
+    mFramePointers = std::exchange(mGuiPointers, {});
+    mFrameText = std::exchange(mText, {});
 }
 
 bool Input::GetKey(int code) {

@@ -6,6 +6,8 @@
 // and the event system takes the queue once per frame; the latest position and the buttons
 // held stay readable, so a script can follow a drag.
 #include <set>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -30,6 +32,12 @@ class InputState {
     void PushPointer(PointerInput input);
     // The pointer input queued since the last call, oldest first.
     std::vector<PointerInput> TakePointerInput() { return std::exchange(mPointers, {}); }
+    // Typed text (UTF-8; "\b" erases a character, "\n" ends a line), from a window's keyboard.
+    void PushText(std::string_view text) { mText += text; }
+    // The pointer input and text that arrived before this frame: the immediate-mode GUI's,
+    // which sees all of it whatever the event system takes.
+    const std::vector<PointerInput>& framePointerInput() const { return mFramePointers; }
+    const std::string& frameText() const { return mFrameText; }
 
     // Pressing a key already held is ignored (no key repeat), so holding the back key gives
     // one key-down frame.
@@ -53,6 +61,8 @@ class InputState {
     std::set<int> mDownThisFrame;
     std::set<int> mUpThisFrame;
     std::vector<PointerInput> mPointers;
+    std::vector<PointerInput> mGuiPointers, mFramePointers;
+    std::string mText, mFrameText;
     Vector2 mPointerPosition;
     std::set<int> mHeldButtons;
 };

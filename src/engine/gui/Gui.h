@@ -1,11 +1,19 @@
 #pragma once
 // The immediate-mode GUI: components draw controls from OnGUI by calling these functions, and
-// each call is recorded. The records of the latest frame's pass are what that pass drew, in
-// call order, which tests read and the drawing backend shows (positioning layout controls is
-// the backend's business; records carry the nesting depth and the layout options). Input
-// reaches controls by their text: `Gui::Click(text)` makes the next control drawn with that
-// text see a press (a button returns true, a toggle flips, a grid or toolbar selects it).
-// Text fields return their text unchanged. Main thread only.
+// each call is recorded with the rectangle it occupies. The records of the latest frame's
+// pass are what that pass drew, in call order, which tests read and the drawing backend shows.
+// Layout controls are placed as the calls come: down a column (the screen's left edge, an
+// area, a window's inside below its title, a vertical group or a scroll view, shifted by its
+// scroll position) or along a row (a horizontal group), each control as tall as its kind
+// (kGuiRowHeight for one line) and, in a column, as wide as the column, in a row as wide as
+// its text; width and height options override, minimum and maximum ones bound.
+// Input: the pointer input and typed text that arrived before a frame drive that frame's
+// pass, hit-tested against the previous pass's rectangles (what is on the screen), so a
+// control answers in the frame after its click: a button returns true, a repeat button while
+// it is held, a toggle flips, a grid or toolbar selects the cell; a press on a text field,
+// area or password field gives it the keyboard, whose text it takes from then on. Controls
+// are known by their place in the pass and their kind. `Gui::Click(text)` makes the next
+// control drawn with that text see a press, as a test's shortcut. Main thread only.
 #include <functional>
 #include <optional>
 #include <string>
@@ -74,16 +82,27 @@ enum class GuiControl {
     DragWindow
 };
 
+// Layout sizes, in pixels: a one-line control's height, the gaps between controls in a
+// column and in a row, a window's title bar and inner margin, and the width of a character
+// of the backend's font (the text of a control in a row sets its width).
+inline constexpr float kGuiRowHeight = 20;
+inline constexpr float kGuiColumnGap = 2;
+inline constexpr float kGuiRowGap = 4;
+inline constexpr float kGuiTitleHeight = 20;
+inline constexpr float kGuiMargin = 6;
+inline constexpr float kGuiCharWidth = 8.5f;
+inline constexpr float kGuiLineHeight = 16;
+
 // One drawn control. Only the fields that apply to its kind are set.
 struct GuiRecord {
     GuiControl control = GuiControl::Label;
     int depth = 0;              // number of areas, groups, scroll views and windows around it
-    std::optional<Rect> rect;   // controls placed by rectangle (not by layout)
+    std::optional<Rect> rect;   // where it is, from the top-left of the screen (ends of groups have none)
     std::string text;           // label, title, or shown text (a password field shows its mask)
     std::vector<std::string> texts;  // grid and toolbar entries
     int number = 0;             // selected index after the call, or window id
     int columns = 0;            // grid column count
-    bool on = false;            // toggle state after the call
+    bool on = false;            // toggle state after the call; a text control has the keyboard
     Vector2 scroll;             // scroll position after the call
     float pixels = 0;           // fixed space
     std::optional<GuiStyle> style;
@@ -108,6 +127,9 @@ class Gui {
     static void Enter();
     static void Leave();
 };
+
+// Rectangles of the cells of a grid or toolbar record, in entry order.
+std::vector<Rect> GuiCells(const GuiRecord& record);
 
 class GuiLayout {
   public:
@@ -152,8 +174,9 @@ class GuiLayout {
     }
 
   private:
-    static GuiRecord& Control(GuiControl control, std::string_view text, GuiLayoutOptions options);
-    static GuiRecord& Choose(GuiControl control, int selected, const std::vector<std::string>& texts,
+    static GuiRecord& Control(GuiControl control, std::string_view text, GuiLayoutOptions options, float height = kGuiRowHeight);
+    static std::string Edit(GuiControl control, std::string_view text, GuiLayoutOptions options);
+    static GuiRecord& Choose(GuiControl control, int selected, const std::vector<std::string>& texts, int columns,
                              GuiLayoutOptions options);
 };
 

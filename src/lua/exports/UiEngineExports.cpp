@@ -227,6 +227,8 @@ void RegisterAnimation(BindingRegistry& registry) {
                     return std::make_shared<AnimationClip>(std::move(name), length, loop.value_or(false));
                 })
         .Describe("", {"name", "length", "loop"})
+        .Static("FromJson", &AnimationClip::FromJson)
+        .Describe("A clip from the text of a clip file (.anim.json: length, loop, events, curves)", {"name", "text"})
         .Field("name", &AnimationClip::name)
         .Field("length", &AnimationClip::length)
         .Field("loop", &AnimationClip::loop)

@@ -22,6 +22,7 @@ local function heardSince(from)
     return table.concat(heard, "|", from + 1)
 end
 
+DebugPanel = { deals = 0, fast = false }  -- what the debug panel's script counts
 local loader = Host.ResLoader.New()
 local screen = Engine.SceneObjectTemplate.Instantiate(loader:LoadSceneObject("screen.template.json"),
                                                       Engine.GameObject.Find("Canvas"))
@@ -29,6 +30,17 @@ local function part(path, component) return screen:FindChild(path):GetComponent(
 
 local play, quiet = part("Play", "AniButton"), part("Quiet", "AniButton")
 local hold = part("Hold", "AniButton2")
+-- Hold shows its press: its animator's "Pressed" and "Selected" states play the clip files
+-- beside this script, shrinking it and bringing it back.
+local presses = Engine.AnimatorController.New()
+presses:AddState("Normal", Engine.AnimationClip.New("idle", 0))
+presses:AddState("Pressed", loader:LoadAnimationClip("press.anim.json"))
+presses:AddState("Selected", loader:LoadAnimationClip("release.anim.json"))
+presses:AddTransition("", "Pressed", "Pressed")
+presses:AddTransition("", "Selected", "Selected")
+screen:FindChild("Hold"):AddComponent("Animator").runtimeAnimatorController = presses
+local function holdScale() return screen:FindChild("Hold").transform.localScale.x end
+
 local clicks = {}
 for name, button in pairs({ play = play, quiet = quiet, hold = hold }) do
     button.onClick:AddListener(function() clicks[#clicks + 1] = name end)
@@ -81,6 +93,7 @@ local checks = {
     [8] = function()
         check(Host.AniButton2.s_lock_btn == hold, "Hold holds the lock while pressed")
         check(hold.mButtonState == 2, "Hold is pressed")
+        check(holdScale() < 1, "Hold shrinks while pressed: " .. holdScale())
     end,
     [10] = function()
         check(clicks[3] == "hold" and Host.AniButton2.s_lock_btn == nil, "Hold clicked and let go of the lock")
@@ -88,9 +101,14 @@ local checks = {
     [16] = function()
         local expected = "frame it's \\ done')--|EVENT_PRIVACYPOLICY_PRESS terms|EVENT_PRIVACYPOLICY_PRESS privacy"
         check(heardSince(2) == expected, "animation event text and both policy links: " .. heardSince(2))
+        check(holdScale() == 1, "Hold came back: " .. holdScale())
     end,
     [19] = function()
         check(backKeys == 1, "one back key")
+    end,
+    [24] = function()
+        check(DebugPanel.deals == 1, "the debug window's button answered its click: " .. DebugPanel.deals)
+        check(DebugPanel.fast, "the debug window's toggle flipped")
     end,
     [60] = function()
         check(screen:FindChild("Bar"):FindChild("Fill").rectTransform.sizeDelta.x == 300, "the bar filled to 300")
