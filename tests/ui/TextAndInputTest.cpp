@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/app/Application.h"
+#include "engine/log/LogSinks.h"
 #include "engine/render/Camera.h"
 #include "engine/text/FontAsset.h"
 #include "engine/text/RegexLinkLabel.h"
@@ -63,6 +64,26 @@ TEST_F(TextAndInputTest, ConsentLinksReportWhichPolicyWasTapped) {
                                                      "EVENT_PRIVACYPOLICY_PRESS:privacy",
                                                      "EVENT_PRIVACYPOLICY_PRESS:terms"}));
     EXPECT_TRUE(log.Contains("Privacy"));
+}
+
+TEST_F(TextAndInputTest, RegexLinksAroundAStrayByteStillLinkAndTheWarningNamesIt) {
+    engine::CaptureSink log;
+    const engine::Color red{1, 0, 0, 1};
+    // The stray byte is at 24; "Again" starts at 40.
+    auto* label = AddLabel<engine::RegexLinkLabel>("Consent", "<a href=terms>Terms</a> \xff <a href=terms>Again</a>");
+    label->AddRegexLink("(?<=<a href=terms>).*?(?=</a>)", red, nullptr);
+    EXPECT_EQ(label->Matches(0), (std::vector<std::string>{"Terms", "Again"}));
+    EXPECT_TRUE(log.Contains("not valid UTF-8 at byte 24")) << "the warning names the offset";
+    for (const auto& character : label->characters()) {
+        const bool linked = (character.rawIndex >= 14 && character.rawIndex < 19) || character.rawIndex >= 40;
+        EXPECT_EQ(character.color == engine::Color32::From(red), linked) << character.rawIndex;
+    }
+}
+
+TEST_F(TextAndInputTest, RegexLinksThatCanMatchEmptyStepOverWholeCharacters) {
+    auto* label = AddLabel<engine::RegexLinkLabel>("Digits", "\u00e91 \u00fc22 \u00f1");
+    label->AddRegexLink("\\d*", engine::Color{1, 0, 0, 1}, nullptr);
+    EXPECT_EQ(label->Matches(0), (std::vector<std::string>{"1", "22"}));
 }
 
 TEST_F(TextAndInputTest, TextLinkHandlerOpensTheTappedLinkThroughTheUiCamera) {

@@ -3,10 +3,12 @@
 // look-behind): each region colours the text its pattern matches and, when the player
 // clicks on a matched character, calls its callback with the matched text. Matches are found
 // again whenever the text changes; regions are tried in the order added, the first match
-// under the pointer wins.
+// under the pointer wins. Bytes that are not UTF-8 are warned about and skipped: the text on
+// either side of them is matched on its own.
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/text/TextLabel.h"
@@ -36,9 +38,12 @@ class RegexLinkLabel : public TextLabel, public IPointerClickHandler {
 
   private:
     struct Region;
+    // Splits the text into runs of valid UTF-8, warning about the bytes between them.
+    void FindValidRuns();
     void Match(Region& region);
 
     std::vector<std::unique_ptr<Region>> mRegions;
+    std::vector<std::pair<std::size_t, std::size_t>> mValidRuns;  // [begin, end) byte ranges
 };
 
 }  // namespace zef::engine

@@ -1,5 +1,6 @@
 #include "engine/text/TextLabel.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -107,6 +108,7 @@ void TextLabel::Layout() const {
     float top = area.y + area.height;
     int openLink = -1;
     const std::string_view text = mText;
+    const std::vector<const Tint*> tintOf = TintsByByte();
     for (std::size_t i = 0; i < text.size();) {
         if (richText && text[i] == '<') {
             if (std::optional<Tag> tag = ReadTag(text, i)) {
@@ -133,10 +135,7 @@ void TextLabel::Layout() const {
             x = area.x;
             top -= lineHeight;
         }
-        Color32 shade = tint;
-        for (const Tint& range : mTints) {
-            if (i >= range.begin && i < range.end) shade = range.color;
-        }
+        const Color32 shade = tintOf.empty() || tintOf[i] == nullptr ? tint : tintOf[i]->color;
         mCharacters.push_back({character, i, {x, top - lineHeight, advance, lineHeight}, shade, openLink});
         if (openLink >= 0) {
             LinkInfo& link = mLinks[static_cast<std::size_t>(openLink)];
@@ -146,6 +145,18 @@ void TextLabel::Layout() const {
         x += advance;
         i += length;
     }
+}
+
+std::vector<const TextLabel::Tint*> TextLabel::TintsByByte() const {
+    // Marked once per byte rather than searched for every character: a text with thousands of
+    // links has thousands of tints.
+    std::vector<const Tint*> tintOf;
+    if (mTints.empty()) return tintOf;
+    tintOf.resize(mText.size(), nullptr);
+    for (const Tint& range : mTints) {
+        for (std::size_t i = range.begin; i < std::min(range.end, mText.size()); ++i) tintOf[i] = &range;
+    }
+    return tintOf;
 }
 
 int TextLabel::FindIntersectingCharacter(Vector2 screenPoint) const {

@@ -60,6 +60,9 @@ class TextLabel : public Graphic {
         std::size_t begin, end;
         Color32 color;
     };
+    // The tint of each byte of the text (the last range that covers it), or none.
+    std::vector<const Tint*> TintsByByte() const;
+
     std::vector<Tint> mTints;
     mutable bool mDirty = true;
     mutable std::vector<CharacterInfo> mCharacters;
