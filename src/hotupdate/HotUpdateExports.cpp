@@ -123,6 +123,13 @@ void RegisterHttpManager(lua::BindingRegistry& registry) {
         .Method("KillAll", &HttpManager::KillAll);
 }
 
+// An absent digest means no proof, as an empty one does.
+template <auto Download>
+void DownloadWithOptionalDigest(DownLoadManager& manager, const std::string& url, const std::string& savePath,
+                                const std::optional<std::string>& md5, DownLoadManager::Callback callback) {
+    (manager.*Download)(url, savePath, md5.value_or(""), std::move(callback));
+}
+
 void RegisterDownloads(lua::BindingRegistry& registry) {
     registry.Enum<EnumDownloadStatus>("", "EnumDownloadStatus",
                                       {{"Wait", EnumDownloadStatus::Wait},
@@ -146,10 +153,10 @@ void RegisterDownloads(lua::BindingRegistry& registry) {
     registry.Class<DownLoadManager>("", "DownLoadManager")
         .Base<engine::Component>()
         .StaticProperty("Instance", &DownLoadManager::Instance)
-        .Method("DownloadFile", &DownLoadManager::DownloadFile)
+        .Method("DownloadFile", &DownloadWithOptionalDigest<&DownLoadManager::DownloadFile>)
         .Describe("Downloads to the path, checking the digest when given; calls back (ok, reason)",
                   {"url", "savePath", "md5", "callback"})
-        .Method("DownloadFileText", &DownLoadManager::DownloadFileText)
+        .Method("DownloadFileText", &DownloadWithOptionalDigest<&DownLoadManager::DownloadFileText>)
         .Describe("Like DownloadFile, and calls back (true, the downloaded text) on success",
                   {"url", "savePath", "md5", "callback"})
         .Static("KillAll", &DownLoadManager::KillAll);

@@ -54,12 +54,22 @@ engine::Routine NetImageRes::DoLoadAsync(std::function<void()> finishCallback) {
         co_return;
     }
     const std::string localPath = LocalPath();
-    const bool cached = std::filesystem::is_regular_file(localPath);
-    const std::string downloadUrl = cached ? "file://" + localPath : mUrl;
-
-    textureWebRequest = engine::WebRequest::GetTexture(downloadUrl);
-    co_await textureWebRequest->SendWebRequest();
-    const std::shared_ptr<engine::WebRequest> request = std::exchange(textureWebRequest, nullptr);
+    bool cached = std::filesystem::is_regular_file(localPath);
+    std::string downloadUrl = cached ? "file://" + localPath : mUrl;
+    std::shared_ptr<engine::WebRequest> request;
+    for (;;) {
+        textureWebRequest = engine::WebRequest::GetTexture(downloadUrl);
+        co_await textureWebRequest->SendWebRequest();
+        request = std::exchange(textureWebRequest, nullptr);
+        if (request->result() == engine::WebRequestResult::Success || !cached) break;
+        // A cached picture that does not read (a crash left it cut short) would fail every
+        // later load: it is dropped and the picture fetched again from its address.
+        Log::W("[NetImageRes:DoLoadAsync] damaged cache file, fetching again: " + localPath);
+        std::error_code ignored;
+        std::filesystem::remove(localPath, ignored);
+        cached = false;
+        downloadUrl = mUrl;
+    }
     if (request->result() != engine::WebRequestResult::Success) {
         FailLoadAsync(
             {LoadFailureKind::DownloadFailed, "[NetImageRes:DoLoadAsync] failed url: " + downloadUrl});

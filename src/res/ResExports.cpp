@@ -47,6 +47,17 @@ namespace zef {
 namespace {
 
 // A host object argument (a userdata) rather than a name or a list.
+// Argument `index` of PackageData:AddAssetUnit (index 2 is its #1), refused as bound calls
+// refuse theirs, naming the function.
+template <typename T>
+T AddAssetUnitArgument(lua_State* L, int index) {
+    try {
+        return lua::bind::Converter<T>::Get(L, index);
+    } catch (const lua::ConversionError& error) {
+        lua::bind::ThrowBadArgument(index - 1, "PackageData.AddAssetUnit", error.what());
+    }
+}
+
 bool IsObjectArgument(lua_State* L, int index) {
     return lua_type(L, index) == LUA_TUSERDATA;
 }
@@ -160,26 +171,34 @@ void RegisterPackageTables(lua::BindingRegistry& registry) {
         // One name for both forms: an entry, or the five values of a new one.
         .Method("AddAssetUnit",
                 [](PackageData& package, lua_State* L) {
+                    if (lua_isnoneornil(L, 2)) return;  // an absent entry is ignored
                     if (IsObjectArgument(L, 2)) {
-                        package.AddAssetUnit(lua::bind::Converter<AssetUnitPtr>::Get(L, 2));
+                        package.AddAssetUnit(AddAssetUnitArgument<AssetUnitPtr>(L, 2));
                         return;
                     }
-                    using lua::bind::Converter;
-                    package.AddAssetUnit(Converter<std::string>::Get(L, 2), Converter<std::string>::Get(L, 3),
-                                         Converter<std::int16_t>::Get(L, 4),
-                                         Converter<std::optional<std::vector<std::string>>>::Get(L, 5).value_or(
-                                             std::vector<std::string>{}),
-                                         Converter<std::optional<std::string>>::Get(L, 6).value_or(""));
+                    package.AddAssetUnit(
+                        AddAssetUnitArgument<std::string>(L, 2), AddAssetUnitArgument<std::string>(L, 3),
+                        AddAssetUnitArgument<std::int16_t>(L, 4),
+                        AddAssetUnitArgument<std::optional<std::vector<std::string>>>(L, 5).value_or(
+                            std::vector<std::string>{}),
+                        AddAssetUnitArgument<std::optional<std::string>>(L, 6).value_or(""));
                 })
         .Describe("Appends an entry, or a new entry of these values; nothing without a full name",
                   {"assetUnitOrName", "nickName", "assetType", "depends", "md5"})
         .Method("GetSerializeData", &PackageData::GetSerializeData);
     registry.Class<AssetDatas>("", "AssetDatas")
         .Constructor<>()
-        .Method("GetAssetData", &AssetDatas::GetAssetData)
-        .Describe("The entry by nick name (any case) or else by full name", {"assetName"})
-        .Method("GetFullNameAssetData", &AssetDatas::GetFullNameAssetData)
-        .Describe("The entry by full name only", {"assetName"})
+        .Method("GetAssetData",
+                [](const AssetDatas& datas, const std::optional<std::string>& assetName) {
+                    return datas.GetAssetData(assetName.value_or(""));
+                })
+        .Describe("The entry by nick name (any case) or else by full name; nil for an empty or absent name",
+                  {"assetName"})
+        .Method("GetFullNameAssetData",
+                [](const AssetDatas& datas, const std::optional<std::string>& assetName) {
+                    return datas.GetFullNameAssetData(assetName.value_or(""));
+                })
+        .Describe("The entry by full name only; nil for an empty or absent name", {"assetName"})
         .Method("IsAssetData", &AssetDatas::IsAssetData)
         .Describe("True for a known nick name (any case) or full name", {"assetName"})
         .Method("AddPackage", &AssetDatas::AddPackage)

@@ -20,6 +20,13 @@ void ResManager::OnDestroy() {
     MonoSingleton<ResManager>::OnDestroy();
 }
 
+namespace {
+std::function<void()>& InitListener() {
+    static std::function<void()> listener;
+    return listener;
+}
+}  // namespace
+
 void ResManager::Init() {
     mConfig = ResKitUtil::isCandyRes ? ResKitUtil::LoadResConfig(ResKitUtil::LoadABPath()) : BaseResConfig();
     if (!mConfig) {
@@ -29,6 +36,11 @@ void ResManager::Init() {
                                     ResConfig::RES_CONFIG_NAME, folder));
     }
     InitData();
+    if (InitListener()) InitListener()();
+}
+
+void ResManager::SetInitListener(std::function<void()> listener) {
+    InitListener() = std::move(listener);
 }
 
 const std::optional<zef::ResConfig>& ResManager::BaseResConfig() {

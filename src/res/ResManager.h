@@ -11,6 +11,7 @@
 // Instance(). Main thread only.
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,7 +31,10 @@ class ResManager : public MonoSingleton<ResManager>, public IResOwner {
     // The configuration of the content in use (downloaded content while
     // ResKitUtil::isCandyRes, else the one that came with the app), then its package tables.
     // Throws ResConfigError when no configuration can be read; no table is loaded then.
+    // Then tells the init listener (the crash reporter sends the content version).
     void Init();
+    // Called after every Init that loaded a configuration; the one listener replaces another.
+    static void SetInitListener(std::function<void()> listener);
     // One more package table, from the content folder in use.
     void LoadGroupData(const std::string& groupName);
     void ClearGroupData() { mResDatas.Clear(); }

@@ -45,6 +45,11 @@ void CrashReporter::InitCrashReport() {
     native.setCrashUserId(native.GetTouristID());
     native.setCrashBool("DEBUG", config->debug);
     native.setCrashString("PKG_TYPE", std::string(EnumName(config->pkgType)));
+    // Every load of a resource configuration (a script's ResManager.Init after switching
+    // folders too) sends its version; without platform services there is nobody to tell.
+    ResManager::SetInitListener([] {
+        if (SDKBridge::Instance()->nativeManager) Instance()->SetResVersion();
+    });
     if (mListening) return;
     mListener = engine::EngineLog::AddListener([this](const engine::LogMessage& message) {
         HandleMessage(message.message, message.stackTrace, message.type);

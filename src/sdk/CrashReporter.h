@@ -22,7 +22,8 @@ class CrashReporter : public Singleton<CrashReporter> {
 
     // The user id (the tourist id), "DEBUG" and "PKG_TYPE", then the log subscription. A hard
     // restart calls it again: the keys are sent again, the subscription stays the one made
-    // first, so one log line is one report however often the shell was rebuilt.
+    // first, so one log line is one report however often the shell was rebuilt. From then on
+    // each ResManager.Init sends "RES_VERSION".
     void InitCrashReport();
     // "RES_VERSION": the version of the resource configuration the resource manager loaded.
     void SetResVersion();

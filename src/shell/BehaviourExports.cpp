@@ -199,6 +199,9 @@ void RegisterBindingObjects(lua::BindingRegistry& registry) {
         .Describe("", {"name", "type"})
         .Property("Name", &BindingObject::Name, &BindingObject::SetName)
         .Property("BindingObjectType", &BindingObject::GetBindingObjectType)
+        // A type travels as its exported class table: nil for the plain types (boolean,
+        // integer, float, string), which BindingObjectType names.
+        .Property("ValueType", &BindingObject::ValueType)
         .Method("GetValue",
                 [](const BindingObject& self, lua_State* L) { return ToLuaValue(L, self.GetValue()); })
         .Describe("The value, as the Lua value of its BindingObjectType")

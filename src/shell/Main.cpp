@@ -64,8 +64,7 @@ void Main::StartLuaGame() {
     luaApplication.reset();
     mStartFailure = nullptr;
     KeepingFailure(mStartFailure, [this] {
-        ResManager::Instance()->Init();
-        CrashReporter::Instance()->SetResVersion();
+        ResManager::Instance()->Init();  // it sends the content version to crash reports
         lua::LuaRuntime* runtime = LuaManager::ForNewWorld()->LuaRuntime();
         // Taken before loading: a world whose scripts failed to load is not tried again.
         mApplicationWorld = LuaManager::ScriptWorld();

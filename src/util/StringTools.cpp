@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "util/MD5.h"
 
@@ -51,9 +52,10 @@ Number ParseNumber(std::string_view piece, const char* what) {
     if (digits.size() > 1 && digits[0] == '+' && digits[1] != '-') digits.remove_prefix(1);
     Number value{};
     const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || result.ec != std::errc() || result.ptr != digits.data() + digits.size()) {
-        throw std::invalid_argument("\"" + std::string(piece) + "\" is not " + what);
-    }
+    bool read = !digits.empty() && result.ec == std::errc() && result.ptr == digits.data() + digits.size();
+    // from_chars also reads "nan" and "inf", which no decimal number is.
+    if constexpr (std::is_floating_point_v<Number>) read = read && std::isfinite(value);
+    if (!read) throw std::invalid_argument("\"" + std::string(piece) + "\" is not " + what);
     return value;
 }
 

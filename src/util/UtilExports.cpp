@@ -14,6 +14,7 @@
 #include "util/Log.h"
 #include "util/LuaSerialValue.h"
 #include "util/MD5.h"
+#include "util/MonoSingleton.h"
 #include "util/PerfTool.h"
 #include "util/PhysicsTools.h"
 #include "util/Platform.h"
@@ -301,6 +302,12 @@ void RegisterPerfTool(lua::BindingRegistry& registry) {
         .StaticProperty("Avg10FrameTime", &PerfTool::Avg10FrameTime);
 }
 
+void RegisterSingletons(lua::BindingRegistry& registry) {
+    registry.Class<MonoSingletonCreator>("Zef", "MonoSingletonCreator")
+        .StaticProperty("IsUnitTestMode", &MonoSingletonCreator::IsUnitTestMode,
+                        &MonoSingletonCreator::SetIsUnitTestMode);
+}
+
 void RegisterBuildConfig(lua::BindingRegistry& registry) {
     registry.Enum<PackageType>("", "PackageType",
                                {{"Normal", PackageType::Normal}, {"HotPkg", PackageType::HotPkg}});
@@ -337,6 +344,7 @@ void RegisterUtilExports(lua::BindingRegistry& registry) {
     RegisterHostTools(registry);
     RegisterLog(registry);
     RegisterPerfTool(registry);
+    RegisterSingletons(registry);
     RegisterBuildConfig(registry);
 }
 

@@ -3,9 +3,11 @@
 // through SDL's software renderer, so a snapshot needs no GPU and no display and is the same
 // picture a window shows. Order, back to front: the world's renderers in CollectDrawOrder's
 // order (sprite renderers as textured quads, mesh renderers as triangles with vertex colours,
-// both tinted by drawColor()), then each root canvas's draw list (UI graphics' meshes after
-// their modifiers, text labels glyph by glyph in the boxes their layout gives), then the
-// immediate-mode GUI records of the latest pass, over the background colour of the camera
+// both tinted by drawColor(), texture coordinates beyond 0…1 wrapped by the texture's mode),
+// then each root canvas's draw list (UI graphics' meshes after their modifiers, filled images
+// as the part their fill shows, text labels glyph by glyph in the boxes their layout gives),
+// then the immediate-mode GUI records of the latest pass in their laid-out rectangles, over
+// the background colour of the camera
 // (opaque; black without one; the clear is left out when the first drawing is an opaque fill
 // of the whole picture). World space is seen through the enabled camera of lowest depth
 // (orthographic, centred on it); without one, from the origin with an orthographic size of 5.

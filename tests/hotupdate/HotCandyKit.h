@@ -1,8 +1,11 @@
 #pragma once
 // A device for the hot-update flow: built-in resources with a build and a base configuration,
 // a persistent data folder for the candy and its download, an Android native side that
-// answers the free storage and records analytics events, and the settings store in memory.
+// answers the free storage and records analytics events, and the settings store in memory
+// (in a file for KilledStartTest, whose starts run in child processes).
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <deque>
 #include <filesystem>
@@ -18,6 +21,7 @@
 #include "engine/log/LogSinks.h"
 #include "engine/prefs/PlayerPrefs.h"
 #include "util/BuildConfig.h"
+#include "hotupdate/CandyFiles.h"
 #include "hotupdate/HotCandyManager.h"
 #include "res/ResKitUtil.h"
 #include "sdk/SDKBridge.h"
@@ -144,6 +148,46 @@ class HotCandyTest : public ::testing::Test {
     TempDir dir;
     engine::CaptureSink log;
     std::deque<std::int64_t> freeMB{5000};
+};
+
+inline bool HoldsExactly(const std::filesystem::path& folder, const CandyVersion& content) {
+    for (const auto& [name, bytes] : content.AllFiles())
+        if (!std::filesystem::exists(folder / name) || ReadFile(folder / name) != bytes) return false;
+    return true;
+}
+
+// Starts in a child process that a step hook ends at the k-th file operation of the move,
+// leaving what a kill there leaves. The settings store is a file, so both processes see it.
+class KilledStartTest : public HotCandyTest {
+  protected:
+    void SetUp() override {
+        HotCandyTest::SetUp();
+        std::filesystem::create_directories(prefs().parent_path());
+        engine::PlayerPrefs::Open(prefs());
+    }
+
+    std::filesystem::path prefs() const { return dir / "data/prefs.sqlite"; }
+
+    // Exit code 3 when the child was stopped at operation `k`, 0 when the move had fewer.
+    // The settings store is closed across the fork: each process opens the file itself.
+    int MoveKilledAt(int k) const {
+        engine::PlayerPrefs::Save();
+        engine::PlayerPrefs::Close();
+        const pid_t child = fork();
+        if (child == 0) {
+            engine::PlayerPrefs::Open(prefs());
+            int step = 0;
+            CandyFiles::SetStepHook([&](std::string_view, const std::filesystem::path&) {
+                if (step++ == k) _exit(3);
+            });
+            HotCandyManager::CheckStartGame();
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        engine::PlayerPrefs::Open(prefs());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
 };
 
 }  // namespace zef::test

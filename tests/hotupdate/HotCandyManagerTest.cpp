@@ -18,6 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::CandyVersion;
 using test::Events;
+using test::HoldsExactly;
 using test::HotCandyTest;
 using test::WriteBytes;
 
@@ -42,12 +43,6 @@ std::vector<std::string> EventNames() {
 nlohmann::json EventRecord(std::size_t index) {
     const std::string event = test::Events().at(index);
     return nlohmann::json::parse(event.substr(event.find(' ') + 1));
-}
-
-bool HoldsExactly(const fs::path& folder, const CandyVersion& content) {
-    for (const auto& [name, bytes] : content.AllFiles())
-        if (!fs::exists(folder / name) || test::ReadFile(folder / name) != bytes) return false;
-    return true;
 }
 
 TEST_F(HotCandyTest, ANormalBuildTouchesNothingAndLogsOneLine) {
@@ -386,37 +381,8 @@ TEST_F(HotCandyTest, FreeSizeIsEnoughAboveThreeHundredAndLogged) {
 // A move killed after each of its file operations in turn (a child process ends itself at
 // the k-th operation, leaving its temporary files), then a normal start in this process. The
 // choice must always be proven candy: the retried move, or the moved content itself.
-class HotCandyKillTest : public HotCandyTest {
+class HotCandyKillTest : public test::KilledStartTest {
   protected:
-    void SetUp() override {
-        HotCandyTest::SetUp();
-        fs::create_directories(prefs().parent_path());
-        engine::PlayerPrefs::Open(prefs());
-    }
-
-    fs::path prefs() const { return dir / "data/prefs.sqlite"; }
-
-    // Exit code 3 when the child was stopped at operation `k`, 0 when the move had fewer.
-    // The settings store is closed across the fork: each process opens the file itself.
-    int MoveKilledAt(int k) const {
-        engine::PlayerPrefs::Save();
-        engine::PlayerPrefs::Close();
-        const pid_t child = fork();
-        if (child == 0) {
-            engine::PlayerPrefs::Open(prefs());
-            int step = 0;
-            CandyFiles::SetStepHook([&](std::string_view, const fs::path&) {
-                if (step++ == k) _exit(3);
-            });
-            HotCandyManager::CheckStartGame();
-            _exit(0);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        engine::PlayerPrefs::Open(prefs());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
     // After each kill, `freeAfterKill` answers the free storage for the starts that follow
     // (each value one start), the last of them a normal one.
     void RunEveryKill(const CandyVersion* current, const CandyVersion& next,

@@ -98,6 +98,16 @@ TEST_F(MainPlatformServicesTest, StartUpTagsCrashReportsAndEachScriptStartSendsT
     EXPECT_EQ(CrashCalls().size(), startUp.size() + 1);  // one report, not one per start
 }
 
+TEST_F(MainPlatformServicesTest, AScriptThatSwitchesFoldersAndInitsSendsTheNewVersion) {
+    test::TempDir data;
+    engine::Application::SetPersistentDataPath(data.path().string());
+    data.Write("candy/resources_config.json", R"({"version":"2.0.0","cloudPackages":[]})");
+    NativeSide::ClearCalls();
+    Runtime().DoString("Host.ResKitUtil.isCandyRes = true; Host.ResManager.Instance:Init()");
+    EXPECT_EQ(CrashCalls(), std::vector<std::string>{R"(setCrashString("RES_VERSION", "2.0.0"))"});
+    Runtime().DoString("Host.ResKitUtil.isCandyRes = false");
+}
+
 TEST_F(MainPlatformServicesTest, NativeMessagesRunInTheRuntimeOfTheMoment) {
     for (const char* restart : {"SOFT = true", "HARD = true"}) {
         SCOPED_TRACE(restart);

@@ -3,7 +3,8 @@
 // the button's script handler, a held button and the pointer's position reach the scripts (so
 // they can follow a drag), a resize reaches the scripts' size callback, and the end of the
 // session (SIGTERM, which SDL turns into the same quit event as the window's close button)
-// quits with 0; the demo game takes its clicks, drags and back key from the mouse and keys.
+// quits with 0; a script-drawn debug window takes clicks and typing; the demo game takes its
+// clicks, drags and back key from the mouse and keys.
 // Skipped, saying why, only when Xvfb or xdotool cannot run here.
 #include <gtest/gtest.h>
 
@@ -158,6 +159,62 @@ TEST_F(GameWindowTest, ClickResizeAndCloseReachTheScripts) {
     ASSERT_TRUE(Xdotool("windowsize " + window + " 500 320"));
     EXPECT_TRUE(ReadUntil(run, "size 500x320"));
 
+    kill(run.pid(), SIGTERM);
+    EXPECT_EQ(run.Wait(), 0);
+}
+
+// A script-drawn debug window (a behaviour script's onGUI): its button answers a click on
+// the picture, and its text field, once clicked, takes the keyboard's typing and Backspace.
+constexpr const char* kDebugPanelScreen = R"(
+local Engine = Host.Engine
+local panel = Engine.GameObject.New("Panel")
+panel:SetActive(false)
+panel:AddComponent("LuaBehaviour").LuaFilePath = "panel"
+panel:SetActive(true)
+Application = {}
+function Application:update(dt) end
+function Application:lateUpdate(dt) end
+Host.Engine.Log.Info("ready")
+)";
+constexpr const char* kDebugPanelScript = R"(
+local Layout = Host.Zef.DebugGuiLayout
+local presses, text = 0, "ab"
+function onGUI()
+    Layout.Window(1, Host.Engine.Rect.New(20, 20, 200, 120), function()
+        if Layout.Button("Go") then
+            presses = presses + 1
+            Host.Engine.Log.Info("gui button " .. presses)
+        end
+        local edited = Layout.TextField(text)
+        if edited ~= text then Host.Engine.Log.Info("text " .. edited) end
+        text = edited
+    end, "Debug")
+end
+)";
+
+TEST_F(GameWindowTest, ADebugWindowAnswersThePointerAndTheKeyboard) {
+    testing::ShipBuiltinAssets(mDir / "content/Resources", {"Application.lua", "panel.lua"});
+    mDir.Write("content/Resources/Application.lua", kDebugPanelScreen);
+    mDir.Write("content/Resources/panel.lua", kDebugPanelScript);
+    mDir.Write("content/Resources/build_config.json", "{}");
+    test::ChildProcess run = RunInWindow(mDir / "content", "--screen 400x300 --scale 1");
+    ASSERT_TRUE(ReadUntil(run, "ready"));
+    const std::string window = FindWindow();
+    ASSERT_FALSE(window.empty()) << "no zefhost window appeared on " << mDisplay;
+    // The window's inside starts 6 pixels in and 20 down: the button is rows 40..60, the
+    // field 62..82.
+    bool clicked = false;
+    for (int attempt = 0; attempt < 20 && !clicked; ++attempt) {
+        ASSERT_TRUE(Xdotool("mousemove --window " + window + " 120 50 click 1"));
+        clicked = ReadUntil(run, "gui button 1", 500ms);
+    }
+    EXPECT_TRUE(clicked);
+    ASSERT_TRUE(Xdotool("mousemove --window " + window + " 120 72 click 1"));
+    std::this_thread::sleep_for(200ms);  // the press gives the field the keyboard
+    ASSERT_TRUE(Xdotool("type --window " + window + " cd"));
+    EXPECT_TRUE(ReadUntil(run, "text abcd"));
+    ASSERT_TRUE(Xdotool("key --window " + window + " BackSpace"));
+    EXPECT_TRUE(ReadUntil(run, "text abc"));
     kill(run.pid(), SIGTERM);
     EXPECT_EQ(run.Wait(), 0);
 }

@@ -38,8 +38,38 @@ check(Json.LoadJson(record).cards == 52, "LoadJson reads it back")
 check(Json.ToJson(Json.FromJson('[1,"x",true]')) == '[1,"x",true]', "JSON round trip")
 check(not pcall(Json.FromJson, "[1,"), "a broken text is an error")
 
+-- Absent arguments where absence means nothing, and the errors that name their function.
+local datas = Host.AssetDatas.New()
+check(datas:GetAssetData(nil) == nil and datas:GetFullNameAssetData(nil) == nil, "absent names find nothing")
+local package = Host.PackageData.New("probe")
+package:AddAssetUnit(nil)
+check(#(package.AssetUnitArray or {}) == 0, "an absent entry is ignored")
+refused("a bad entry", "bad argument #3 to 'PackageData.AddAssetUnit' (number expected", package.AddAssetUnit,
+        package, "a/b.txt", "b")
+local downloaded
+local saved = Engine.Application.persistentDataPath .. "/faces/downloaded.json"
+Host.DownLoadManager.Instance:DownloadFileText("file://" .. record, saved, nil,
+                                               function(ok, text) downloaded = ok and text end)
+
+-- Faces the singletons and bindings promise.
+local Creator = Host.Zef.MonoSingletonCreator
+check(Creator.IsUnitTestMode == false, "test mode is off at start")
+Creator.IsUnitTestMode = true
+check(Creator.IsUnitTestMode == true, "scripts may set test mode")
+Creator.IsUnitTestMode = false
+check(Host.BindingObject.New("at", Host.BindingObjectType.Vector3).ValueType == Engine.Vector3, "a value type")
+check(Host.BindingObject.New("text", Host.BindingObjectType.String).ValueType == nil, "a plain type has no class")
+local Strings = Host.Zef.StringTools
+check(#Strings.SplitFloat("1.5, 2", ",") == 2, "decimal numbers")
+for _, piece in ipairs({"nan", "inf", "-Infinity", "1e400"}) do
+    refused(piece .. " is no decimal number", '"' .. piece .. '" is not a number',
+            Strings.SplitFloat, "1," .. piece, ",")
+end
+
 Application = {}
 function Application:update(dt)
+    if downloaded == nil and Engine.Time.frameCount < 300 then return end
+    check(downloaded == '{"cards":52}', "a download without a digest")
     Host.Zef.Log.I("[Faces] {0} failed checks", failures)
     Engine.Application.Quit(failures)
 end
