@@ -60,6 +60,7 @@ struct RunOptions {
     std::int64_t frames = 0;
     bool realtime = false;
     bool strict = false;
+    bool offline = false;
     std::string data;
     std::string platform = "linux";
     std::string screen = "640x1136";
@@ -280,6 +281,7 @@ int Run(const RunOptions& options) {
     RunWatch watch(player, options.strict && !options.watch, options.watch);
     PointFoldersAt(options, source ? source->build() : fs::absolute(options.content));
     engine::Application::SetCommandLineArgs(ScriptWords());
+    engine::Application::SetOffline(options.offline);
     if (!options.seedCdn.empty()) zef::seed::SeedSetting::SetDefaultUrl(options.seedCdn);
     RegisterHostExports();
     if (!options.profile.empty()) StartProfiling();
@@ -352,6 +354,9 @@ Command AddRunCommand(CLI::App& app) {
     run->add_flag("--realtime", options->realtime, "Pace frames in real time instead of as fast as possible");
     run->add_flag("--strict", options->strict,
                   "End the run after a frame that logged an error or exception (exit code 124)");
+    run->add_flag("--offline", options->offline,
+                  "Run as if there were no network: reachability is none and every web request fails as a "
+                  "connection error, so content can test its offline paths");
     run->add_option("--data", options->data, "Persistent data folder")->default_str(DefaultDataFolder());
     std::vector<std::string> platforms;
     for (const auto& [name, platform] : Platforms()) platforms.push_back(name);
@@ -403,9 +408,10 @@ Command AddRunCommand(CLI::App& app) {
                     "Sample the scripts and time the frame phases; write the stacks to FILE in the collapsed "
                     "form flame-graph tools read, and print a frame-time summary at the end")
         ->type_name("FILE");
-    run->add_option("--scale", options->scale, "Window size as a multiple of --screen (0: fit the desktop)")
+    run->add_option("--scale", options->scale, "With --window: window size as a multiple of --screen (0: fit the desktop)")
         ->check(check::Number(0, 16))
-        ->capture_default_str();
+        ->capture_default_str()
+        ->needs(run->get_option("--window"));
     return {run, [options] { return Run(*options); }};
 }
 

@@ -1,10 +1,14 @@
 #include "engine/app/Application.h"
 
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "engine/log/EngineLog.h"
 #include "engine/loop/Player.h"
@@ -44,9 +48,24 @@ struct ApplicationState {
     std::string persistentDataPath = UserDataFolder() + "/zefhost";
     std::string deviceName = HostName();
     std::vector<std::string> commandLineArgs;
-    NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+    std::optional<NetworkReachability> reachability;  // none: ask the system
+    bool offline = false;
     std::vector<std::string> openedURLs;
 };
+
+// An interface that is up, is not the loopback one and has an IPv4 or IPv6 address.
+bool HasNetworkInterface() {
+    ifaddrs* interfaces = nullptr;
+    if (getifaddrs(&interfaces) != 0) return false;
+    bool found = false;
+    for (const ifaddrs* entry = interfaces; entry != nullptr && !found; entry = entry->ifa_next) {
+        const bool up = (entry->ifa_flags & IFF_UP) != 0 && (entry->ifa_flags & IFF_LOOPBACK) == 0;
+        const int family = entry->ifa_addr != nullptr ? entry->ifa_addr->sa_family : AF_UNSPEC;
+        found = up && (family == AF_INET || family == AF_INET6);
+    }
+    freeifaddrs(interfaces);
+    return found;
+}
 
 ApplicationState& State() {
     static ApplicationState state;
@@ -127,10 +146,19 @@ void Application::SetDeviceName(std::string name) {
     State().deviceName = std::move(name);
 }
 NetworkReachability Application::internetReachability() {
-    return State().reachability;
+    if (State().offline) return NetworkReachability::NotReachable;
+    if (State().reachability) return *State().reachability;
+    return HasNetworkInterface() ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                 : NetworkReachability::NotReachable;
 }
 void Application::SetInternetReachability(NetworkReachability reachability) {
     State().reachability = reachability;
+}
+bool Application::offline() {
+    return State().offline;
+}
+void Application::SetOffline(bool offline) {
+    State().offline = offline;
 }
 
 void Application::OpenURL(std::string_view url) {

@@ -61,9 +61,14 @@ class Application {
     static const std::vector<std::string>& commandLineArgs();
     static void SetCommandLineArgs(std::vector<std::string> args);
 
-    // Default: ReachableViaLocalAreaNetwork.
+    // What the system's interfaces say: ReachableViaLocalAreaNetwork while one that is up and
+    // not loopback has an address, else NotReachable. Offline, or as a test set it, that.
     static NetworkReachability internetReachability();
     static void SetInternetReachability(NetworkReachability reachability);
+    // An offline run sees no network: reachability is NotReachable and the web facility fails
+    // every network request as a connection error (file addresses still load).
+    static bool offline();
+    static void SetOffline(bool offline);
 
     // This host opens nothing: the address is logged ("OpenURL: " + url) and kept in
     // openedURLs() so tests and the command line can see what the game asked for.

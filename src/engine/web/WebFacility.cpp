@@ -302,6 +302,10 @@ std::shared_ptr<WebRequestAsyncOperation> WebFacility::Send(const std::shared_pt
         StartFile(*transfer, PathOfFileUrl(request->mUrl));
     } else if (request->mUrl.starts_with("jar:file://")) {
         StartFile(*transfer, Application::LocalPathOf(request->mUrl));
+    } else if (Application::offline()) {
+        // Failed by the next pump, as a file that cannot be read is.
+        transfer->isFile = true;
+        transfer->fileError = "Cannot connect: the run is offline (--offline)";
     } else {
         StartCurl(*transfer);
     }

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -38,7 +41,28 @@ TEST_F(ApplicationTest, ValuesAreSettableAndResetRestoresDefaults) {
 
     Application::Reset();
     EXPECT_EQ(Application::dataPath(), defaultData);
+}
+
+// Reachability is the system's: in a network namespace of its own, with only a loopback
+// interface that is down, there is none. An offline run has none whatever is set.
+TEST_F(ApplicationTest, ReachabilityFollowsTheSystemsInterfacesAndOfflineHasNone) {
+    Application::SetInternetReachability(NetworkReachability::ReachableViaLocalAreaNetwork);
+    Application::SetOffline(true);
+    EXPECT_EQ(Application::internetReachability(), NetworkReachability::NotReachable);
+    Application::SetOffline(false);
     EXPECT_EQ(Application::internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
+
+    Application::Reset();
+    const pid_t child = fork();
+    if (child == 0) {
+        if (unshare(CLONE_NEWNET) != 0) _exit(77);
+        _exit(Application::internetReachability() == NetworkReachability::NotReachable ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no network namespace may be made here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(ApplicationTest, OnAndroidTheStreamingAssetsFolderIsAPackageAddress) {

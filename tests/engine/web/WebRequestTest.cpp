@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "WebTestSupport.h"
+#include "engine/app/Application.h"
 #include "engine/json/JsonText.h"
 #include "engine/log/LogSinks.h"
 #include "engine/loop/Player.h"
@@ -40,6 +41,18 @@ TEST_F(WebTest, StatusCodesReachTheCallerWithTheirBodies) {
         EXPECT_EQ(Body(*request).text(), "status " + std::to_string(c.code));
         EXPECT_EQ(request->downloadedBytes(), Body(*request).data().size());
     }
+}
+
+TEST_F(WebTest, AnOfflineRunFailsEveryNetworkRequestButStillReadsFiles) {
+    Application::SetOffline(true);
+    auto request = WebRequest::Get(Url("/status/200"));
+    EXPECT_EQ(RunToEnd(facility, request), 1);
+    EXPECT_EQ(request->result(), WebRequestResult::ConnectionError);
+    EXPECT_THAT(request->error(), HasSubstr("offline"));
+    auto file = WebRequest::Get("file:///etc/hostname");
+    EXPECT_EQ(RunToEnd(facility, file), 1);
+    Application::SetOffline(false);
+    EXPECT_EQ(file->result(), WebRequestResult::Success);
 }
 
 TEST_F(WebTest, BrokenTransfersEndOnceWithAClearError) {
