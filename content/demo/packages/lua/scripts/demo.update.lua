@@ -138,7 +138,8 @@ local function fetchContent(server, remote, done)
             if not read or not manifest then return done(false, "the server's manifest does not read") end
             -- A signed update has its signature beside the manifest; a build that asks for one
             -- refuses the download without it, and one that does not ignores it.
-            Host.DownLoadManager.Instance:DownloadFile(server .. "/project.manifest.sig", down .. "/project.manifest.sig", "",
+            local signature = "/project.manifest.sig"
+            Host.DownLoadManager.Instance:DownloadFile(server .. signature, down .. signature, "",
                 function() fetchFiles(server, remote, manifest, done) end)
         end)
 end
