@@ -302,7 +302,9 @@ void RegisterWebDataRequest(BindingRegistry& registry) {
                 [](WebDataRequest& request, std::string url, std::int32_t timeout) {
                     SeedSystem::StartRoutine(request.SendRequest(std::move(url), timeout));
                 })
-        .Describe("Starts a GET of the address; IsDone turns true when it has ended", {"url", "timeout"})
+        .Describe("Starts a GET of the address; IsDone turns true when it has ended. Needs SeedSystem.Init first "
+                  "(the request runs on the library's settings component)",
+                  {"url", "timeout"})
         .Method("HasError", &WebDataRequest::HasError)
         .Method("GetError", &WebDataRequest::GetError);
 }

@@ -86,7 +86,8 @@ const SeedSetting& SeedSystem::GetSetting() {
 
 zef::engine::RoutineHandle SeedSystem::StartRoutine(zef::engine::Routine routine) {
     const auto setting = Setting.lock();
-    if (!setting || !setting->IsAlive()) throw std::logic_error("the seed library has no settings component");
+    if (!setting || !setting->IsAlive())
+        throw std::logic_error("the seed library has no settings component: SeedSystem.Init has not run");
     return setting->StartRoutine(std::move(routine));
 }
 

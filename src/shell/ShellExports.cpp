@@ -39,7 +39,9 @@ void RegisterLuaManager(lua::BindingRegistry& registry) {
         .Static("RestartGame", &LuaManager::RestartGame)
         .Describe("Asks for a soft restart, which the next frames carry out")
         .Static("ReallyRestartGame", &LuaManager::ReallyRestartGame)
-        .Describe("Tears the Lua runtime down and builds it again, now");
+        .Describe("Tears the Lua runtime down and builds it again, now; called by a script, the frame's further "
+                  "script calls are skipped and Main loads Application into the new runtime at its next frame "
+                  "step, without the hot-update check that RestartGame's restart runs");
     registry.Class<App>("", "App")
         .Static("Restart", &App::Restart)
         .Describe("A hard restart: the whole start-up runs again");

@@ -110,12 +110,22 @@ void GameWindow::TakeEvents() {
                 break;
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Resized(event.window.data1, event.window.data2);
-                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) mPlayer.SetPaused(true);
-                if (event.window.event == SDL_WINDOWEVENT_RESTORED) mPlayer.SetPaused(false);
+                if (event.window.event == SDL_WINDOWEVENT_MINIMIZED || event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+                    Paused(true);
+                if (event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+                    Paused(false);
                 break;
             default: break;
         }
     }
+}
+
+// Minimised or in the background, the app is paused as a phone's is; the player tells the
+// scripts once per change, so a minimise that also takes the focus is one pause.
+void GameWindow::Paused(bool paused) {
+    if (mPlayer.paused() == paused) return;
+    mPlayer.SetPaused(paused);
+    if (mRecorder != nullptr) mRecorder->Paused(paused);
 }
 
 void GameWindow::Push(const PointerInput& input) {

@@ -36,6 +36,8 @@ class GameWindow {
   private:
     void TakeEvents();
     void Push(const engine::PointerInput& input);
+    // Pauses or resumes the player (and records it) when that changes its state.
+    void Paused(bool paused);
     void Present();
     void Resized(int windowWidth, int windowHeight);
     engine::Vector2 ToScreen(int windowX, int windowY) const;

@@ -38,6 +38,10 @@ void InputRecorder::BackKey() {
     ++event.frame;
 }
 
+void InputRecorder::Paused(bool paused) {
+    Add(paused ? InputScriptEvent::Kind::Pause : InputScriptEvent::Kind::Resume);
+}
+
 void InputRecorder::Resize(int width, int height) {
     InputScriptEvent& event = Add(InputScriptEvent::Kind::Resize);
     event.width = width;

@@ -23,6 +23,7 @@ class InputRecorder {
     // The back key went down in the current frame (scripts see it in the next).
     void BackKey();
     void Resize(int width, int height);
+    void Paused(bool paused);
 
     const InputScript& Script() const { return mScript; }
 

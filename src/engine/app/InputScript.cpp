@@ -32,7 +32,9 @@ Kind ReadKind(const Json& event, std::size_t index) {
                                                       {"move", Kind::Move},
                                                       {"click", Kind::Click},
                                                       {"key", Kind::Key},
-                                                      {"resize", Kind::Resize}};
+                                                      {"resize", Kind::Resize},
+                                                      {"pause", Kind::Pause},
+                                                      {"resume", Kind::Resume}};
     const auto kind = event.find("kind");
     if (kind == event.end() || !kind->is_string()) Refuse(index, "\"kind\" must be a text");
     const auto found = kinds.find(kind->get<std::string>());
@@ -90,6 +92,10 @@ InputScriptEvent ReadEvent(const Json& event, std::size_t index) {
     }
     out.frame = frame->get<std::int64_t>();
     out.kind = ReadKind(event, index);
+    if (out.kind == Kind::Pause || out.kind == Kind::Resume) {
+        AllowOnly(event, index, {});
+        return out;
+    }
     if (out.kind == Kind::Resize) {
         AllowOnly(event, index, {"size"});
         const auto size = ReadScreenSize(event, "size");
@@ -176,11 +182,13 @@ void ReadRecording(const Json& document, InputScript& script) {
 }
 
 Json EventJson(const InputScriptEvent& event) {
-    static const char* const kinds[] = {"down", "up", "move", "click", "key", "resize"};
+    static const char* const kinds[] = {"down", "up", "move", "click", "key", "resize", "pause", "resume"};
     Json out = {{"frame", event.frame}, {"kind", kinds[static_cast<int>(event.kind)]}};
     switch (event.kind) {
         case Kind::Key: out["key"] = "back"; break;
         case Kind::Resize: out["size"] = {event.width, event.height}; break;
+        case Kind::Pause:
+        case Kind::Resume: break;
         default:
             if (event.position) {
                 out["position"] = {event.position->x, event.position->y};
@@ -256,6 +264,8 @@ void InputScriptPlayer::OnFrame() {
         if (event.frame != frame || event.kind == Kind::Key) continue;
         if (event.kind == Kind::Resize) {
             mPlayer.SetScreenSize(event.width, event.height);
+        } else if (event.kind == Kind::Pause || event.kind == Kind::Resume) {
+            mPlayer.SetPaused(event.kind == Kind::Pause);
         } else {
             Send(event);
         }
@@ -285,6 +295,8 @@ void InputScriptPlayer::Send(const InputScriptEvent& event) {
             break;
         case Kind::Key:
         case Kind::Resize:
+        case Kind::Pause:
+        case Kind::Resume:
             break;
     }
 }

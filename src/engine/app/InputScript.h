@@ -9,7 +9,9 @@
 //     { "frame": 12, "kind": "key",   "key": "back" } ]
 // kind: "down", "up", "move", or "click" (a down and an up at the same point in one frame);
 // "key" presses a key for that frame and lets it go on the next ("back" is the only key);
-// "resize" changes the screen to "size": [width, height] at the start of that frame.
+// "resize" changes the screen to "size": [width, height] at the start of that frame;
+// "pause" and "resume" pause and resume the app there (a window sends them when it is
+// minimised or loses the focus, and when it is restored or gets the focus back).
 // A pointer event aims at "position" (screen pixels, origin at the bottom-left) or at the
 // centre of the screen element at the scene object path "target", found when its frame
 // comes; one that names neither, or both, is refused. "button": 0 primary (default),
@@ -34,7 +36,7 @@
 namespace zef::engine {
 
 struct InputScriptEvent {
-    enum class Kind { Down, Up, Move, Click, Key, Resize };
+    enum class Kind { Down, Up, Move, Click, Key, Resize, Pause, Resume };
     std::int64_t frame = 1;
     Kind kind = Kind::Click;
     std::optional<Vector2> position;

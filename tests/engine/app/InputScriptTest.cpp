@@ -59,6 +59,7 @@ TEST(InputScriptTest, RefusesBadEventsNamingTheFault) {
         // Misspelt or repeated keys would silently change what the script plays.
         {R"([{"frame": 1, "kind": "click", "target": "a", "buton": 1}])", "event 0: unknown key \"buton\""},
         {R"([{"frame": 1, "kind": "key", "key": "back", "target": "a"}])", "unknown key \"target\""},
+        {R"([{"frame": 1, "kind": "pause", "key": "back"}])", "unknown key \"key\""},
         {R"([{"frame": 1, "kind": "click", "target": "a", "frame": 9}])", "\"frame\" is given twice"},
     };
     for (const auto& [text, message] : cases) {
@@ -104,7 +105,7 @@ TEST(InputScriptTest, PlaysPointerEventsAtTargetsAndTheBackKeyOnTheirFrames) {
 }
 
 // A recording reads back as it was written, and its player gives the frames their recorded
-// times, the session its screen and window, and resizes on their frames.
+// times, the session its screen and window, and resizes, pauses and resumes on their frames.
 TEST(InputScriptTest, RecordingsRoundTripAndReplayTheirTimesScreenAndResizes) {
     InputScript recorded;
     recorded.screen = std::pair{300, 200};
@@ -121,17 +122,25 @@ TEST(InputScriptTest, RecordingsRoundTripAndReplayTheirTimesScreenAndResizes) {
     resize.kind = InputScriptEvent::Kind::Resize;
     resize.width = 320;
     resize.height = 240;
-    recorded.events = {down, resize};
+    InputScriptEvent pause;
+    pause.frame = 3;
+    pause.kind = InputScriptEvent::Kind::Pause;
+    InputScriptEvent resume = pause;
+    resume.frame = 4;
+    resume.kind = InputScriptEvent::Kind::Resume;
+    recorded.events = {down, resize, pause, resume};
 
     const InputScript read = ParseInputScript(WriteInputScript(recorded));
     EXPECT_EQ(read.screen, recorded.screen);
     EXPECT_EQ(read.window, recorded.window);
     EXPECT_EQ(read.randomSeed, recorded.randomSeed);
     EXPECT_EQ(read.frameTimes, recorded.frameTimes);  // every bit of each time
-    ASSERT_EQ(read.events.size(), 2u);
+    ASSERT_EQ(read.events.size(), 4u);
     EXPECT_EQ(read.events[0].position->x, 12.25f);
     EXPECT_EQ(read.events[0].button, 1);
     EXPECT_EQ(read.events[1].kind, InputScriptEvent::Kind::Resize);
+    EXPECT_EQ(read.events[2].kind, InputScriptEvent::Kind::Pause);
+    EXPECT_EQ(read.events[3].kind, InputScriptEvent::Kind::Resume);
 
     Player player;
     player.SetFrameLimit(4);
@@ -139,13 +148,16 @@ TEST(InputScriptTest, RecordingsRoundTripAndReplayTheirTimesScreenAndResizes) {
     EXPECT_EQ(player.screen().width(), 300);
     std::vector<double> times;
     std::vector<int> widths;
+    std::vector<bool> paused;
     player.AddFrameEndHook([&] {
         times.push_back(player.time().unscaledDeltaTime);
         widths.push_back(player.screen().width());
+        paused.push_back(player.paused());
     });
     player.Run();
     EXPECT_EQ(times, (std::vector<double>{0.016666756, 0.1 + 0.2, 0.02, 1.0 / 60}));
     EXPECT_EQ(widths, (std::vector<int>{300, 300, 320, 320}));
+    EXPECT_EQ(paused, (std::vector<bool>{false, false, true, false}));
     Application::SetHasWindow(false);
 }
 
