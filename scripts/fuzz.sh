@@ -3,8 +3,9 @@
 #
 # Builds the libFuzzer targets of fuzz/ with ASan and UBSan (every project library carries the
 # coverage hooks), runs each TARGET (default: all) for SECONDS (default 600) over a copy of its
-# checked-in corpus, at most ZEF_FUZZ_JOBS (default 8) at a time, and prints per target the
-# inputs run, the coverage reached and the findings. Everything is left under
+# checked-in corpus, at most ZEF_FUZZ_JOBS (default 8) at a time, with the options of
+# fuzz/<target>.options when there is one, and prints per target the inputs run, the coverage
+# reached and the findings, as the Markdown table docs/fuzzing.md shows. Everything is left under
 # build-fuzz/campaign/<target>/ (docs/fuzzing.md says what to do with it):
 #   corpus/    the copy the fuzzer grew
 #   new/       the grown inputs that add coverage over fuzz/corpus/<target>/
@@ -33,9 +34,24 @@ else
   done
 fi
 
+# The build's percentage as it goes: one line rewritten on a terminal, a line per step in a log.
+show_progress() {
+  local line last=""
+  while IFS= read -r line; do
+    [[ $line =~ ^\[\ *([0-9]+)%\] ]] || continue
+    [ "${BASH_REMATCH[1]}" = "$last" ] && continue
+    last="${BASH_REMATCH[1]}"
+    if [ -t 1 ]; then printf '\rfuzz: building, %s%%' "$last"; else echo "fuzz: building, $last%"; fi
+  done
+  if [ -t 1 ]; then echo; fi
+}
+
+echo "fuzz: configuring $build_dir with $cxx"
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER="$cc" \
   -DCMAKE_CXX_COMPILER="$cxx" -DZEF_FUZZ=ON -DZEF_SANITIZE=ON -DZEF_BUILD_BENCH=OFF >/dev/null
-if ! cmake --build "$build_dir" -j "$jobs" --target "${targets[@]/#/fuzz_}" >"$build_dir/fuzz-build.log" 2>&1; then
+echo "fuzz: building ${#targets[@]} targets (log: $build_dir/fuzz-build.log)"
+if ! cmake --build "$build_dir" -j "$jobs" --target "${targets[@]/#/fuzz_}" 2>&1 |
+  tee "$build_dir/fuzz-build.log" | show_progress; then
   cat "$build_dir/fuzz-build.log"
   exit 1
 fi
@@ -48,7 +64,8 @@ fi
 # corpus) until the time is spent, and every finding is kept.
 campaign() {
   local name="$1" dir="$out/$1"
-  local binary="$build_dir/bin/fuzz_$name"
+  local binary="$build_dir/bin/fuzz_$name" options=()
+  if [ -f "fuzz/$name.options" ]; then read -ra options <"fuzz/$name.options"; fi
   rm -rf "$dir"
   mkdir -p "$dir/corpus" "$dir/findings" "$dir/new"
   cp -r "fuzz/corpus/$name/." "$dir/corpus/"
@@ -57,7 +74,7 @@ campaign() {
   while [ $((end - SECONDS)) -gt 0 ] && [ "$restarts" -lt 50 ]; do
     # Allocations beyond 512 MiB count as findings: no decoder of ours needs that much.
     "$binary" -max_total_time=$((end - SECONDS)) -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 \
-      -print_final_stats=1 -artifact_prefix="$dir/findings/" "$dir/corpus" >>"$dir/log" 2>&1 || true
+      -print_final_stats=1 -artifact_prefix="$dir/findings/" "${options[@]}" "$dir/corpus" >>"$dir/log" 2>&1 || true
     runs=$((runs + $(grep -o 'stat::number_of_executed_units: [0-9]*' "$dir/log" | tail -1 | grep -o '[0-9]*$' || echo 0)))
     restarts=$((restarts + 1))
   done
@@ -65,7 +82,7 @@ campaign() {
   local merged="$dir/merged"
   rm -rf "$merged" && mkdir -p "$merged"
   cp -r "fuzz/corpus/$name/." "$merged/"
-  "$binary" -merge=1 -timeout=10 -rss_limit_mb=2048 "$merged" "$dir/corpus" >>"$dir/merge.log" 2>&1 || true
+  "$binary" -merge=1 -timeout=10 -rss_limit_mb=2048 "${options[@]}" "$merged" "$dir/corpus" >>"$dir/merge.log" 2>&1 || true
   for file in "$merged"/*; do
     [ -e "fuzz/corpus/$name/$(basename "$file")" ] || mv "$file" "$dir/new/"
   done
@@ -91,14 +108,18 @@ for name in "${targets[@]}"; do
 done
 wait
 
+# 1234567 as 1,234,567, as the table in docs/fuzzing.md writes counts.
+grouped() { sed -E ':again; s/([0-9])([0-9]{3})($|,)/\1,\2\3/; t again' <<<"$1"; }
+
 status=0
-printf '%-28s %12s %8s %8s %6s %9s\n' target runs edges features new findings
+echo "| Target | Runs | Edges | Features | New | Findings |"
+echo "|---|---:|---:|---:|---:|---:|"
 for name in "${targets[@]}"; do
   read -r _ runs cov ft new findings <"$out/$name/summary"
-  printf '%-28s %12s %8s %8s %6s %9s\n' "$name" "$runs" "$cov" "$ft" "$new" "$findings"
-  if [ "$findings" -gt 0 ]; then
-    status=1
-    find "$out/$name/findings" -type f | sed 's/^/  /'
-  fi
+  echo "| \`$name\` | $(grouped "$runs") | $(grouped "$cov") | $(grouped "$ft") | $new | $findings |"
+  if [ "$findings" -gt 0 ]; then status=1; fi
+done
+for name in "${targets[@]}"; do
+  find "$out/$name/findings" -type f | sed "s/^/findings of $name: /"
 done
 exit "$status"
