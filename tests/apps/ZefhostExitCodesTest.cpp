@@ -183,6 +183,22 @@ TEST_F(ZefhostExitCodesTest, AReadOnlyDataFolderKeepsTheScriptsExitCode) {
     EXPECT_THAT(outcome.LastErrLine(), ::testing::HasSubstr("Warning: PlayerPrefs: cannot save"));
 }
 
+// Without a display a window would be drawn nowhere, and without --frames never end.
+TEST_F(ZefhostExitCodesTest, AWindowWithoutADisplayIsOneLineAndExitOne) {
+    const fs::path content = Content(kQuitsWithSeven);
+    const Outcome outcome = Zefhost("run " + Quoted(content) + " --data " + Quoted(mDir / "data") + " --window",
+                                    "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.errLines, std::vector<std::string>{
+                                    "zefhost run: cannot open a window: there is no display (DISPLAY and WAYLAND_DISPLAY "
+                                    "name none that opens); SDL_VIDEODRIVER=offscreen runs one that shows nothing"});
+    // Asked for, the driver that shows nothing runs the window.
+    EXPECT_EQ(Zefhost("run " + Quoted(content) + " --data " + Quoted(mDir / "data") + " --window",
+                      "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen ")
+                  .exitCode,
+              7);
+}
+
 TEST_F(ZefhostExitCodesTest, StrictEndsTheRunAfterTheFrameThatLoggedAnError) {
     const fs::path content = Content(kFailsOnFrameFive);
     const Outcome strict = Run(content, "--strict");

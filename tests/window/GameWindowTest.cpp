@@ -6,6 +6,7 @@
 // quits with 0; a script-drawn debug window takes clicks and typing; the demo game takes its
 // clicks, drags and back key from the mouse and keys.
 // Skipped, saying why, only when Xvfb or xdotool cannot run here.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -216,6 +217,38 @@ TEST_F(GameWindowTest, ADebugWindowAnswersThePointerAndTheKeyboard) {
     ASSERT_TRUE(Xdotool("key --window " + window + " BackSpace"));
     EXPECT_TRUE(ReadUntil(run, "text abc"));
     kill(run.pid(), SIGTERM);
+    EXPECT_EQ(run.Wait(), 0);
+}
+
+// Text the game copies reaches the desktop's clipboard, where another program pastes it from;
+// a window destroyed by another client (not closed through the window manager) ends the run
+// as a close does, with 0.
+TEST_F(GameWindowTest, CopiedTextReachesTheDesktopAndAWindowDestroyedFromOutsideEndsWithZero) {
+    testing::ShipBuiltinAssets(mDir / "content/Resources", {"Application.lua"});
+    mDir.Write("content/Resources/Application.lua", R"(
+Host.Zef.SDKBridge.Instance.nativeManager:CopyClipboardByText("copied by zef")
+Application = {}
+function Application:update(dt) end
+function Application:lateUpdate(dt) end
+function Application:onEnterBackground() end
+function Application:onEnterForeground() end
+Host.Engine.Log.Info("copied")
+)");
+    mDir.Write("content/Resources/build_config.json", "{}");
+    test::ChildProcess run = RunInWindow(mDir / "content", "--screen 200x100 --scale 1");
+    ASSERT_TRUE(ReadUntil(run, "copied"));
+    const std::string window = FindWindow();
+    ASSERT_FALSE(window.empty()) << "no zefhost window appeared on " << mDisplay;
+
+    // Another program on the same display: it asks the run, which owns the clipboard.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    char* pasted = SDL_GetClipboardText();
+    const std::string text = pasted != nullptr ? pasted : "";
+    SDL_free(pasted);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    EXPECT_EQ(text, "copied by zef");
+
+    ASSERT_TRUE(Xdotool("windowclose " + window));
     EXPECT_EQ(run.Wait(), 0);
 }
 
