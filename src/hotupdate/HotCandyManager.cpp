@@ -180,12 +180,14 @@ void MoveChanges(const ChangeList& changes) {
     const std::string candy = ResKitUtil::CandyPath();
     const std::string down = ResKitUtil::CandyDownPath();
     for (const std::string& name : changes.removed) CandyFiles::RemoveFile(InFolder(candy, name));
+    CandyFiles::CopyBatch copies;
     for (const FileData& file : changes.changed.DataList) {
         const fs::path target = InFolder(candy, file.Name);
         CandyFiles::CreateFolders(target.parent_path());
         ForgetCachedArchive(file.Name);
-        CandyFiles::CopyFile(InFolder(down, file.Name), target);
+        copies.Add(InFolder(down, file.Name), target);
     }
+    copies.Commit();
     // The manifest goes last: until it is in place the folder proves against the old one.
     // Its signature goes just before it (a candy between the two fails its signature).
     if (Exists(InFolder(down, ManifestSigner::SIGNATURE_FILE)))

@@ -290,6 +290,8 @@ TEST_F(ZefhostExitCodesTest, RefusedCommandLinesExitWithTwoInOneQuotedLine) {
         {"deal --seed ''", 2,
          "zefhost deal: --seed: '' is not a signed 64-bit whole number; see 'zefhost deal --help'"},
         {"deal", 2, "zefhost deal: give --seed or --config; see 'zefhost deal --help'"},
+        {"verify", 2, "zefhost verify: give a content folder, or --update DIR --against OLD_BUILD; see 'zefhost verify --help'"},
+        {run + "--scale 2", 2, "zefhost run: --scale requires --window; see 'zefhost run --help'"},
         {"help nothing", 2,
          "zefhost help: command: 'nothing' is not one of run, pack, verify, deal, encrypt, api; see 'zefhost help --help'"},
     };
@@ -298,6 +300,8 @@ TEST_F(ZefhostExitCodesTest, RefusedCommandLinesExitWithTwoInOneQuotedLine) {
         EXPECT_EQ(outcome.exitCode, test.exitCode) << test.arguments;
         EXPECT_EQ(outcome.errLines, std::vector<std::string>{test.errLine}) << test.arguments;
     }
+    // Help speaks plainly too, without the parser's own notes.
+    EXPECT_THAT(Zefhost("help verify").out, ::testing::Not(::testing::HasSubstr("[Between")));
 }
 
 // The scripts quit with 0 on frame 1: a snapshot of frame 1 is written, one of frame 5 never

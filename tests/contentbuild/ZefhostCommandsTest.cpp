@@ -50,13 +50,17 @@ TEST_F(ZefhostCommandsTest, PackThenVerifyAndVerifyFailsAfterAFlippedByte) {
         << verify.output;
     EXPECT_NE(verify.output.find("资源不完整"), std::string::npos) << verify.output;
     // The summary comes after the check's own lines and tells a change from a loss.
-    EXPECT_TRUE(verify.output.ends_with("checked 5 of 10 files: Resources/ui.bytes differs from the manifest\n"))
+    EXPECT_TRUE(verify.output.ends_with("checked 10 of 10 files: 1 differs from the manifest: Resources/ui.bytes\n"))
         << verify.output;
     fs::remove(mDir / "out/Resources/ui.bytes");
     verify = Zefhost("verify " + Quoted(mDir / "out"));
     EXPECT_EQ(verify.exitCode, 1);
     EXPECT_NE(verify.output.find("[HotCandy] md5 验证失败! file: Resources/ui.bytes"), std::string::npos);
-    EXPECT_TRUE(verify.output.ends_with("checked 5 of 10 files: Resources/ui.bytes is missing\n")) << verify.output;
+    fs::remove(mDir / "out/Resources/build_config.json");
+    verify = Zefhost("verify " + Quoted(mDir / "out"));
+    EXPECT_TRUE(verify.output.ends_with(
+        "checked 10 of 10 files: 2 are missing: Resources/ui.bytes, Resources/build_config.json\n"))
+        << verify.output;
 }
 
 TEST_F(ZefhostCommandsTest, PackWarnsOfALooseFileAndAPackagedFileWithTheSameName) {

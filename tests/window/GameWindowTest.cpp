@@ -135,6 +135,16 @@ bool ReadUntil(test::ChildProcess& run, const std::string& wanted, std::chrono::
     }
 }
 
+// One click at the window point and a look for the line it should bring. xdotool itself may
+// fail while the window is still being mapped (a loaded machine): that try counts as missed.
+bool ClickUntil(test::ChildProcess& run, const std::string& window, const std::string& point, const std::string& wanted) {
+    if (RunQuietly("xdotool mousemove --window " + window + " " + point + " click 1") != 0) {
+        std::this_thread::sleep_for(100ms);
+        return false;
+    }
+    return ReadUntil(run, wanted, 500ms);
+}
+
 TEST_F(GameWindowTest, ClickResizeAndCloseReachTheScripts) {
     const fs::path content = Content();
     // Under the sanitizers the window's run checks no leaks: the X and D-Bus libraries SDL
@@ -149,8 +159,7 @@ TEST_F(GameWindowTest, ClickResizeAndCloseReachTheScripts) {
     // A window just mapped may not take input yet: the click is repeated until one lands.
     bool clicked = false;
     for (int attempt = 0; attempt < 20 && !clicked; ++attempt) {
-        ASSERT_TRUE(Xdotool("mousemove --window " + window + " 120 40 click 1"));
-        clicked = ReadUntil(run, "clicked 1", 500ms);
+        clicked = ClickUntil(run, window, "120 40", "clicked 1");
     }
     EXPECT_TRUE(clicked);
     ASSERT_TRUE(Xdotool("mousemove --window " + window + " 50 250 mousedown 1 mousemove --window " + window +
@@ -206,8 +215,7 @@ TEST_F(GameWindowTest, ADebugWindowAnswersThePointerAndTheKeyboard) {
     // field 62..82.
     bool clicked = false;
     for (int attempt = 0; attempt < 20 && !clicked; ++attempt) {
-        ASSERT_TRUE(Xdotool("mousemove --window " + window + " 120 50 click 1"));
-        clicked = ReadUntil(run, "gui button 1", 500ms);
+        clicked = ClickUntil(run, window, "120 50", "gui button 1");
     }
     EXPECT_TRUE(clicked);
     ASSERT_TRUE(Xdotool("mousemove --window " + window + " 120 72 click 1"));
