@@ -5,6 +5,11 @@
 
 namespace zef::bench {
 
+// Seconds since `start`, for benchmarks that time two kinds of work apart in one round.
+inline double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 // Seconds per run of `work`, over `times` runs in a row.
 template <typename Work>
 double SecondsPerRun(int times, Work&& work) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "BatchTiming.h"
 #include "engine/loop/Player.h"
 #include "ui/ImageNumber.h"
 
@@ -16,10 +17,7 @@ namespace {
 
 using namespace zef;
 using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using zef::bench::SecondsSince;
 
 void BM_ImageNumberText(benchmark::State& state) {
     engine::Player player;

@@ -1,7 +1,8 @@
-// Cost of one pointer event on a 500-element screen: the event system's raycast for the
-// topmost target and the routing of enter/exit, down, up and click to the hit object's
-// handlers, against a bare loop testing the same 500 rectangles for the point. The
-// "us_per_event" counter must stay under 20; "ratio" is routed / bare.
+// Cost of a frame with a click on a 500-element screen: a press and a release queued as the
+// player queues them, taken by EventSystem::Update, which brings the layout up to date and
+// routes both (raycast for the topmost target; enter/exit, down, up and click to the hit
+// object's handlers), against a bare loop testing the same 500 rectangles for the point
+// twice. "us_per_click_frame" must stay under 50; "ratio" is the frame / bare.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -55,12 +56,13 @@ struct Screen {
         object->AddComponent<Image>();
         return object;
     }
-    // A press and a release (two pointer events, the release clicking), on buttons far apart
-    // in turn, so the hover leaves one panel and enters another every time.
-    void Routed(int i) {
+    // A frame with a press and a release (the release clicking), on buttons far apart in
+    // turn, so the hover leaves one panel and enters another every time.
+    void ClickFrame(int i) {
         const Vector2 at = Target(i);
-        system->ProcessPointer({PointerInput::Kind::Down, at, 0});
-        system->ProcessPointer({PointerInput::Kind::Up, at, 0});
+        player.input().PushPointer({PointerInput::Kind::Down, at, 0});
+        player.input().PushPointer({PointerInput::Kind::Up, at, 0});
+        system->Update();
     }
     void Bare(int i) {
         const Vector2 at = Target(i);
@@ -82,7 +84,7 @@ struct Screen {
     long clicks = 0;
 };
 
-void BM_PointerEventVsBareHitTest(benchmark::State& state) {
+void BM_ClickFrameVsBareHitTest(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     constexpr int kBatch = 64;
     Screen screen;
@@ -91,22 +93,22 @@ void BM_PointerEventVsBareHitTest(benchmark::State& state) {
         return;
     }
     Clock::duration bare{}, routed{};
-    long events = 0;
+    long frames = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         for (int i = 0; i < kBatch; ++i) screen.Bare(i);
         const auto middle = Clock::now();
-        for (int i = 0; i < kBatch; ++i) screen.Routed(i);
+        for (int i = 0; i < kBatch; ++i) screen.ClickFrame(i);
         const auto end = Clock::now();
         bare += middle - start;
         routed += end - middle;
-        events += 2 * kBatch;
+        frames += kBatch;
     }
-    if (screen.clicks != events / 2) state.SkipWithError("a press and release did not click");
+    if (screen.clicks != frames) state.SkipWithError("a press and release did not click");
     state.counters["ratio"] = std::chrono::duration<double>(routed) / std::chrono::duration<double>(bare);
-    state.counters["us_per_event"] = std::chrono::duration<double, std::micro>(routed).count() / events;
+    state.counters["us_per_click_frame"] = std::chrono::duration<double, std::micro>(routed).count() / frames;
 }
-BENCHMARK(BM_PointerEventVsBareHitTest);
+BENCHMARK(BM_ClickFrameVsBareHitTest);
 
 }  // namespace
 

@@ -1,7 +1,7 @@
 // Cost of the screen components in a frame: a 500-element screen (450 images, 50 progress
 // bars, 50 opacity groups over two sprite renderers each) laid out and stepped once, with
 // every bar animating and every group fading, against the same frame with them idle. The
-// "ratio" counter (running / idle) must stay at most 1.5.
+// "ratio" counter (running / idle) must stay at most 1.5; "us_per_idle_frame" under 50.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -103,8 +103,9 @@ void BM_RunningVsIdleScreen(benchmark::State& state) {
     }
     state.counters["ratio"] =
         std::chrono::duration<double>(runningTime) / std::chrono::duration<double>(idleTime);
-    state.counters["us_per_frame"] = std::chrono::duration<double, std::micro>(runningTime).count() /
-                                     static_cast<double>(state.iterations() * kBatch);
+    const double frames = static_cast<double>(state.iterations() * kBatch);
+    state.counters["us_per_frame"] = std::chrono::duration<double, std::micro>(runningTime).count() / frames;
+    state.counters["us_per_idle_frame"] = std::chrono::duration<double, std::micro>(idleTime).count() / frames;
 }
 BENCHMARK(BM_RunningVsIdleScreen);
 

@@ -9,16 +9,14 @@
 #include <chrono>
 #include <string>
 
+#include "BatchTiming.h"
 #include "util/SerializeHelper.h"
 
 namespace {
 
 using namespace zef;
 using Clock = std::chrono::steady_clock;
-
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
+using zef::bench::SecondsSince;
 
 struct Times {
     double write = 0;

@@ -10,22 +10,20 @@
 #include <optional>
 #include <string>
 
+#include "BatchTiming.h"
 #include "engine/loop/Player.h"
 
 namespace {
 
 using namespace zef::engine;
 using Clock = std::chrono::steady_clock;
+using zef::bench::SecondsSince;
 
 // Something for the world to register and call on destruction, as a real object carries.
 class Marker : public Component {
   public:
     void OnDestroy() override { benchmark::DoNotOptimize(this); }
 };
-
-double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 void CreateMarked(World& world, int count, GameObject* parent) {
     for (int i = 0; i < count; ++i) world.CreateGameObject("object", parent)->AddComponent<Marker>();

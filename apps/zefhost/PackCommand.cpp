@@ -1,15 +1,17 @@
-// `zefhost pack SRC OUT [--encrypt] [--update-from OLD_BUILD --update UPDATE_DIR]`: makes a
-// content build from a source content tree, and optionally the hot update from an older build
-// to it (docs/content.md).
+// `zefhost pack SRC OUT [--encrypt] [--update-from OLD_BUILD --update UPDATE_DIR]
+// [--sign KEY.pem]`: makes a content build from a source content tree, optionally the hot
+// update from an older build to it, and signs their manifests (docs/content.md).
 #include <unistd.h>
 
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "Commands.h"
 #include "contentbuild/CandyUpdate.h"
 #include "contentbuild/ContentPacker.h"
 #include "contentbuild/ProgressView.h"
+#include "hotupdate/ManifestSignature.h"
 
 namespace zef::app {
 namespace {
@@ -18,6 +20,7 @@ struct PackCommandOptions {
     PackOptions pack;
     std::filesystem::path updateFrom;
     std::filesystem::path update;
+    std::filesystem::path signingKey;
 };
 
 int Pack(const PackOptions& options) {
@@ -48,6 +51,20 @@ int PackUpdate(const PackCommandOptions& options) {
     return kExitSuccess;
 }
 
+int PackAndSign(const PackCommandOptions& options) {
+    if (!options.update.empty())
+        CheckUpdatePaths(options.pack.source, options.pack.output, options.updateFrom, options.update);
+    // The key is read first, so a bad one stops the pack before anything is written.
+    std::optional<ManifestSigner> signer;
+    if (!options.signingKey.empty()) signer.emplace(options.signingKey);
+    int result = Pack(options.pack);
+    if (result == kExitSuccess && signer) signer->SignFolder(options.pack.output);
+    if (result == kExitSuccess && !options.update.empty()) result = PackUpdate(options);
+    if (result == kExitSuccess && signer && !options.update.empty()) signer->SignFolder(options.update);
+    if (result == kExitSuccess && signer) std::cout << "signed " << ManifestSigner::SIGNATURE_FILE << " with " << options.signingKey.string() << "\n";
+    return result;
+}
+
 }  // namespace
 
 Command AddPackCommand(CLI::App& app) {
@@ -74,13 +91,11 @@ Command AddPackCommand(CLI::App& app) {
                                     "resources_config.json and project.manifest, served as they lie");
     updateFrom->needs(update);
     update->needs(updateFrom);
-    return {pack, [command] {
-                if (!command->update.empty())
-                    CheckUpdatePaths(command->pack.source, command->pack.output, command->updateFrom,
-                                     command->update);
-                const int packed = Pack(command->pack);
-                return packed == kExitSuccess && !command->update.empty() ? PackUpdate(*command) : packed;
-            }};
+    pack->add_option("--sign", command->signingKey,
+                     "Ed25519 private key (PEM, openssl genpkey -algorithm ed25519) to sign the build's and the "
+                     "update's project.manifest with, into project.manifest.sig beside each")
+        ->check(check::File());
+    return {pack, [command] { return PackAndSign(*command); }};
 }
 
 }  // namespace zef::app

@@ -1,13 +1,14 @@
 // `zefhost verify DIR`: checks a content folder against its project.manifest; exit code 0
 // when every listed file has its digest, 1 when not. After the check's own lines it sums up
-// in plain words: how many files were checked, and the file that is missing or differs (or
-// what is wrong with the manifest). `zefhost verify --update UPDATE_DIR --against OLD_BUILD`
+// in plain words: how many files were checked, and which are missing and which differ, up to
+// kNamesShown names of each (or what is wrong with the manifest). `zefhost verify --update UPDATE_DIR --against OLD_BUILD`
 // checks a hot update before it is published.
 #include <unistd.h>
 
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Commands.h"
 #include "contentbuild/CandyUpdate.h"
@@ -37,11 +38,25 @@ class VerifyLogSink : public engine::LogSubscription {
     ProgressView& mView;
 };
 
+// The summary names at most this many files of each kind, then says how many more.
+constexpr std::size_t kNamesShown = 20;
+
+// "2 are missing: a, b" / "1 differs from the manifest: c"; "" for none.
+std::string Listing(const std::vector<std::string>& names, const char* one, const char* many) {
+    if (names.empty()) return "";
+    std::string text = Format("{0} {1}: ", names.size(), names.size() == 1 ? one : many);
+    for (std::size_t i = 0; i < names.size() && i < kNamesShown; ++i) text += (i == 0 ? "" : ", ") + names[i];
+    if (names.size() > kNamesShown) text += Format(" and {0} more", names.size() - kNamesShown);
+    return text;
+}
+
 std::string Summary(const VerifyResult& result) {
     std::string summary = Format("checked {0} of {1} files: ", result.checked, result.listed);
     if (result.complete) return summary + "all match the manifest";
     if (result.listed == 0) return summary + "the manifest lists no file";
-    return summary + result.firstDifference + (result.missing ? " is missing" : " differs from the manifest");
+    const std::string missing = Listing(result.missing, "is missing", "are missing");
+    const std::string differing = Listing(result.differing, "differs from the manifest", "differ from the manifest");
+    return summary + missing + (missing.empty() || differing.empty() ? "" : "; ") + differing;
 }
 
 void PrintOutcome(const std::string& dir, const VerifyResult& result, const std::string& summary) {
@@ -107,8 +122,10 @@ Command AddVerifyCommand(CLI::App& app) {
     update->needs(against);
     against->needs(update);
     dir->excludes(update);
-    verify->require_option(1, 2);
     return {verify, [options] {
+                if (options->dir.empty() && options->update.empty()) {
+                    throw UsageError("give a content folder, or --update DIR --against OLD_BUILD");
+                }
                 return options->update.empty() ? Verify(options->dir)
                                                : VerifyUpdateFolder(options->update, options->against);
             }};

@@ -8,8 +8,10 @@
 #include "contentbuild/BuildFiles.h"
 #include "contentbuild/SourceTree.h"
 #include "engine/app/ContainedName.h"
+#include "hotupdate/ManifestSignature.h"
 #include "hotupdate/ProjectManifest.h"
 #include "res/ResConfig.h"
+#include "util/BuildConfig.h"
 #include "util/MD5.h"
 
 namespace zef {
@@ -273,6 +275,13 @@ UpdateCheck VerifyUpdate(const fs::path& updateDir, const fs::path& oldBuild) {
         if (!manifest.GetDataDict().contains(package + "/" + package + ".bytes"))
             check.problems.push_back("the manifest lacks the table of the package " + package);
     if (inFolder <= 1) check.problems.push_back("nothing but the configuration differs from the old build");
+    // A build that carries a public key takes only updates its key signed.
+    const fs::path buildConfig = oldBuild / "Resources/build_config.json";
+    if (fs::is_regular_file(buildConfig)) {
+        const std::string key = BuildConfigData::Parse(ReadSourceFile(buildConfig)).updatePublicKey;
+        if (!key.empty())
+            if (auto refusal = SignatureRefusal(updateDir, key)) check.problems.push_back(*refusal);
+    }
     return check;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
-// Checks a content build (or any content folder) against its "project.manifest", file by
-// file with CheckResPathCompleteByManifest, in the order that check walks (last entry first)
-// and stopping at the first difference, so a caller can show progress. Each file's check
-// logs its own outcome line; the difference is logged as a warning naming the file.
+// Checks a content build (or any content folder) against its "project.manifest", every file
+// in the order the start-up check walks (last entry first), so a caller can show progress and
+// list all that is wrong. A file is as listed when it is a regular file (not a pipe or a
+// device, which could make the check wait for ever) of the listed size with the listed MD5
+// digest (CheckResPathCompleteByManifest, which logs a warning naming each file that is not).
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "contentbuild/ContentPacker.h"
 
@@ -14,10 +16,10 @@ namespace zef {
 
 struct VerifyResult {
     bool complete = false;
-    std::size_t listed = 0;       // files the manifest lists
-    std::size_t checked = 0;      // files hashed, the differing one included
-    std::string firstDifference;  // manifest name of the differing file; empty when none
-    bool missing = false;         // the differing file is not in the folder at all
+    std::size_t listed = 0;              // files the manifest lists
+    std::size_t checked = 0;             // files looked at
+    std::vector<std::string> missing;    // manifest names not in the folder at all
+    std::vector<std::string> differing;  // there, but not a regular file, or other size or bytes
     std::chrono::milliseconds elapsed{0};
 };
 

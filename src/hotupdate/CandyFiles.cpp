@@ -1,12 +1,14 @@
 #include "hotupdate/CandyFiles.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,7 @@ class InputFile {
         if (mFd < 0) throw std::runtime_error("Cannot open " + path.string() + ": " + std::strerror(errno));
     }
     ~InputFile() { ::close(mFd); }
+    int fd() const { return mFd; }
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
@@ -50,7 +53,90 @@ bool IsTemporaryName(const std::string& name, const std::unordered_set<std::stri
     return names.contains(name.substr(0, name.size() - kSuffix));
 }
 
+[[noreturn]] void ThrowSystemError(const std::string& what, const fs::path& path) {
+    throw std::runtime_error(what + " " + path.string() + ": " + std::strerror(errno));
+}
+
+// Flushes every file of the file system that holds `folder` (cp -r followed by sync).
+void SyncFileSystemOf(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) ThrowSystemError("Cannot open", folder);
+    const int synced = ::syncfs(fd);
+    ::close(fd);
+    if (synced != 0) ThrowSystemError("Cannot sync the file system of", folder);
+}
+
+// A rename is only durable once the folder entry itself reaches the disk.
+void SyncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) ThrowSystemError("Cannot open", folder);
+    const int synced = ::fsync(fd);
+    ::close(fd);
+    if (synced != 0) ThrowSystemError("Cannot sync", folder);
+}
+
+// Copies the bytes in the kernel where it can (copy_file_range), else through a buffer.
+void CopyBytes(int from, int to, const fs::path& source, const fs::path& target) {
+    for (;;) {
+        const ssize_t count = ::copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0);
+        if (count == 0) return;
+        if (count > 0) continue;
+        if (errno == EINTR) continue;
+        if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP) break;
+        ThrowSystemError("Cannot copy " + source.string() + " to", target);
+    }
+    std::vector<char> buffer(256 * 1024);
+    for (;;) {
+        const ssize_t count = ::read(from, buffer.data(), buffer.size());
+        if (count == 0) return;
+        if (count < 0 && errno == EINTR) continue;
+        if (count < 0) ThrowSystemError("Cannot read", source);
+        for (ssize_t done = 0; done < count;) {
+            const ssize_t written = ::write(to, buffer.data() + done, static_cast<std::size_t>(count - done));
+            if (written < 0 && errno == EINTR) continue;
+            if (written < 0) ThrowSystemError("Cannot write", target);
+            done += written;
+        }
+    }
+}
+
 }  // namespace
+
+CandyFiles::CopyBatch::~CopyBatch() {
+    for (std::size_t i = mRenamed; i < mPending.size(); ++i) ::unlink(mPending[i].temporary.c_str());
+}
+
+void CandyFiles::CopyBatch::Add(const fs::path& from, const fs::path& to) {
+    InputFile input(from);
+    Step("write", to);
+    std::string name = to.string() + ".XXXXXX";
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) ThrowSystemError("Cannot create a file beside", to);
+    mPending.push_back({name, to});
+    ::fchmod(fd, 0644);  // the temporary name is private; the finished file is an ordinary one
+    try {
+        CopyBytes(input.fd(), fd, from, to);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    if (::close(fd) != 0) ThrowSystemError("Cannot write", to);
+}
+
+void CandyFiles::CopyBatch::Commit() {
+    if (mPending.size() == mRenamed) return;
+    const fs::path folder = mPending.front().target.parent_path();
+    SyncFileSystemOf(folder);
+    std::set<fs::path> folders;
+    for (; mRenamed < mPending.size(); ++mRenamed) {
+        const Pending& file = mPending[mRenamed];
+        Step("rename", file.target);
+        if (::rename(file.temporary.c_str(), file.target.c_str()) != 0)
+            ThrowSystemError("Cannot move a file into place at", file.target);
+        folders.insert(file.target.parent_path());
+    }
+    for (const fs::path& renamedIn : folders) SyncFolder(renamedIn);
+}
 
 void CandyFiles::SetStepHook(StepHook hook) {
     sStepHook = std::move(hook);

@@ -1,7 +1,8 @@
 #pragma once
 // The file changes that move a proven download into the candy folder, each one whole: a copy
-// goes to a temporary name beside its target, is synced and renamed into place, so a file of
-// the candy folder is at every moment its old bytes or its new ones, never a torn mix; a
+// goes to a temporary name beside its target, is synced and renamed into place (a CopyBatch
+// syncs all its copies at once before renaming any), so a file of the candy folder is at
+// every moment its old bytes or its new ones, never a torn mix; a
 // removed folder loses its resource configuration first, so a half-removed download is never
 // complete. Whatever a kill leaves behind, the start-up proof of the folder decides.
 //
@@ -13,6 +14,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 namespace zef {
 
@@ -29,6 +31,32 @@ class CandyFiles {
     static void CreateFolders(const std::filesystem::path& folder);
     // Replaces `to` with the bytes of `from`.
     static void CopyFile(const std::filesystem::path& from, const std::filesystem::path& to);
+
+    // Many copies made whole at once, with one flush for all instead of two per file: each file
+    // goes to a temporary name beside its target, then one sync of the file system makes them
+    // all durable, then each is renamed into place and each folder synced once to keep the
+    // renames.
+    // A batch dropped before Commit() removes its temporary files; a kill leaves them, as
+    // "NAME.XXXXXX", for RemoveTemporaryFiles.
+    class CopyBatch {
+      public:
+        CopyBatch() = default;
+        ~CopyBatch();
+        CopyBatch(const CopyBatch&) = delete;
+        CopyBatch& operator=(const CopyBatch&) = delete;
+
+        // Copies `from` to a temporary name beside `to` (whose folder must exist).
+        void Add(const std::filesystem::path& from, const std::filesystem::path& to);
+        void Commit();
+
+      private:
+        struct Pending {
+            std::filesystem::path temporary;
+            std::filesystem::path target;
+        };
+        std::vector<Pending> mPending;
+        std::size_t mRenamed = 0;  // mPending before this index are in place
+    };
     // Removes the folder with everything in it, `firstFiles` (inside it, in order) before the rest.
     static void RemoveFolder(const std::filesystem::path& folder, std::initializer_list<std::string_view> firstFiles);
 

@@ -13,6 +13,7 @@
 #include "engine/prefs/PlayerPrefs.h"
 #include "util/BuildConfig.h"
 #include "hotupdate/CandyFiles.h"
+#include "hotupdate/ManifestSignature.h"
 #include "hotupdate/ProjectManifest.h"
 #include "res/ContentPath.h"
 #include "res/ResKitUtil.h"
@@ -130,6 +131,14 @@ const FileData* FirstNameOutside(const ProjectManifest& manifest) {
     return nullptr;
 }
 
+// Why the manifest of `folder` is not signed by the build's key; nothing when it is, or when
+// the build carries no key.
+std::optional<std::string> UnsignedBy(const std::string& folder) {
+    const std::string& key = BuildConfig::Instance()->updatePublicKey;
+    if (key.empty()) return std::nullopt;
+    return SignatureRefusal(folder, key);
+}
+
 std::optional<MovePlan> PlanMove(std::int32_t baseCode) {
     const std::string down = ResKitUtil::CandyDownPath();
     if (!Exists(down)) return std::nullopt;
@@ -143,6 +152,10 @@ std::optional<MovePlan> PlanMove(std::int32_t baseCode) {
     if (!next) return Refuse(config->version + " has no readable " + ProjectManifest::FILE_NAME);
     if (const FileData* outside = FirstNameOutside(*next))
         return Refuse(config->version + "'s manifest names " + outside->Name + " outside the folder");
+    if (auto unsigned_ = UnsignedBy(down)) {
+        SendEvent("g_use_candy_error", CandyEventData{"fail", config->version}.ToJson());
+        return Refuse(config->version + ": " + *unsigned_);
+    }
     auto old = LoadManifest(ResKitUtil::CandyPath());
     for (const FileData& file : old ? old->DataList : std::vector<FileData>{})
         if (!engine::IsContainedName(file.Name))
@@ -164,17 +177,22 @@ void ForgetCachedArchive(const std::string& name) {
 }
 
 void MoveChanges(const ChangeList& changes) {
-    if (changes.Empty()) return;
     const std::string candy = ResKitUtil::CandyPath();
     const std::string down = ResKitUtil::CandyDownPath();
     for (const std::string& name : changes.removed) CandyFiles::RemoveFile(InFolder(candy, name));
+    CandyFiles::CopyBatch copies;
     for (const FileData& file : changes.changed.DataList) {
         const fs::path target = InFolder(candy, file.Name);
         CandyFiles::CreateFolders(target.parent_path());
         ForgetCachedArchive(file.Name);
-        CandyFiles::CopyFile(InFolder(down, file.Name), target);
+        copies.Add(InFolder(down, file.Name), target);
     }
+    copies.Commit();
     // The manifest goes last: until it is in place the folder proves against the old one.
+    // Its signature goes just before it (a candy between the two fails its signature).
+    if (Exists(InFolder(down, ManifestSigner::SIGNATURE_FILE)))
+        CandyFiles::CopyFile(InFolder(down, ManifestSigner::SIGNATURE_FILE),
+                             InFolder(candy, ManifestSigner::SIGNATURE_FILE));
     CandyFiles::CopyFile(InFolder(down, ProjectManifest::FILE_NAME),
                          InFolder(candy, ProjectManifest::FILE_NAME));
 }
@@ -187,6 +205,10 @@ std::optional<std::string> CandyRefusal(std::int32_t baseCode) {
     if (config->baseCode != baseCode)
         return Format("{0} is for base code {1}, the app's is {2}", config->version, config->baseCode, baseCode);
     if (!config->complete) return config->version + " is marked not complete";
+    if (auto unsigned_ = UnsignedBy(candy)) {
+        SendEvent("g_use_candy_error", CandyEventData{"fail", config->version}.ToJson());
+        return config->version + ": " + *unsigned_;
+    }
     auto manifest = LoadManifest(candy);
     if (!CheckResPathCompleteByManifest(candy, manifest ? &*manifest : nullptr))
         return config->version + " does not match its manifest";
@@ -252,7 +274,7 @@ bool DownloadIsInPlace(std::int32_t baseCode) {
 }
 
 std::unordered_set<std::string> NamesOf(const std::optional<ProjectManifest>& manifest) {
-    std::unordered_set<std::string> names{ProjectManifest::FILE_NAME, kConfigFile};
+    std::unordered_set<std::string> names{ProjectManifest::FILE_NAME, ManifestSigner::SIGNATURE_FILE, kConfigFile};
     for (const FileData& file : manifest ? manifest->DataList : std::vector<FileData>{}) names.insert(file.Name);
     return names;
 }

@@ -1,6 +1,7 @@
 #include "hotupdate/ProjectManifest.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <openssl/evp.h>
 #include <unistd.h>
 
@@ -149,10 +150,16 @@ class ManifestReader {
 // no more than their open, reads and close.
 class FileHasher {
   public:
-    // Lowercase hex MD5 of the file; nothing when it cannot be read.
+    // Lowercase hex MD5 of the file; nothing when it cannot be read or is not a regular file
+    // (a pipe or a device would never end). Opened without blocking, so a pipe is not waited on.
     std::optional<std::string> Md5(const std::string& path) {
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) return std::nullopt;
+        struct stat info {};
+        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+            ::close(fd);
+            return std::nullopt;
+        }
         bool ok = mContext && EVP_DigestInit_ex(mContext.get(), EVP_md5(), nullptr) == 1;
         while (ok) {
             ssize_t count = ::read(fd, mBuffer.data(), mBuffer.size());

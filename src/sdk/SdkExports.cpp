@@ -82,7 +82,9 @@ void RegisterNativeManager(lua::BindingRegistry& registry) {
         .Method("SetShareStatus", &N::SetShareStatus)
         .Describe("Does nothing on any platform", {"state"})
         .Method("CopyClipboardByText", &N::CopyClipboardByText)
-        .Describe("Puts the text on the system clipboard", {"text"})
+        .Describe("Sets the copy buffer: on the desktop the process's own, and in a window run (--window) the "
+                  "desktop's clipboard too",
+                  {"text"})
         .Method("StartRecording", &N::StartRecording)
         .Method("StopRecording", &N::StopRecording)
         .Method("PauseRecording", &N::PauseRecording)

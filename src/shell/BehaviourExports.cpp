@@ -229,15 +229,23 @@ void RegisterComponents(lua::BindingRegistry& registry) {
     registry.Class<LuaBind::Item>("", "LuaBindItem")
         .Property("name", [](const LuaBind::Item& item) { return item.name; })
         .Property("value", [](const LuaBind::Item& item) { return Live(item.value); });
+    // The holders' "...Paths" and "...Entries" fields are how layouts give their values
+    // (shell/BindingPaths.h); they are read when the holder wakes.
     registry.Class<LuaBind>("", "LuaBind")
+        .AddableByName()
         .Base<engine::Component>()
         .Field("LuaScriptPath", &LuaBind::LuaScriptPath)
+        .Field("resListPaths", &LuaBind::resListPaths)
+        .Field("resMapListPaths", &LuaBind::resMapListPaths)
         .Property("resList",
                   [](const LuaBind& self, lua_State* L) { return ToLuaList(L, LiveAll(self.resList)); })
         .Property("resMapList",
                   [](const LuaBind& self, lua_State* L) { return ToLuaList(L, self.resMapList); });
     registry.Class<LuaBinding>("", "LuaBinding")
+        .AddableByName()
         .Base<engine::Component>()
+        .Field("LuaTextAssetName", &LuaBinding::LuaTextAssetName)
+        .Field("BindingObjectEntries", &LuaBinding::BindingObjectEntries)
         .Property("LuaTextAsset",
                   [](const LuaBinding& self) {
                       return self.LuaTextAsset == nullptr
@@ -246,7 +254,9 @@ void RegisterComponents(lua::BindingRegistry& registry) {
                   })
         .Property("BindingObjects", [](const LuaBinding& self) { return self.BindingObjects; });
     registry.Class<LuaSceneObjectBinding>("", "LuaSceneObjectBinding")
+        .AddableByName()
         .Base<engine::Component>()
+        .Field("InjectionPaths", &LuaSceneObjectBinding::InjectionPaths)
         .Property("Injections", [](const LuaSceneObjectBinding& self, lua_State* L) {
             return ToLuaList(L, LiveAll(self.Injections));
         });

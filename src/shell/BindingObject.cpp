@@ -10,12 +10,9 @@ namespace zef {
 namespace {
 
 std::string TypeName(BindingObjectType type) {
-    static constexpr const char* kNames[] = {"Boolean", "Integer",     "Float",    "String",
-                                             "Color",   "Vector2",     "Vector3",  "Vector4",
-                                             "Object",  "SceneObject", "Component"};
     const auto number = static_cast<std::int32_t>(type);
-    if (number < 0 || number >= static_cast<std::int32_t>(std::size(kNames))) return std::to_string(number);
-    return kNames[number];
+    if (number < 0 || number >= static_cast<std::int32_t>(kBindingObjectTypeNames.size())) return std::to_string(number);
+    return std::string(kBindingObjectTypeNames[static_cast<std::size_t>(number)]);
 }
 
 [[noreturn]] void ThrowNotSupported(BindingObjectType type) {

@@ -1,6 +1,8 @@
 #pragma once
 // The kinds of value a BindingObject holds. The numbers are stored in saved scene data.
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace zef {
 
@@ -17,5 +19,10 @@ enum class BindingObjectType : std::int32_t {
     SceneObject = 9,
     Component = 10,
 };
+
+// The member names, by number.
+inline constexpr std::array<std::string_view, 11> kBindingObjectTypeNames = {
+    "Boolean", "Integer", "Float", "String", "Color", "Vector2", "Vector3", "Vector4", "Object", "SceneObject",
+    "Component"};
 
 }  // namespace zef

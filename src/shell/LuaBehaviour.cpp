@@ -1,9 +1,9 @@
 #include "shell/LuaBehaviour.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "lua/LuaRuntime.h"
+#include "shell/BindingPaths.h"
 #include "shell/LuaManager.h"
 
 namespace zef {
@@ -62,17 +62,11 @@ void LuaBehaviour::ResolveInjectionPaths() {
         if (equals == std::string::npos || name.empty()) {
             throw std::runtime_error("LuaBehaviour: injection '" + entry + "' is not name=path");
         }
-        const std::string path = entry.substr(equals + 1);
-        engine::GameObject* target = gameObject();
-        std::size_t start = 0;
-        while (target != nullptr && path != "." && start <= path.size()) {
-            const std::size_t slash = std::min(path.find('/', start), path.size());
-            target = target->FindChild(std::string_view(path).substr(start, slash - start));
-            start = slash + 1;
-        }
-        if (target == nullptr) {
-            throw std::runtime_error("LuaBehaviour: injection '" + name + "': no scene object at '" + path +
-                                     "' under '" + gameObject()->name() + "'");
+        engine::GameObject* target = nullptr;
+        try {
+            target = &FindByRelativePath(*gameObject(), entry.substr(equals + 1));
+        } catch (const std::runtime_error& error) {
+            throw std::runtime_error("LuaBehaviour: injection '" + name + "': " + error.what());
         }
         Injections.push_back({name, engine::WeakOf(target)});
     }

@@ -20,6 +20,12 @@ class LuaBind : public engine::Component {
     std::string LuaScriptPath;
     std::vector<std::weak_ptr<engine::Object>> resList;
     std::vector<Item> resMapList;
+    // A layout's objects (shell/BindingPaths.h): "path[:Type]" for resList and
+    // "name=path[:Type]" for resMapList, appended when it wakes.
+    std::vector<std::string> resListPaths;
+    std::vector<std::string> resMapListPaths;
+
+    void Awake() override;
 };
 
 }  // namespace zef

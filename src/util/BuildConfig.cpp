@@ -98,6 +98,7 @@ BuildConfigData BuildConfigData::Parse(std::string_view text) {
     ReadKey(json, "versionCode", data.versionCode, ReadInt32);
     ReadKey(json, "packageName", data.packageName, ReadString);
     ReadKey(json, "optional", data.optional, ReadString);
+    ReadKey(json, "updatePublicKey", data.updatePublicKey, ReadString);
     return data;
 }
 
@@ -108,6 +109,7 @@ BuildConfig::BuildConfig(const BuildConfigData& data)
       pkgType(data.pkgType),
       versionName(data.versionName),
       versionCode(data.versionCode),
-      packageName(data.packageName) {}
+      packageName(data.packageName),
+      updatePublicKey(data.updatePublicKey) {}
 
 }  // namespace zef

@@ -23,6 +23,9 @@ struct BuildConfigData {
     std::int32_t versionCode = 2;
     std::string packageName;
     std::string optional;  // free text; read and not used
+    // The Ed25519 public key (PEM) whose signature downloaded content must carry; empty: none
+    // is asked for (ManifestSignature.h).
+    std::string updatePublicKey;
 
     // The defaults with the keys present in the JSON object `text`; other keys are ignored.
     // Text that is not a JSON object gives the defaults, a key of the wrong type keeps its
@@ -43,6 +46,7 @@ class BuildConfig : public Singleton<BuildConfig> {
     const std::string versionName;
     const std::int32_t versionCode;
     const std::string packageName;
+    const std::string updatePublicKey;
 
   private:
     BuildConfig();

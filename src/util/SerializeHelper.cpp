@@ -1,5 +1,6 @@
 #include "util/SerializeHelper.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -21,6 +22,7 @@ namespace {
 
 // Deeper nesting than this is refused on reading, so a hostile file cannot exhaust the stack.
 constexpr int kMaxDepth = 200;
+constexpr std::size_t kMaxReservedEntries = 1024;
 
 // --- binary form: "ZSV1", then one value (see docs/serialization.md) ---
 
@@ -90,8 +92,10 @@ class BinaryReader {
                 const std::uint32_t count = U32();
                 // Each entry takes at least two bytes, which bounds what a count can ask for.
                 if (count > (mBytes.size() - mAt) / 2) Fail("a table counts more entries than the data holds");
+                // Tables nested in one another all claim the same bytes left, so only a small
+                // part is reserved up front: memory grows with the entries actually read.
                 SerialValue::Table table;
-                table.reserve(count);
+                table.reserve(std::min<std::size_t>(count, kMaxReservedEntries));
                 for (std::uint32_t i = 0; i < count; ++i) {
                     SerialValue key = Read(depth + 1);
                     table.push_back({std::move(key), Read(depth + 1)});
@@ -372,7 +376,11 @@ Json ToJsonValue(const SerialValue& value, int depth) {
     return object;
 }
 
-SerialValue FromJsonValue(const Json& json) {
+// The parsed tree is walked with the JSON door's own depth limit.
+SerialValue FromJsonValue(const Json& json, std::size_t depth) {
+    if (depth > engine::kMaxJsonDepth) {
+        throw SerializeError("JSON nested deeper than " + std::to_string(engine::kMaxJsonDepth) + " levels");
+    }
     switch (json.type()) {
         case Json::value_t::null: return {};
         case Json::value_t::boolean: return SerialValue(json.get<bool>());
@@ -383,12 +391,12 @@ SerialValue FromJsonValue(const Json& json) {
         case Json::value_t::array: {
             SerialValue::Table table;
             double index = 1;
-            for (const Json& item : json) table.push_back({SerialValue(index++), FromJsonValue(item)});
+            for (const Json& item : json) table.push_back({SerialValue(index++), FromJsonValue(item, depth + 1)});
             return SerialValue(std::move(table));
         }
         case Json::value_t::object: {
             SerialValue::Table table;
-            for (const auto& [key, item] : json.items()) table.push_back({SerialValue(key), FromJsonValue(item)});
+            for (const auto& [key, item] : json.items()) table.push_back({SerialValue(key), FromJsonValue(item, depth + 1)});
             return SerialValue(std::move(table));
         }
         default: throw SerializeError("JSON value of a kind that cannot be loaded");
@@ -512,7 +520,7 @@ std::string SerializeHelper::ToJson(const SerialValue& obj, bool indented) {
 
 SerialValue SerializeHelper::FromJson(std::string_view json) {
     try {
-        return FromJsonValue(engine::ParseOrderedJson(json));
+        return FromJsonValue(engine::ParseOrderedJson(json), 0);
     } catch (const engine::JsonError& error) {
         throw SerializeError("malformed JSON: " + JsonLibraryMessage(error));
     }

@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
 #include "engine/app/Application.h"
+#include "engine/app/Clipboard.h"
 #include "engine/app/Input.h"
+#include "window/WindowLoss.h"
 
 namespace zef::window {
 namespace {
@@ -26,6 +30,17 @@ float FitScale(int width, int height) {
     return std::min(1.0f, fit);
 }
 
+bool IsInvisibleDriver(const char* driver) {
+    return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+bool HasEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+}
+
+bool AskedForVideoDriver() { return HasEnvironment("SDL_VIDEODRIVER"); }
+
 int PointerButton(Uint8 button) {
     switch (button) {
         case SDL_BUTTON_RIGHT: return 1;
@@ -37,8 +52,20 @@ int PointerButton(Uint8 button) {
 }  // namespace
 
 GameWindow::GameWindow(engine::Player& player, float scale) : mPlayer(player) {
+    // Without a display SDL falls back to a driver that shows nothing: a window nobody sees is
+    // a failure, unless SDL_VIDEODRIVER asked for a driver. Asked first, so SDL says nothing.
+    constexpr const char* kNoDisplay =
+        "cannot open a window: there is no display (DISPLAY and WAYLAND_DISPLAY name none that opens); "
+        "SDL_VIDEODRIVER=offscreen runs one that shows nothing";
+    if (!AskedForVideoDriver() && !HasEnvironment("DISPLAY") && !HasEnvironment("WAYLAND_DISPLAY")) {
+        throw std::runtime_error(kNoDisplay);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    if (IsInvisibleDriver(SDL_GetCurrentVideoDriver()) && !AskedForVideoDriver()) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error(kNoDisplay);
+    }
     const int width = player.screen().width(), height = player.screen().height();
     mScale = scale > 0 ? scale : FitScale(width, height);
     mWindow = SDL_CreateWindow("zefhost", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -50,20 +77,24 @@ GameWindow::GameWindow(engine::Player& player, float scale) : mPlayer(player) {
         throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     }
     mRenderer = std::make_unique<FrameRenderer>(width, height);
+    WatchForWindowLoss(mWindow);
     SDL_StartTextInput();
     player.SetRealtime(true);
     engine::Application::SetHasWindow(true);
+    engine::Clipboard::SetDesktopClipboard([](const std::string& text) { SDL_SetClipboardText(text.c_str()); });
     mStartHook = player.AddFrameHook([this] { TakeEvents(); });
     mEndHook = player.AddFrameEndHook([this] { Present(); });
 }
 
 GameWindow::~GameWindow() {
+    engine::Clipboard::SetDesktopClipboard({});
     engine::Application::SetHasWindow(false);
     mPlayer.RemoveFrameHook(mStartHook);
     mPlayer.RemoveFrameEndHook(mEndHook);
     mRenderer.reset();
     SDL_DestroyWindow(mWindow);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    StopWatchingForWindowLoss();
 }
 
 engine::Vector2 GameWindow::ToScreen(int windowX, int windowY) const {
@@ -81,6 +112,10 @@ void GameWindow::Resized(int windowWidth, int windowHeight) {
 }
 
 void GameWindow::TakeEvents() {
+    if (WindowWasLost()) {
+        mPlayer.Quit(0);  // destroyed by another client: as if it had been closed
+        return;
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         switch (event.type) {
@@ -134,6 +169,7 @@ void GameWindow::Push(const PointerInput& input) {
 }
 
 void GameWindow::Present() {
+    if (WindowWasLost()) return;
     mRenderer->Draw(mPlayer.world());
     SDL_Surface* target = SDL_GetWindowSurface(mWindow);
     if (target == nullptr) return;  // minimised, or between sizes

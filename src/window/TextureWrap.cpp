@@ -56,8 +56,10 @@ void AddPieces(const Polygon& triangle, engine::TextureWrapMode mode, TriangleLi
             low[axis] = std::min(low[axis], Coordinate(vertex, axis));
             high[axis] = std::max(high[axis], Coordinate(vertex, axis));
         }
-        if (!std::isfinite(low[axis]) || !std::isfinite(high[axis]) || high[axis] - low[axis] > kMaxRepetitions) return;
+        if (!std::isfinite(low[axis]) || !std::isfinite(high[axis])) return;
     }
+    const float cells = (std::floor(high[0]) - std::floor(low[0]) + 1) * (std::floor(high[1]) - std::floor(low[1]) + 1);
+    if (cells > kMaxRepetitions) return;
     const float u0 = std::floor(low[0]), v0 = std::floor(low[1]);
     for (float u = u0; u == u0 || u < high[0]; ++u) {
         const Polygon column = KeepSide(KeepSide(triangle, 0, u, 1), 0, u + 1, -1);

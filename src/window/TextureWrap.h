@@ -21,10 +21,11 @@ struct TriangleList {
 bool InsideOneRepetition(const std::vector<SDL_Vertex>& vertices);
 
 // The triangles cut as above. Triangles with an index out of range, a coordinate that is not
-// finite, or more than kMaxRepetitions repetitions across are left out.
+// finite, or over more than kMaxRepetitions repetitions of the picture are left out (a
+// coordinate of a billion would otherwise cut one triangle for ever).
 TriangleList WrapTextureCoordinates(const std::vector<SDL_Vertex>& vertices, const std::vector<int>& indices,
                                     engine::TextureWrapMode mode);
 
-inline constexpr int kMaxRepetitions = 4096;
+inline constexpr int kMaxRepetitions = 65536;
 
 }  // namespace zef::window

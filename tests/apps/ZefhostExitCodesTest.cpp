@@ -183,6 +183,22 @@ TEST_F(ZefhostExitCodesTest, AReadOnlyDataFolderKeepsTheScriptsExitCode) {
     EXPECT_THAT(outcome.LastErrLine(), ::testing::HasSubstr("Warning: PlayerPrefs: cannot save"));
 }
 
+// Without a display a window would be drawn nowhere, and without --frames never end.
+TEST_F(ZefhostExitCodesTest, AWindowWithoutADisplayIsOneLineAndExitOne) {
+    const fs::path content = Content(kQuitsWithSeven);
+    const Outcome outcome = Zefhost("run " + Quoted(content) + " --data " + Quoted(mDir / "data") + " --window",
+                                    "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
+    EXPECT_EQ(outcome.exitCode, 1);
+    EXPECT_EQ(outcome.errLines, std::vector<std::string>{
+                                    "zefhost run: cannot open a window: there is no display (DISPLAY and WAYLAND_DISPLAY "
+                                    "name none that opens); SDL_VIDEODRIVER=offscreen runs one that shows nothing"});
+    // Asked for, the driver that shows nothing runs the window.
+    EXPECT_EQ(Zefhost("run " + Quoted(content) + " --data " + Quoted(mDir / "data") + " --window",
+                      "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen ")
+                  .exitCode,
+              7);
+}
+
 TEST_F(ZefhostExitCodesTest, StrictEndsTheRunAfterTheFrameThatLoggedAnError) {
     const fs::path content = Content(kFailsOnFrameFive);
     const Outcome strict = Run(content, "--strict");
@@ -274,6 +290,8 @@ TEST_F(ZefhostExitCodesTest, RefusedCommandLinesExitWithTwoInOneQuotedLine) {
         {"deal --seed ''", 2,
          "zefhost deal: --seed: '' is not a signed 64-bit whole number; see 'zefhost deal --help'"},
         {"deal", 2, "zefhost deal: give --seed or --config; see 'zefhost deal --help'"},
+        {"verify", 2, "zefhost verify: give a content folder, or --update DIR --against OLD_BUILD; see 'zefhost verify --help'"},
+        {run + "--scale 2", 2, "zefhost run: --scale requires --window; see 'zefhost run --help'"},
         {"help nothing", 2,
          "zefhost help: command: 'nothing' is not one of run, pack, verify, deal, encrypt, api; see 'zefhost help --help'"},
     };
@@ -282,6 +300,8 @@ TEST_F(ZefhostExitCodesTest, RefusedCommandLinesExitWithTwoInOneQuotedLine) {
         EXPECT_EQ(outcome.exitCode, test.exitCode) << test.arguments;
         EXPECT_EQ(outcome.errLines, std::vector<std::string>{test.errLine}) << test.arguments;
     }
+    // Help speaks plainly too, without the parser's own notes.
+    EXPECT_THAT(Zefhost("help verify").out, ::testing::Not(::testing::HasSubstr("[Between")));
 }
 
 // The scripts quit with 0 on frame 1: a snapshot of frame 1 is written, one of frame 5 never

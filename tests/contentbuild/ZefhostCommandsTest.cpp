@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 
 #include "ContentBuildKit.h"
 
@@ -49,13 +50,17 @@ TEST_F(ZefhostCommandsTest, PackThenVerifyAndVerifyFailsAfterAFlippedByte) {
         << verify.output;
     EXPECT_NE(verify.output.find("资源不完整"), std::string::npos) << verify.output;
     // The summary comes after the check's own lines and tells a change from a loss.
-    EXPECT_TRUE(verify.output.ends_with("checked 5 of 10 files: Resources/ui.bytes differs from the manifest\n"))
+    EXPECT_TRUE(verify.output.ends_with("checked 10 of 10 files: 1 differs from the manifest: Resources/ui.bytes\n"))
         << verify.output;
     fs::remove(mDir / "out/Resources/ui.bytes");
     verify = Zefhost("verify " + Quoted(mDir / "out"));
     EXPECT_EQ(verify.exitCode, 1);
     EXPECT_NE(verify.output.find("[HotCandy] md5 验证失败! file: Resources/ui.bytes"), std::string::npos);
-    EXPECT_TRUE(verify.output.ends_with("checked 5 of 10 files: Resources/ui.bytes is missing\n")) << verify.output;
+    fs::remove(mDir / "out/Resources/build_config.json");
+    verify = Zefhost("verify " + Quoted(mDir / "out"));
+    EXPECT_TRUE(verify.output.ends_with(
+        "checked 10 of 10 files: 2 are missing: Resources/ui.bytes, Resources/build_config.json\n"))
+        << verify.output;
 }
 
 TEST_F(ZefhostCommandsTest, PackWarnsOfALooseFileAndAPackagedFileWithTheSameName) {
@@ -132,6 +137,62 @@ TEST_F(ZefhostCommandsTest, PackRefusesAnUpdateThatWouldDestroyItsInputs) {
         EXPECT_FALSE(fs::exists(mDir / "new"));
         EXPECT_FALSE(fs::exists(mDir / c.update));
     }
+}
+
+// Signatures made by pack verify with openssl, and signatures made by openssl verify with
+// zefhost, for a build whose configuration carries the public key.
+TEST_F(ZefhostCommandsTest, SignedUpdatesRoundTripWithOpenssl) {
+    const std::string key = Quoted(mDir / "key.pem"), pub = Quoted(mDir / "pub.pem");
+    ASSERT_EQ(RunShell("openssl genpkey -algorithm ed25519 -out " + key + " && openssl pkey -in " + key +
+                       " -pubout -out " + pub + " && openssl genpkey -algorithm ed25519 -out " +
+                       Quoted(mDir / "other.pem"))
+                  .exitCode,
+              0);
+    mDir.Write("src/build_config.json",
+               nlohmann::json{{"pkgType", 1}, {"updatePublicKey", test::ReadFile(mDir / "pub.pem")}}.dump());
+    ASSERT_EQ(Zefhost("pack " + Quoted(mDir / "src") + " " + Quoted(mDir / "old") + " --sign " + key).exitCode, 0);
+    mDir.Write("src/content.json", R"({"version":"2.10.4","platform":"linux","gid":"g7"})");
+    mDir.Write("src/packages/ui/main/UI/Config.json", R"({"scale":3})");
+    auto pack = Zefhost("pack " + Quoted(mDir / "src") + " " + Quoted(mDir / "new") + " --update-from " +
+                        Quoted(mDir / "old") + " --update " + Quoted(mDir / "update") + " --sign " + key);
+    ASSERT_EQ(pack.exitCode, 0) << pack.output;
+    auto opensslVerifies = [&](const std::string& folder) {
+        return RunShell("openssl pkeyutl -verify -pubin -inkey " + pub + " -rawin -in " +
+                        Quoted(mDir / folder / "project.manifest") + " -sigfile " +
+                        Quoted(mDir / folder / "project.manifest.sig"))
+                   .exitCode == 0;
+    };
+    for (const char* folder : {"old", "new", "update"}) EXPECT_TRUE(opensslVerifies(folder)) << folder;
+    const std::string verify =
+        "verify --update " + Quoted(mDir / "update") + " --against " + Quoted(mDir / "old");
+    EXPECT_EQ(Zefhost(verify).exitCode, 0);
+
+    struct Case {
+        std::string what;
+        std::string signCommand;  // empty: no signature
+        int exitCode;
+        std::string output;
+    };
+    const std::string sign = "openssl pkeyutl -sign -rawin -in " + Quoted(mDir / "update/project.manifest") +
+                             " -out " + Quoted(mDir / "update/project.manifest.sig") + " -inkey ";
+    for (const Case& c : {Case{"unsigned", "", 1, "project.manifest.sig is missing"},
+                          Case{"another key", sign + Quoted(mDir / "other.pem"), 1, "does not match the build's key"},
+                          Case{"openssl with the key", sign + key, 0, ""}}) {
+        SCOPED_TRACE(c.what);
+        fs::remove(mDir / "update/project.manifest.sig");
+        if (!c.signCommand.empty()) {
+            ASSERT_EQ(RunShell(c.signCommand).exitCode, 0);
+        }
+        auto result = Zefhost(verify);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.output;
+        EXPECT_NE(result.output.find(c.output), std::string::npos) << result.output;
+    }
+
+    // A key that is not an Ed25519 private key stops the pack before anything is written.
+    auto badKey = Zefhost("pack " + Quoted(mDir / "src") + " " + Quoted(mDir / "none") + " --sign " + pub);
+    EXPECT_EQ(badKey.exitCode, 1);
+    EXPECT_NE(badKey.output.find("is not an Ed25519 private key"), std::string::npos) << badKey.output;
+    EXPECT_FALSE(fs::exists(mDir / "none"));
 }
 
 TEST_F(ZefhostCommandsTest, HelpDocumentsEveryOption) {

@@ -1,6 +1,8 @@
 // The start-up decision of hot update on a simulated device (HotCandyKit.h): which folder a
 // run loads from, what moving a download does to the candy folder, the analytics events and
 // the log lines of each path, and what a start after a kill at any step of the move chooses.
+#include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,6 +11,7 @@
 
 #include "HotCandyKit.h"
 #include "hotupdate/CandyFiles.h"
+#include "hotupdate/ManifestSignature.h"
 #include "hotupdate/ProjectManifest.h"
 #include "util/Format.h"
 
@@ -361,6 +364,66 @@ TEST_F(HotCandyTest, TheStartRemovesTheDebrisOfStoppedMoves) {
     HotCandyManager::CheckStartGame();
     EXPECT_TRUE(fs::exists(down() / "project.manifest"));
     EXPECT_FALSE(fs::exists(down() / "fx/fx.ab.Zz9Zz9"));
+}
+
+// An Ed25519 key pair made here: the private key in a PEM file, the public one as PEM text.
+struct KeyPair {
+    fs::path privatePem;
+    std::string publicPem;
+};
+
+KeyPair MakeKeyPair(const fs::path& file) {
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519"),
+                                                           &EVP_PKEY_free);
+    std::unique_ptr<FILE, decltype(&fclose)> out(fopen(file.c_str(), "wb"), &fclose);
+    PEM_write_PrivateKey(out.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr);
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new(BIO_s_mem()), &BIO_free);
+    PEM_write_bio_PUBKEY(bio.get(), key.get());
+    char* data = nullptr;
+    const long size = BIO_get_mem_data(bio.get(), &data);
+    return {file, std::string(data, static_cast<std::size_t>(size))};
+}
+
+// A build that carries a public key takes only content whose manifest that key signed: the
+// download and the candy alike, each refusal said once, reported and run on shipped content.
+TEST_F(HotCandyTest, ABuildWithAKeyTakesOnlySignedContent) {
+    const KeyPair build = MakeKeyPair(dir / "build.pem");
+    const KeyPair other = MakeKeyPair(dir / "other.pem");
+    SetBuild(nlohmann::json{{"pkgType", 1}, {"updatePublicKey", build.publicPem}}.dump());
+    struct Case {
+        std::string what;
+        std::optional<fs::path> signer;
+        std::string reason;
+    };
+    for (const Case& c : {Case{"unsigned", std::nullopt, "project.manifest.sig is missing"},
+                          Case{"signed by another key", other.privatePem, "project.manifest.sig does not match"}}) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(down());
+        engine::NativeSide::ClearCalls();
+        log.Clear();
+        WriteDownload(kV1, nullptr);
+        if (c.signer) ManifestSigner(*c.signer).SignFolder(down());
+        HotCandyManager::CheckStartGame();
+        EXPECT_FALSE(ResKitUtil::isCandyRes);
+        EXPECT_EQ(EventNames(), std::vector<std::string>{"g_use_candy_error"});
+        const auto lines = FlowLines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [&](const std::string& line) { return line.find(c.reason) != std::string::npos; }),
+                  1);
+    }
+    ManifestSigner(build.privatePem).SignFolder(down());
+    HotCandyManager::CheckStartGame();
+    EXPECT_TRUE(ResKitUtil::isCandyRes);
+    EXPECT_TRUE(fs::exists(candy() / "project.manifest.sig"));
+
+    // Candy whose signature no longer matches (a manifest written by someone else) is not run.
+    WriteBytes(candy() / "project.manifest.sig", std::string(64, 'x'));
+    HotCandyManager::CheckStartGame();
+    EXPECT_FALSE(ResKitUtil::isCandyRes);
+    const auto lines = FlowLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "[HotCandy] candy not used: 1.0.1: project.manifest.sig does not match the build's key"),
+              lines.end());
 }
 
 TEST_F(HotCandyTest, TheStoredVersionChangesOnlyWhenItDiffers) {

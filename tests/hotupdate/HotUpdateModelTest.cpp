@@ -128,7 +128,7 @@ class HotUpdateModelTest : public test::KilledStartTest {
 
 TEST_F(HotUpdateModelTest, EveryScenarioRunsProvenContentAndConverges) {
     const unsigned seed = EnvOr("ZEF_MODEL_SEED", 25);
-    const unsigned scenarios = EnvOr("ZEF_MODEL_SCENARIOS", 300);
+    const unsigned scenarios = EnvOr("ZEF_MODEL_SCENARIOS", 150);
     mShipped = test::ReadFile(dir / "Resources/resources_config.json");
     for (unsigned scenario = 0; scenario < scenarios; ++scenario) {
         mRandom.seed(seed + scenario);

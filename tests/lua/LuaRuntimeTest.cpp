@@ -14,6 +14,7 @@
 
 using namespace zef::lua;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 namespace {
@@ -72,7 +73,7 @@ TEST_F(LoaderTest, NothingLetsTheOtherSearchersTry) {
     const LuaError error = ErrorOf("require('missing.mod')");
     EXPECT_THAT(error.Message(), HasSubstr("module 'missing.mod' not found"));
     EXPECT_THAT(error.Message(), HasSubstr("no module 'missing.mod' from the host loader"));
-    EXPECT_THAT(error.Message(), HasSubstr("no file")) << "the file searchers ran after the host loader";
+    EXPECT_THAT(error.Message(), Not(HasSubstr("no file"))) << "no file searcher looks on disk";
 }
 
 TEST_F(LoaderTest, RetryAfterAFailedRequireLoadsAgain) {

@@ -4,6 +4,8 @@
 
 #include "PlatformFixture.h"
 #include "engine/tween/TweenLog.h"
+#include "engine/tween/Tweens.h"
+#include "lua/LuaError.h"
 
 namespace zef {
 namespace {
@@ -70,6 +72,29 @@ TEST_F(CrashReporterTest, AScriptErrorReportsItsMessageAlone) {
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_NE(reports[0].find("no such card"), std::string::npos);
     EXPECT_EQ(reports[0].find("traceback"), std::string::npos) << reports[0];
+}
+
+// A tween whose work fails as a script callback does, with a traceback that names addresses.
+class FailingScriptTween : public engine::Tween {
+  public:
+    FailingScriptTween() : Tween(nullptr, 1) {}
+
+  protected:
+    void Apply(float) override { throw lua::LuaError("tween.lua:3: no card", "stack traceback:\n\t[C]: at 0x564e06a23570"); }
+};
+
+TEST_F(CrashReporterTest, AnErrorCaughtInATweenReportsItsMessageAloneAsAFrameErrorDoes) {
+    CrashReporter::Instance()->InitCrashReport();
+    NativeSide::ClearCalls();
+    engine::Tweens::Play(std::make_shared<FailingScriptTween>());
+    player.Step(0.02);
+    EXPECT_EQ(CallsTo("reportCrash"),
+              std::vector<std::string>{"com.plexa.hostside.NativeManager.reportCrash(" +
+                                       engine::Describe(engine::NativeResult(std::string(engine::kTweenCaughtErrorPrefix) +
+                                                                             "tween.lua:3: no card")) +
+                                       ")"});
+    EXPECT_TRUE(log.Contains("tween.lua:3: no card"));
+    EXPECT_FALSE(log.Contains("0x564e06a23570")) << "the traceback is the line's stack trace, not its text";
 }
 
 TEST_F(CrashReporterTest, OneLineIsOneReportHoweverOftenTheShellStarted) {

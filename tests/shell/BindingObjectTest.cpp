@@ -5,7 +5,10 @@
 #include <memory>
 
 #include "engine/loop/Player.h"
+#include "lua/LuaRuntime.h"
 #include "shell/BindingObjectArray.h"
+#include "shell/BindingPaths.h"
+#include "shell/HostExports.h"
 #include "shell/DataConverter.h"
 
 namespace zef {
@@ -155,6 +158,45 @@ TEST(BindingObjectArray, WrapsTheSameListAndReadsAnAbsentOneAsEmpty) {
     EXPECT_TRUE(absent.BindingObjects().empty());
     EXPECT_EQ(absent.Get("any"), std::nullopt);
     EXPECT_EQ(absent.Get<std::string>("any"), "");
+}
+
+}  // namespace
+}  // namespace zef
+
+namespace zef {
+namespace {
+
+// Layouts give binding values as texts; a text of another form or a path that finds nothing
+// is refused naming it.
+TEST(BindingEntry, BadLayoutTextsAreRefusedNamingThem) {
+    RegisterHostExports();
+    lua::LuaRuntime runtime;  // the class descriptions are complete once a runtime is made
+    engine::Player player;
+    engine::GameObject* root = player.world().CreateGameObject("Root");
+    player.world().CreateGameObject("Panel", root);
+    EXPECT_EQ(std::get<float>(ReadBindingEntry(*root, "speed:Float=2.5").GetValue()), 2.5f);
+    const std::pair<const char*, const char*> cases[] = {
+        {"speed", "is not name:Type=value"},
+        {"speed:Floaty=1", "is not name:Type=value"},
+        {":Float=1", "is not name:Type=value"},
+        {"speed:Float=fast", "\"fast\" is not a number"},
+        {"tint:Color=1,0", "4 numbers expected"},
+        {"on:Boolean=yes", "true or false expected"},
+        {"count:Integer=1,2", "1 integer expected"},
+        {"panel:SceneObject=Missing", "no scene object at 'Missing' under 'Root'"},
+        {"panel:SceneObject=Panel/Deeper", "no scene object at 'Panel/Deeper' under 'Root'"},
+        {"bind:Component=Panel:LuaBind", "no LuaBind on 'Panel' under 'Root'"},
+        {"bind:Component=Panel:Nothing", "no component type named 'Nothing'"},
+        {"panel:Component=Panel", "cannot take or give a value of another type"},
+    };
+    for (const auto& [entry, message] : cases) {
+        try {
+            ReadBindingEntry(*root, entry);
+            ADD_FAILURE() << "accepted " << entry;
+        } catch (const std::exception& error) {
+            EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << entry << " -> " << error.what();
+        }
+    }
 }
 
 }  // namespace

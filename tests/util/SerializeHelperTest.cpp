@@ -1,7 +1,10 @@
 #include "util/SerializeHelper.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <cstdlib>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -132,4 +135,54 @@ TEST(SerializeHelperTest, AShorterValueOverALongerFileLeavesOnlyTheNewContent) {
 }
 
 }  // namespace
+// Hostile shapes: nesting far past the limits, and tables that claim every byte left at each
+// of the 200 levels a binary file may nest.
+TEST(SerializeHelperTest, DeepJsonIsRefusedThroughEveryReader) {
+    test::TempDir dir;
+    const std::string deep(20000, '[');
+    const std::string path = dir.Write("deep.json", deep).string();
+    for (const auto& read : {std::function<void()>([&] { SerializeHelper::FromJson(deep); }),
+                             std::function<void()>([&] { SerializeHelper::LoadJson(path); })}) {
+        try {
+            read();
+            ADD_FAILURE() << "deep JSON was read";
+        } catch (const SerializeError& error) {
+            EXPECT_THAT(error.what(), ::testing::HasSubstr("nested deeper than 256 levels"));
+        }
+    }
+    const std::string deepest = std::string(256, '[') + std::string(256, ']');
+    EXPECT_NO_THROW(SerializeHelper::FromJson(deepest)) << "256 levels are within the limit";
+}
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Exits 0 when decoding fails with a clear error inside 1 GB of address space.
+[[noreturn]] void DecodeWithin1GB(const std::string& bytes) {
+    const rlimit limit{std::size_t{1} << 30, std::size_t{1} << 30};
+    setrlimit(RLIMIT_AS, &limit);
+    try {
+        SerializeHelper::DecodeBinary(bytes);
+    } catch (const SerializeError&) {
+        std::_Exit(0);
+    }
+    std::_Exit(1);
+}
+#endif
+
+TEST(SerializeHelperTest, BinaryTablesReserveNoMoreThanTheirEntriesNeed) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an address-space limit does not fit the sanitizer's shadow memory";
+#else
+    // 200 nested tables, each claiming as many entries as the 1 MB left could hold: reserving
+    // them all up front would ask for gigabytes.
+    std::string bytes = "ZSV1";
+    for (int level = 0; level < 200; ++level) {
+        bytes += '\x05';
+        bytes += std::string("\xff\xff\x07\x00", 4);  // 0x7ffff entries
+        bytes += '\x00';                                // the first key: nil
+    }
+    bytes.resize(bytes.size() + (1u << 20), '\x00');
+    EXPECT_EXIT(DecodeWithin1GB(bytes), ::testing::ExitedWithCode(0), "");
+#endif
+}
+
 }  // namespace zef

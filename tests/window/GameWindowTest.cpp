@@ -6,6 +6,7 @@
 // quits with 0; a script-drawn debug window takes clicks and typing; the demo game takes its
 // clicks, drags and back key from the mouse and keys.
 // Skipped, saying why, only when Xvfb or xdotool cannot run here.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -134,6 +135,16 @@ bool ReadUntil(test::ChildProcess& run, const std::string& wanted, std::chrono::
     }
 }
 
+// One click at the window point and a look for the line it should bring. xdotool itself may
+// fail while the window is still being mapped (a loaded machine): that try counts as missed.
+bool ClickUntil(test::ChildProcess& run, const std::string& window, const std::string& point, const std::string& wanted) {
+    if (RunQuietly("xdotool mousemove --window " + window + " " + point + " click 1") != 0) {
+        std::this_thread::sleep_for(100ms);
+        return false;
+    }
+    return ReadUntil(run, wanted, 500ms);
+}
+
 TEST_F(GameWindowTest, ClickResizeAndCloseReachTheScripts) {
     const fs::path content = Content();
     // Under the sanitizers the window's run checks no leaks: the X and D-Bus libraries SDL
@@ -148,8 +159,7 @@ TEST_F(GameWindowTest, ClickResizeAndCloseReachTheScripts) {
     // A window just mapped may not take input yet: the click is repeated until one lands.
     bool clicked = false;
     for (int attempt = 0; attempt < 20 && !clicked; ++attempt) {
-        ASSERT_TRUE(Xdotool("mousemove --window " + window + " 120 40 click 1"));
-        clicked = ReadUntil(run, "clicked 1", 500ms);
+        clicked = ClickUntil(run, window, "120 40", "clicked 1");
     }
     EXPECT_TRUE(clicked);
     ASSERT_TRUE(Xdotool("mousemove --window " + window + " 50 250 mousedown 1 mousemove --window " + window +
@@ -205,8 +215,7 @@ TEST_F(GameWindowTest, ADebugWindowAnswersThePointerAndTheKeyboard) {
     // field 62..82.
     bool clicked = false;
     for (int attempt = 0; attempt < 20 && !clicked; ++attempt) {
-        ASSERT_TRUE(Xdotool("mousemove --window " + window + " 120 50 click 1"));
-        clicked = ReadUntil(run, "gui button 1", 500ms);
+        clicked = ClickUntil(run, window, "120 50", "gui button 1");
     }
     EXPECT_TRUE(clicked);
     ASSERT_TRUE(Xdotool("mousemove --window " + window + " 120 72 click 1"));
@@ -216,6 +225,38 @@ TEST_F(GameWindowTest, ADebugWindowAnswersThePointerAndTheKeyboard) {
     ASSERT_TRUE(Xdotool("key --window " + window + " BackSpace"));
     EXPECT_TRUE(ReadUntil(run, "text abc"));
     kill(run.pid(), SIGTERM);
+    EXPECT_EQ(run.Wait(), 0);
+}
+
+// Text the game copies reaches the desktop's clipboard, where another program pastes it from;
+// a window destroyed by another client (not closed through the window manager) ends the run
+// as a close does, with 0.
+TEST_F(GameWindowTest, CopiedTextReachesTheDesktopAndAWindowDestroyedFromOutsideEndsWithZero) {
+    testing::ShipBuiltinAssets(mDir / "content/Resources", {"Application.lua"});
+    mDir.Write("content/Resources/Application.lua", R"(
+Host.Zef.SDKBridge.Instance.nativeManager:CopyClipboardByText("copied by zef")
+Application = {}
+function Application:update(dt) end
+function Application:lateUpdate(dt) end
+function Application:onEnterBackground() end
+function Application:onEnterForeground() end
+Host.Engine.Log.Info("copied")
+)");
+    mDir.Write("content/Resources/build_config.json", "{}");
+    test::ChildProcess run = RunInWindow(mDir / "content", "--screen 200x100 --scale 1");
+    ASSERT_TRUE(ReadUntil(run, "copied"));
+    const std::string window = FindWindow();
+    ASSERT_FALSE(window.empty()) << "no zefhost window appeared on " << mDisplay;
+
+    // Another program on the same display: it asks the run, which owns the clipboard.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    char* pasted = SDL_GetClipboardText();
+    const std::string text = pasted != nullptr ? pasted : "";
+    SDL_free(pasted);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    EXPECT_EQ(text, "copied by zef");
+
+    ASSERT_TRUE(Xdotool("windowclose " + window));
     EXPECT_EQ(run.Wait(), 0);
 }
 

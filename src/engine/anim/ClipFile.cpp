@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/json/JsonFields.h"
 #include "engine/json/JsonText.h"
 
 namespace zef::engine {
@@ -24,24 +25,10 @@ constexpr std::pair<std::string_view, CurveProperty> kProperties[] = {
     {"color.a", CurveProperty::ColorA},       {"alpha", CurveProperty::ColorA},
 };
 
-[[noreturn]] void Fail(const std::string& where, const std::string& what) {
-    throw std::runtime_error(where + ": " + what);
-}
-
-const Json* Member(const Json& object, const char* key) {
-    const auto found = object.find(key);
-    return found == object.end() ? nullptr : &*found;
-}
-
-float Number(const Json& json, const std::string& where) {
-    if (!json.is_number()) Fail(where, "expected a number");
-    return json.get<float>();
-}
-
-std::string Text(const Json& json, const std::string& where) {
-    if (!json.is_string()) Fail(where, "expected a text");
-    return json.get<std::string>();
-}
+using jsonfields::Fail;
+using jsonfields::Number;
+using jsonfields::Optional;
+using jsonfields::Text;
 
 const Json& List(const Json& json, const std::string& where) {
     if (!json.is_array()) Fail(where, "expected a list");
@@ -71,12 +58,12 @@ KeyInput ReadKey(const Json& json, const std::string& where) {
         return {{Number(json[0], where + "[0]"), Number(json[1], where + "[1]"), 0, 0}};
     }
     if (!json.is_object()) Fail(where, "expected [time, value] or an object");
-    const Json* time = Member(json, "time");
-    const Json* value = Member(json, "value");
+    const Json* time = Optional(json, "time");
+    const Json* value = Optional(json, "value");
     if (time == nullptr || value == nullptr) Fail(where, "a key needs a \"time\" and a \"value\"");
     KeyInput input{{Number(*time, where + ".time"), Number(*value, where + ".value"), 0, 0}};
-    if (const Json* in = Member(json, "inTangent")) input.key.inTangent = Number(*in, where + ".inTangent"), input.hasIn = true;
-    if (const Json* out = Member(json, "outTangent")) input.key.outTangent = Number(*out, where + ".outTangent"), input.hasOut = true;
+    if (const Json* in = Optional(json, "inTangent")) input.key.inTangent = Number(*in, where + ".inTangent"), input.hasIn = true;
+    if (const Json* out = Optional(json, "outTangent")) input.key.outTangent = Number(*out, where + ".outTangent"), input.hasOut = true;
     return input;
 }
 
@@ -84,10 +71,10 @@ KeyInput ReadKey(const Json& json, const std::string& where) {
 // each stretch eases in and out) or "constant" (each key's value held until the next).
 AnimationCurve ReadCurve(const Json& json, const std::string& where) {
     std::string interpolation = "linear";
-    if (const Json* given = Member(json, "interpolation")) interpolation = Text(*given, where + ".interpolation");
+    if (const Json* given = Optional(json, "interpolation")) interpolation = Text(*given, where + ".interpolation");
     if (interpolation != "linear" && interpolation != "ease" && interpolation != "constant")
         Fail(where + ".interpolation", "expected \"linear\", \"ease\" or \"constant\"");
-    const Json* keysJson = Member(json, "keys");
+    const Json* keysJson = Optional(json, "keys");
     if (keysJson == nullptr) Fail(where, "a curve needs \"keys\"");
     std::vector<KeyInput> keys;
     for (std::size_t i = 0; i < List(*keysJson, where + ".keys").size(); ++i) {
@@ -119,14 +106,14 @@ AnimationCurve ReadCurve(const Json& json, const std::string& where) {
 AnimationEvent ReadEvent(const Json& json, const std::string& where) {
     if (!json.is_object()) Fail(where, "expected an object");
     AnimationEvent event;
-    const Json* time = Member(json, "time");
-    const Json* function = Member(json, "functionName");
+    const Json* time = Optional(json, "time");
+    const Json* function = Optional(json, "functionName");
     if (time == nullptr || function == nullptr) Fail(where, "an event needs a \"time\" and a \"functionName\"");
     event.time = Number(*time, where + ".time");
     event.functionName = Text(*function, where + ".functionName");
-    if (const Json* text = Member(json, "stringParameter")) event.stringParameter = Text(*text, where + ".stringParameter");
-    if (const Json* number = Member(json, "floatParameter")) event.floatParameter = Number(*number, where + ".floatParameter");
-    if (const Json* whole = Member(json, "intParameter")) {
+    if (const Json* text = Optional(json, "stringParameter")) event.stringParameter = Text(*text, where + ".stringParameter");
+    if (const Json* number = Optional(json, "floatParameter")) event.floatParameter = Number(*number, where + ".floatParameter");
+    if (const Json* whole = Optional(json, "intParameter")) {
         if (!whole->is_number_integer()) Fail(where + ".intParameter", "expected a whole number");
         event.intParameter = whole->get<int>();
     }
@@ -146,22 +133,22 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(std::string name, std::st
     if (!json.is_object()) Fail(where, "expected an object");
     auto clip = std::make_shared<AnimationClip>(std::move(name), 0.0f);
     float latest = 0;
-    if (const Json* events = Member(json, "events")) {
+    if (const Json* events = Optional(json, "events")) {
         for (std::size_t i = 0; i < List(*events, where + ".events").size(); ++i) {
             AnimationEvent event = ReadEvent((*events)[i], where + ".events[" + std::to_string(i) + "]");
             latest = std::max(latest, event.time);
             clip->AddEvent(std::move(event));
         }
     }
-    if (const Json* curves = Member(json, "curves")) {
+    if (const Json* curves = Optional(json, "curves")) {
         for (std::size_t i = 0; i < List(*curves, where + ".curves").size(); ++i) {
             const Json& entry = (*curves)[i];
             const std::string at = where + ".curves[" + std::to_string(i) + "]";
             if (!entry.is_object()) Fail(at, "expected an object");
-            const Json* property = Member(entry, "property");
+            const Json* property = Optional(entry, "property");
             if (property == nullptr) Fail(at, "a curve needs a \"property\"");
             ClipCurve curve;
-            if (const Json* path = Member(entry, "path")) curve.path = Text(*path, at + ".path");
+            if (const Json* path = Optional(entry, "path")) curve.path = Text(*path, at + ".path");
             curve.property = Property(*property, at + ".property");
             curve.curve = ReadCurve(entry, at);
             latest = std::max(latest, curve.curve.keys().back().time);
@@ -169,9 +156,9 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(std::string name, std::st
         }
     }
     clip->length = latest;
-    if (const Json* length = Member(json, "length")) clip->length = Number(*length, where + ".length");
+    if (const Json* length = Optional(json, "length")) clip->length = Number(*length, where + ".length");
     if (clip->length < 0) Fail(where + ".length", "expected 0 or more seconds");
-    if (const Json* loop = Member(json, "loop")) {
+    if (const Json* loop = Optional(json, "loop")) {
         if (!loop->is_boolean()) Fail(where + ".loop", "expected true or false");
         clip->loop = loop->get<bool>();
     }

@@ -1,6 +1,8 @@
 #pragma once
-// The system copy buffer. This host runs without a desktop session, so the buffer is the
-// process's own: what one part of the game copies, another can paste. Main thread only.
+// The system copy buffer. The buffer is the process's own, so what one part of the game
+// copies another can paste; while a desktop window is open (zefhost run --window), what is
+// copied is also handed to the desktop's clipboard. Main thread only.
+#include <functional>
 #include <string>
 
 namespace zef::engine {
@@ -9,6 +11,8 @@ class Clipboard {
   public:
     static const std::string& text();
     static void SetText(std::string text);
+    // Where copied text also goes (the window's desktop clipboard); empty for none.
+    static void SetDesktopClipboard(std::function<void(const std::string&)> desktop);
 };
 
 }  // namespace zef::engine

@@ -12,6 +12,7 @@
 #include "engine/app/ContainedName.h"
 #include "engine/assets/AssetKinds.h"
 #include "engine/assets/SceneObjectTemplate.h"
+#include "engine/json/JsonFields.h"
 #include "engine/json/JsonText.h"
 
 namespace zef::engine::assetformats {
@@ -28,16 +29,16 @@ struct DecodeInput {
 };
 
 using Decoder = std::function<std::shared_ptr<Asset>(DecodeInput&)>;
+using jsonfields::Fail;
+using jsonfields::Number;
+using jsonfields::Optional;
+using jsonfields::Text;
 
 struct Kind {
     std::type_index type;
     std::vector<std::string_view> suffixes;
     Decoder decode;
 };
-
-[[noreturn]] void Fail(const std::string& where, const std::string& what) {
-    throw std::runtime_error(where.empty() ? what : where + ": " + what);
-}
 
 std::string Member(const std::string& where, std::string_view key) {
     return where.empty() ? std::string(key) : where + "." + std::string(key);
@@ -53,21 +54,6 @@ Json ParseJson(const std::string& bytes) {
 
 void RequireObject(const Json& json, const std::string& where) {
     if (!json.is_object()) Fail(where, "expected an object");
-}
-
-const Json* Optional(const Json& object, std::string_view key) {
-    auto found = object.find(key);
-    return found == object.end() ? nullptr : &*found;
-}
-
-float Number(const Json& json, const std::string& where) {
-    if (!json.is_number()) Fail(where, "expected a number");
-    return json.get<float>();
-}
-
-std::string Text(const Json& json, const std::string& where) {
-    if (!json.is_string()) Fail(where, "expected a text");
-    return json.get<std::string>();
 }
 
 std::vector<float> Numbers(const Json& json, const std::string& where, std::size_t minCount,

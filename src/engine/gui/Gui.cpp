@@ -101,12 +101,29 @@ bool IsInteractive(GuiControl control) {
     }
 }
 
+// For each record, whether the point lies inside every scroll view around it (what a view
+// holds shows, and answers, only inside the view).
+std::vector<bool> InsideViews(const std::vector<GuiRecord>& records, Vector2 point) {
+    std::vector<bool> inside(records.size(), true);
+    std::vector<bool> views{true};
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        inside[i] = views.back();
+        if (records[i].control == GuiControl::BeginScrollView) {
+            views.push_back(views.back() && records[i].rect && Contains(*records[i].rect, point));
+        } else if (records[i].control == GuiControl::EndScrollView && views.size() > 1) {
+            views.pop_back();
+        }
+    }
+    return inside;
+}
+
 // The topmost control of the previous pass under the point; a window's plate hides what
 // lies under it.
 Hit HitAt(const std::vector<GuiRecord>& records, Vector2 point) {
+    const std::vector<bool> visible = InsideViews(records, point);
     for (int i = static_cast<int>(records.size()) - 1; i >= 0; --i) {
         const GuiRecord& record = records[static_cast<std::size_t>(i)];
-        if (!record.rect || !Contains(*record.rect, point)) continue;
+        if (!record.rect || !Contains(*record.rect, point) || !visible[static_cast<std::size_t>(i)]) continue;
         if (record.control == GuiControl::BeginWindow) return {};
         if (!IsInteractive(record.control)) continue;
         if (record.control != GuiControl::SelectionGrid && record.control != GuiControl::Toolbar) return {i, -1};

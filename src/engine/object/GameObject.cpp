@@ -11,6 +11,7 @@ GameObject::~GameObject() = default;
 
 RectTransform& GameObject::AddRectTransform() {
     if (RectTransform* existing = rectTransform()) return *existing;
+    mWorld.NoteHierarchyChanged();  // whoever kept the old transform must look again
     auto rect = std::make_unique<RectTransform>(*this);
     rect->SetLocalPosition(mTransform->localPosition());
     rect->SetLocalRotation(mTransform->localRotation());

@@ -66,6 +66,7 @@ GameObject* World::CreateGameObject(std::string name, GameObject* parent) {
         throw std::invalid_argument("cannot create \"" + name + "\" under a destroyed or foreign parent");
     }
     RefuseNestingBeyondLimit(name, parent, 1);
+    NoteHierarchyChanged();
     auto object = std::make_shared<GameObject>(*this, std::move(name), GameObject::CreateKey{});
     object->mParent = parent;
     object->mActiveInHierarchy = parent == nullptr || parent->mActiveInHierarchy;
@@ -80,6 +81,7 @@ void World::AttachComponent(GameObject& object, std::shared_ptr<Component> compo
         throw std::logic_error("cannot add a component to destroyed object \"" + object.name() + "\"");
     }
     DispatchScope scope(*this);
+    NoteHierarchyChanged();
     component->mGameObject = &object;
     object.mComponents.push_back(component);
     component->mRegistryIndex = mComponents.size();
@@ -90,6 +92,7 @@ void World::AttachComponent(GameObject& object, std::shared_ptr<Component> compo
 
 void World::RefreshHierarchy(GameObject& object) {
     DispatchScope scope(*this);
+    NoteHierarchyChanged();
     object.mActiveInHierarchy =
         object.mActiveSelf && (object.mParent == nullptr || object.mParent->mActiveInHierarchy);
     // Index loops and copies: a callback may add components or children as we go.
@@ -106,6 +109,7 @@ void World::RefreshHierarchy(GameObject& object) {
 void World::RefreshComponent(Component& component) {
     if (!component.IsAlive()) return;
     DispatchScope scope(*this);
+    NoteHierarchyChanged();
     const GameObject& object = *component.mGameObject;
     if (object.mActiveInHierarchy && !component.mAwoken) {
         component.mAwoken = true;
@@ -166,6 +170,7 @@ std::shared_ptr<GameObject> World::Detach(GameObject& object) {
 
 void World::Destroy(Object* object) {
     if (object == nullptr || !object->IsAlive()) return;
+    NoteHierarchyChanged();
     if (auto* gameObject = dynamic_cast<GameObject*>(object)) {
         MarkNotAlive(*gameObject);
     } else {
@@ -192,6 +197,7 @@ void World::MarkNotAlive(GameObject& object) {
 void World::DestroyObjectNow(GameObject& object) {
     if (object.IsDestroyed()) return;
     DispatchScope scope(*this);
+    NoteHierarchyChanged();
     MarkNotAlive(object);
     TearDown(object);
     mGraveyard.push_back(Detach(object));
@@ -242,6 +248,7 @@ void World::HandToGraveyard(std::vector<std::shared_ptr<GameObject>>& objects) {
 void World::DestroyComponentNow(Component& component) {
     if (component.IsDestroyed()) return;
     DispatchScope scope(*this);
+    NoteHierarchyChanged();
     component.mAlive = false;
     if (component.mLive) {
         component.mLive = false;
@@ -284,6 +291,7 @@ void World::DontDestroyOnLoad(GameObject* object) {
 
 void World::LoadScene(std::string sceneName) {
     DispatchScope scope(*this);
+    NoteHierarchyChanged();
     const std::vector<std::shared_ptr<GameObject>> roots = mRoots;
     for (const auto& root : roots) {
         if (root->mSurvivesSceneLoad) continue;

@@ -84,6 +84,11 @@ class World {
     // The routines of this world's components.
     RoutineScheduler& routines() { return *mRoutines; }
 
+    // Changes whenever an object is created, destroyed, moved, activated or deactivated, or a
+    // component is added, destroyed, enabled or disabled: what was found by walking the
+    // hierarchy (a canvas's elements) is still valid while it stays the same.
+    std::uint64_t hierarchyVersion() const { return mHierarchyVersion; }
+
   private:
     friend class GameObject;
     friend class Component;
@@ -136,7 +141,10 @@ class World {
     GameObject* WalkPath(std::string_view path, bool activeOnly) const;
     static bool IsFindable(const Component& component, bool includeInactive);
 
+    void NoteHierarchyChanged() { ++mHierarchyVersion; }
+
     std::unique_ptr<RoutineScheduler> mRoutines;
+    std::uint64_t mHierarchyVersion = 0;
     std::vector<std::shared_ptr<GameObject>> mRoots;
     // Every attached, not yet destroyed component, in the order they were added; null where
     // one was destroyed since the last compaction.

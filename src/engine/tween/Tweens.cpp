@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/log/EngineLog.h"
+#include "engine/log/TracedException.h"
 #include "engine/loop/Player.h"
 #include "engine/loop/Time.h"
 #include "engine/tween/TweenLog.h"
@@ -30,7 +31,12 @@ void TweenRunner::StepAll(float dt) {
             tween.Step(dt);
         } catch (const std::exception& error) {
             tween.Kill();
-            EngineLog::Warning(std::string(kTweenCaughtErrorPrefix) + error.what());
+            // Logged as an error of a frame is: a script's traceback goes to the stack trace,
+            // which crash reports never carry, not into the line.
+            const auto* traced = dynamic_cast<const TracedException*>(&error);
+            EngineLog::Write({LogType::Warning,
+                              std::string(kTweenCaughtErrorPrefix) + (traced ? traced->Message() : error.what()),
+                              traced ? traced->Traceback() : std::string()});
         }
     }
     mStepping = false;

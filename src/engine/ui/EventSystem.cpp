@@ -91,18 +91,22 @@ void EventSystem::SetSelectedGameObject(GameObject* selected) {
 }
 
 void EventSystem::RebuildCanvases() {
-    mCanvases.clear();
-    std::vector<Canvas*> roots;
-    for (Canvas* canvas : gameObject()->world().FindObjectsOfType<Canvas>()) {
-        if (canvas->enabled() && canvas->gameObject()->parent() == nullptr) roots.push_back(canvas);
+    const World& world = gameObject()->world();
+    if (!mCanvasesFound || mCanvasesVersion != world.hierarchyVersion()) {
+        mCanvases.clear();
+        for (Canvas* canvas : world.FindObjectsOfType<Canvas>()) {
+            if (canvas->enabled() && canvas->gameObject()->parent() == nullptr) mCanvases.push_back(WeakOf(canvas));
+        }
+        mCanvasesVersion = world.hierarchyVersion();
+        mCanvasesFound = true;
     }
-    // Later in the list draws on top: a higher sortingOrder, then the later canvas.
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    for (Canvas* canvas : roots) {
-        // Always anew: what the frame changed since an earlier layout must be hit.
-        canvas->Rebuild();
-        mCanvases.push_back(WeakOf(canvas));
+    // Later in the list draws on top: a higher sortingOrder, then the later canvas. Sorted
+    // each time, since an order is set without the hierarchy changing.
+    std::stable_sort(mCanvases.begin(), mCanvases.end(), [](const auto& a, const auto& b) {
+        return a.lock()->sortingOrder < b.lock()->sortingOrder;
+    });
+    for (const auto& entry : mCanvases) {
+        if (Canvas* canvas = engine::Live(entry)) canvas->Rebuild();
     }
 }
 

@@ -12,6 +12,7 @@
 //         the pressed object's click handler, then EndDrag to a dragged one.
 // Then it sends UpdateSelected to the selected object. Move and Submit (navigation keys)
 // go to the selected object.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -38,7 +39,8 @@ class EventSystem : public Behaviour {
     // The topmost raycast target under the screen point over every root canvas (the higher
     // sortingOrder first), or null. Uses the layout of the last rebuild.
     GameObject* RaycastTopmost(Vector2 screenPoint) const;
-    // Lays out the canvases anew (a frame with pointer input does it before routing it).
+    // Brings the canvases' layout up to date (a frame with pointer input does it before
+    // routing it).
     void RebuildCanvases();
     void ProcessPointer(const PointerInput& input);
     void Move(MoveDirection direction);
@@ -60,7 +62,10 @@ class EventSystem : public Behaviour {
     bool mSelecting = false;
     PointerEventData mPointer{this};
     bool mPressed = false;
+    // Enabled root canvases in draw order, found again when the hierarchy version changes.
     std::vector<std::weak_ptr<Canvas>> mCanvases;
+    std::uint64_t mCanvasesVersion = 0;
+    bool mCanvasesFound = false;
     std::vector<std::weak_ptr<GameObject>> mHovered;
 };
 

@@ -1,8 +1,8 @@
 #pragma once
 // How deep host functions run inside one another: a script calls the host, which calls a
 // script, which calls the host again... Each level holds native stack (several kilobytes in a
-// sanitizer build), so the nesting is cut off at kMaxDepth host calls, long before a 1 MB
-// stack runs out.
+// sanitizer build), so the nesting is cut off at kMaxDepth host calls (NativeStack stops it
+// sooner where the stack is small). The library functions that call Lua from C count too.
 //
 // Once the limit is reached the nesting must come down, not climb again. Host code on the way
 // out may catch the error and call its scripts again (the seed library goes on to its next

@@ -9,6 +9,8 @@
 #include "lua/ScriptProfiler.h"
 #include "lua/StackGuard.h"
 #include "lua/detail/HostNesting.h"
+#include "lua/detail/NativeStack.h"
+#include "lua/detail/ScriptLibraries.h"
 
 namespace zef::lua::detail {
 namespace {
@@ -40,6 +42,7 @@ int RaiseCaught(lua_State* L, lua_CFunction function) {
 
 // Every C function the scripts call runs through here.
 int CatchHostErrors(lua_State* L, lua_CFunction function) {
+    if (!NativeStack::HasRoom()) return luaL_error(L, "stack overflow (calls through native code nested too deeply)");
     if (!HostNesting::MayEnterHostCall()) {
         return luaL_error(L,
                           "host calls nested deeper than %d levels (a script re-entering the host from "
@@ -157,7 +160,7 @@ int StateHandle::Bootstrap(lua_State* L) {
     lua_pushcfunction(L, &CollectAll);
     self->mCollectRef = luaL_ref(L, LUA_REGISTRYINDEX);
 
-    luaL_openlibs(L);
+    OpenScriptLibraries(L);
     return 0;
 }
 
@@ -184,6 +187,13 @@ int StateHandle::WrapCFunction(lua_State* L, lua_CFunction function) {
 }
 
 int StateHandle::Trampoline(lua_State* L) {
+    // Scripts can reach this function (it is on their call stack): it runs only the job the
+    // host has just handed it, never a userdata a script passes.
+    StateHandle& self = From(L);
+    if (self.mPendingJob == nullptr || lua_touserdata(L, 1) != self.mPendingJob) {
+        return luaL_error(L, "this host function cannot be called by scripts");
+    }
+    self.mPendingJob = nullptr;
     return RaiseCaught(L, &RunJob);
 }
 
@@ -198,6 +208,7 @@ void StateHandle::RunProtected(const char* where, void* callable, BodyFn call) {
     lua_pushlightuserdata(L, &job);
     if (mMemory.refused) CollectAfterRefusal();
     mLastErrorMessage.clear();
+    mPendingJob = &job;
     FinishCall(base, CallScript(1, base + 1), guard);
 }
 

@@ -125,6 +125,8 @@ class StateHandle : public std::enable_shared_from_this<StateHandle> {
     int mCallDepth = 0;
     int mHandlerRef = LUA_NOREF;
     int mTrampolineRef = LUA_NOREF;
+    // The job the trampoline is about to run.
+    const void* mPendingJob = nullptr;
     int mCollectRef = LUA_NOREF;
     std::string mLastErrorMessage;
     struct NameEntry {

@@ -284,6 +284,10 @@ void RegisterPlayerPrefs(BindingRegistry& registry) {
 
 }  // namespace
 
+Component* GetComponentNamed(const GameObject& object, std::string_view typeName) {
+    return GetComponentByName(object, typeName);
+}
+
 Component* AddComponentNamed(GameObject& object, std::string_view typeName) {
     return AddComponentByName(object, typeName);
 }

@@ -16,5 +16,9 @@ void RegisterEngineExports(BindingRegistry& registry);
 // Adds the exported component `typeName` as scripts do (templates use it too); throws
 // std::invalid_argument for a name that is no component or cannot be added by name.
 engine::Component* AddComponentNamed(engine::GameObject& object, std::string_view typeName);
+// The object's first live component of the exported class `typeName` (or a class derived
+// from it), as GetComponent("Name") gives it; null when there is none. Throws
+// std::invalid_argument for a name that is no component class.
+engine::Component* GetComponentNamed(const engine::GameObject& object, std::string_view typeName);
 
 }  // namespace zef::lua

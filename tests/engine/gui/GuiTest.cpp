@@ -69,7 +69,7 @@ namespace {
 // A debug window on a 200 x 200 screen, driven by the pointer.
 class WindowPanel : public Behaviour {
   public:
-    bool pressed = false, repeating = false, fast = false;
+    bool pressed = false, repeating = false, fast = false, hidden = false;
     int tab = 0, cell = 0;
     std::string name = "ab", notes = "x", secret = "pw";
     Vector2 scroll{0, 10};
@@ -88,6 +88,7 @@ class WindowPanel : public Behaviour {
             secret = GuiLayout::PasswordField(secret, U'*');
             scroll = GuiLayout::BeginScrollView(scroll, {GuiLayout::Height(30)});
             GuiLayout::Label("inside");
+            hidden = GuiLayout::Button("Hidden");  // half below the view's 30 pixels
             GuiLayout::EndScrollView();
         }, "Tools");
     }
@@ -137,7 +138,7 @@ TEST_F(GuiInputTest, AWindowsContentsAreLaidOutInsideItBelowItsTitle) {
     EXPECT_GT(Find(GuiControl::TextArea).rect->height, 0);
     const Rect view = *Find(GuiControl::BeginScrollView).rect;
     EXPECT_EQ(view.height, 30);
-    const Rect inside = *Gui::Records()[Gui::Records().size() - 3].rect;  // the label in the view
+    const Rect inside = *Gui::Records()[Gui::Records().size() - 4].rect;  // the label in the view
     EXPECT_EQ(inside.y, view.y - 10) << "moved up by the scroll position";
     for (const GuiRecord& record : Gui::Records()) {
         if (!record.rect || record.control == GuiControl::Label) continue;
@@ -165,6 +166,14 @@ TEST_F(GuiInputTest, ThePointerDrivesButtonsTogglesAndGrids) {
     Release(PointerAt(*Find(GuiControl::BeginWindow).rect, 0.5f, 0.95f));
     player.Step(0.02);
     EXPECT_FALSE(panel->pressed);
+
+    // What a scroll view holds answers only inside the view.
+    const GuiRecord& hidden = Gui::Records()[Gui::Records().size() - 3];
+    ASSERT_EQ(hidden.text, "Hidden");
+    Click(*hidden.rect, 0.5f, 0.95f);  // its lower end, past the view's bottom
+    EXPECT_FALSE(panel->hidden);
+    Click(*hidden.rect, 0.5f, 0.2f);
+    EXPECT_TRUE(panel->hidden) << "its part inside the view";
 
     // A repeat button answers in every frame it is held.
     Press(PointerAt(*Find(GuiControl::RepeatButton).rect));

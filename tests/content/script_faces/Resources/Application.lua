@@ -66,6 +66,27 @@ for _, piece in ipairs({"nan", "inf", "-Infinity", "1e400"}) do
             Strings.SplitFloat, "1," .. piece, ",")
 end
 
+-- Binding data holders carried by a layout with their values.
+local Templates, Resources = Engine.SceneObjectTemplate, Engine.Resources
+local holder = Templates.Instantiate(Resources.LoadSceneObject("holders"))
+local binding = holder:GetComponent("LuaBinding")
+check(binding.LuaTextAsset == "intro text", "the layout's text asset")
+local values = binding.BindingObjects
+check(values.Count == 9, "every binding value")
+check(values:Get("speed") == 2.5 and values:Get("on") == true and values:Get("count") == -3, "numbers and flags")
+check(values:Get("title") == "a=b", "a text keeps what follows the first '='")
+local tint, at = values:Get("tint"), values:Get("at")
+check(tint.r == 1 and tint.g == 0 and at.z == 3, "colours and vectors")
+local panel = values:Get("panel")
+check(panel.name == "Panel" and values:Get("any") == holder, "scene objects by path")
+local start = panel:FindChild("Start")
+check(start ~= nil and values:Get("bind") == start:GetComponent("LuaBind"), "a component by path and type")
+local bind = panel:GetComponent("LuaBind")
+check(bind.LuaScriptPath == "panel" and #bind.resList == 2 and bind.resMapList[1].name == "start", "LuaBind lists")
+check(bind.resList[2] == start:GetComponent("LuaBind"), "LuaBind's component")
+local injections = holder:GetComponent("LuaSceneObjectBinding").Injections
+check(#injections == 2 and injections[1] == holder and injections[2] == start, "scene object injections")
+
 Application = {}
 function Application:update(dt)
     if downloaded == nil and Engine.Time.frameCount < 300 then return end

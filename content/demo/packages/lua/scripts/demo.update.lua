@@ -118,6 +118,17 @@ local function reasonToSkip(remote)
     return nil
 end
 
+local function fetchFiles(server, remote, manifest, done)
+    local files, problem = plan(server, manifest, remote)
+    if not files then return done(false, problem) end
+    files = missing(files, ResKitUtil.CandyDownPath)
+    if #files == 0 then return done(false, remote.version .. " is downloaded and waits for the next start") end
+    Log.I("[Update] downloading {0}: {1} files", remote.version, #files)
+    downloadAll(files, ResKitUtil.CandyDownPath, function(complete, failure)
+        done(complete, complete and (remote.version .. " downloaded") or failure)
+    end)
+end
+
 local function fetchContent(server, remote, done)
     local down = ResKitUtil.CandyDownPath
     Host.DownLoadManager.Instance:DownloadFile(server .. "/project.manifest", down .. "/project.manifest", "",
@@ -125,14 +136,11 @@ local function fetchContent(server, remote, done)
             if not ok then return done(false, "no manifest: " .. tostring(reason)) end
             local read, manifest = pcall(ResKitUtil.LoadProjectManifest, down)
             if not read or not manifest then return done(false, "the server's manifest does not read") end
-            local files, problem = plan(server, manifest, remote)
-            if not files then return done(false, problem) end
-            files = missing(files, down)
-            if #files == 0 then return done(false, remote.version .. " is downloaded and waits for the next start") end
-            Log.I("[Update] downloading {0}: {1} files", remote.version, #files)
-            downloadAll(files, down, function(complete, failure)
-                done(complete, complete and (remote.version .. " downloaded") or failure)
-            end)
+            -- A signed update has its signature beside the manifest; a build that asks for one
+            -- refuses the download without it, and one that does not ignores it.
+            local signature = "/project.manifest.sig"
+            Host.DownLoadManager.Instance:DownloadFile(server .. signature, down .. signature, "",
+                function() fetchFiles(server, remote, manifest, done) end)
         end)
 end
 

@@ -171,6 +171,8 @@ local pressCases = {
     { "a click sends the card and those above it to their best place", { piles = { { "_2S", "9D", "8S" }, { "TC" } } },
       "9D", false, "p1:2S p2:TC,9D,8S" },
     { "a foundation ace dragged to an empty foundation goes back", { foundations = { { "AC" } } }, "AC", F(2) },
+    { "a click on a foundation ace sends it to the pile that takes it",
+      { piles = { { "2H" } }, foundations = { { "AC" } }, stock = { "_5S" } }, "AC", false, "p1:2H,AC s:_5S" },
     { "a click on a waste card sends the top card", { waste = { "5C", "AH" }, draw = 3 }, "5C", false, "f1:AH w:5C" },
 }
 

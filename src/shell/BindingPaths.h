@@ -1,0 +1,29 @@
+#pragma once
+// How layouts (templates) give the binding data holders their editor-set values. Objects are
+// named by a path from the holder's own object: "Panel/Start" (its child Panel's child Start),
+// "." (the object itself); "path:Type" names the component of that exported class on it.
+// Binding values are "name:Type=value" texts, Type a BindingObjectType member name:
+//   "speed:Float=2.5"  "on:Boolean=true"  "count:Integer=3"  "title:String=Hello"
+//   "tint:Color=1,0,0,1"  "at:Vector3=1,2,3"  "panel:SceneObject=Panel"
+//   "start:Component=Panel/Start:Button"  "any:Object=Panel/Start"
+// The paths are resolved when the holder wakes, once the whole layout is built; a path that
+// finds nothing, or a text of another form, is an error naming it.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/object/GameObject.h"
+#include "shell/BindingObject.h"
+
+namespace zef {
+
+// The object at `path` from `from`; throws std::runtime_error naming the path when there is none.
+engine::GameObject& FindByRelativePath(engine::GameObject& from, std::string_view path);
+
+// The scene object at "path", or its component at "path:Type".
+std::shared_ptr<engine::Object> ResolveObjectPath(engine::GameObject& from, std::string_view pathAndType);
+
+// A binding value from its "name:Type=value" text.
+BindingObject ReadBindingEntry(engine::GameObject& from, std::string_view entry);
+
+}  // namespace zef
