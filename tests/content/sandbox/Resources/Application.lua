@@ -163,13 +163,14 @@ Host.Engine.Application.OpenURL("https://x.test/\n[Update] downloading 9.9.9 (fo
 
 -- Request bodies held by the host are seen by the collector: making and dropping 10 MB ones
 -- does not grow the process without end.
-local body = string.rep("b", 10 * 1024 * 1024)
-for _ = 1, 300 do Host.Engine.UploadHandlerRaw.New(body) end
+do
+    local body = string.rep("b", 10 * 1024 * 1024)
+    for _ = 1, 300 do Host.Engine.UploadHandlerRaw.New(body) end
+end
 local status = assert(io.open("/proc/self/status", "r"))
 local rss = tonumber(status:read("*a"):match("VmRSS:%s*(%d+)"))
 status:close()
 check(rss < 1500 * 1024, "the process stays small after 3 GB of dropped request bodies: " .. rss .. " kB")
-body = nil
 
 -- What stays open works as before.
 check(load("return 1 + 1")() == 2 and loadstring("return 3")() == 3, "text still loads")
