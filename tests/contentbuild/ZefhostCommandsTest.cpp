@@ -99,6 +99,19 @@ TEST_F(ZefhostCommandsTest, BadInputsExitWithOneAndSayWhy) {
     EXPECT_EQ(verify.exitCode, 1);
     EXPECT_TRUE(verify.output.ends_with("checked 0 files: '" + (mDir / "src").string() + "' has no project.manifest\n"))
         << verify.output;
+
+    // Each in one plain line: a name JSON cannot carry, an output that is the working folder.
+    mDir.Write("src/content.json", R"({"version":"2.10.3","platform":"linux","gid":"g7"})");
+    mDir.Write("src/Resources/caf\xE9.txt", "latin-1 name");
+    pack = Zefhost("pack " + Quoted(mDir / "src") + " " + Quoted(mDir / "out"));
+    EXPECT_EQ(pack.exitCode, 1);
+    EXPECT_EQ(pack.output, "zefhost pack: '" + (mDir / "src/Resources/caf").string() +
+                               "\\xE9.txt' has a name that is not UTF-8; rename it\n");
+    fs::remove(mDir / "src/Resources/caf\xE9.txt");
+    fs::create_directories(mDir / "here");
+    pack = RunShell("cd " + Quoted(mDir / "here") + " && " + Quoted(mZefhost) + " pack " + Quoted(mDir / "src") + " .");
+    EXPECT_EQ(pack.exitCode, 1);
+    EXPECT_EQ(pack.output, "zefhost pack: output '.' is the folder the command runs in, or holds it; name a folder beside it\n");
 }
 
 // A build and its update are served as they lie, so they follow the umask like cp's copies.
