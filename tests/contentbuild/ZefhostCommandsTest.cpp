@@ -86,6 +86,17 @@ TEST_F(ZefhostCommandsTest, TheDemoPacksEncryptedAndVerifies) {
     EXPECT_NE(test::ReadFile(mDir / "demo/Resources/resources_config.json").find(R"("packages":["lua"])"),
               std::string::npos);
     EXPECT_EQ(Zefhost("verify " + Quoted(mDir / "demo")).exitCode, 0);
+
+    // A damaged or missing script archive: the closing line names the archive and its fault.
+    const fs::path scripts = mDir / "demo/StreamingAssets/lua/scripts.ab";
+    mDir.Write("demo/StreamingAssets/lua/scripts.ab", "not an archive");
+    for (const char* fault : {"Not a zip archive", "no file"}) {
+        const auto run = Zefhost("run " + Quoted(mDir / "demo") + " --data " + Quoted(mDir / "data") + " 2>&1 >/dev/null | tail -1");
+        EXPECT_TRUE(run.output.starts_with("zefhost run: the content could not start: ")) << run.output;
+        EXPECT_NE(run.output.find("scripts.ab"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(fault), std::string::npos) << run.output;
+        fs::remove(scripts);
+    }
 }
 
 TEST_F(ZefhostCommandsTest, BadInputsExitWithOneAndSayWhy) {
