@@ -9,6 +9,16 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_L
   target_compile_options(zef_options INTERFACE $<$<CONFIG:Release>:-Wno-restrict>)
 endif()
 target_compile_definitions(zef_options INTERFACE $<$<CONFIG:Debug>:ZEF_DEBUG_STACK_GUARD=1>)
+# Every test and fuzz program holds the whole host; in a sanitized debug build the default
+# linker spends more time on them than the compiler on many libraries. clang links with lld
+# when there is one (scripts/setup.sh --tests installs it), several times faster.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld ZEF_HAVE_LLD)
+  if(ZEF_HAVE_LLD)
+    target_link_options(zef_options INTERFACE -fuse-ld=lld)
+  endif()
+endif()
 if(ZEF_SANITIZE)
   target_compile_options(zef_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)

@@ -22,9 +22,10 @@ BUILD_PACKAGES=(
 )
 # The second compiler: CI's sanitizer build and the fuzzing campaign use clang 16, whose
 # libFuzzer builds the coroutine code with coverage (clang 14 cannot); llvm brings the
-# symbolizer that names the lines of a sanitizer report.
+# symbolizer that names the lines of a sanitizer report; lld links its large sanitized test
+# programs several times faster than the default linker.
 TEST_PACKAGES=(
-  ccache git clang-16 libclang-rt-16-dev llvm luajit
+  ccache git clang-16 libclang-rt-16-dev lld-16 llvm luajit
   libgtest-dev libgmock-dev libbenchmark-dev
   zip unzip gzip curl nginx-light sqlite3 openssl python3 lua-check
   xvfb xdotool

@@ -52,6 +52,12 @@ void CheckOutputFolder(const fs::path& source, const fs::path& output) {
         throw ContentBuildError("output '" + output.string() + "' and source tree '" + source.string() +
                                 "' must not contain each other");
     }
+    // The build replaces its folder whole, which cannot be done to the folder the command runs in.
+    const fs::path here = fs::current_path().lexically_normal();
+    if (IsInside(here, out)) {
+        throw ContentBuildError("output '" + output.string() +
+                                "' is the folder the command runs in, or holds it; name a folder beside it");
+    }
     if (!fs::exists(output)) return;
     if (!fs::is_directory(output))
         throw ContentBuildError("output '" + output.string() + "' is not a folder");

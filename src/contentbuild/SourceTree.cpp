@@ -97,6 +97,36 @@ void CheckLink(const fs::path& entry) {
     }
 }
 
+// Whether `text` is UTF-8: the only form content names take (the manifest and the resource
+// configuration are JSON, which cannot carry other bytes).
+bool IsUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + length > text.size() || (length == 2 && lead < 0xC2)) return false;
+        for (std::size_t k = 1; k < length; ++k) {
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+// The path with every byte outside ASCII as \xNN, so a name in another encoding can be shown.
+std::string Printable(const fs::path& path) {
+    std::string shown;
+    for (const char c : path.string()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            shown += c;
+        } else {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            shown += std::string("\\x") + kHex[byte >> 4] + kHex[byte & 0xF];
+        }
+    }
+    return shown;
+}
+
 // Regular files under `folder`, by their "/"-separated path relative to it; hidden entries
 // are skipped and anything that is neither a file nor a folder is refused. Names come from
 // the place in the tree alone, never from where a link points.
@@ -114,6 +144,9 @@ std::vector<std::pair<std::string, fs::path>> ListFiles(const fs::path& folder) 
             throw ContentBuildError("'" + it->path().string() + "' is neither a file nor a folder");
         }
         const std::string name = it->path().lexically_relative(folder).generic_string();
+        if (!IsUtf8(name)) {
+            throw ContentBuildError("'" + Printable(it->path()) + "' has a name that is not UTF-8; rename it");
+        }
         if (name.empty() || !engine::IsContainedName(name)) {
             throw ContentBuildError("'" + it->path().string() + "' has no name inside '" + folder.string() +
                                     "'");

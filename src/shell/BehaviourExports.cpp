@@ -80,6 +80,17 @@ BindingValue Read(lua_State* L, int index) {
     }
 }
 
+// The Lua value at `index` when it is a Transform (or RectTransform), else null.
+engine::Transform* TransformAt(lua_State* L, int index) {
+    std::shared_ptr<void> keep;
+    try {
+        return static_cast<engine::Transform*>(
+            lua::bind::GetObject(L, index, lua::bind::InfoOf<engine::Transform>(), keep, true));
+    } catch (const lua::ConversionError&) {
+        return nullptr;
+    }
+}
+
 // The Lua value at `index` as the C++ type that `type` stores: Lua numbers alone cannot tell
 // an Integer from a Float.
 BindingValue ReadValue(lua_State* L, int index, BindingObjectType type) {
@@ -104,6 +115,10 @@ BindingValue ReadValue(lua_State* L, int index, BindingObjectType type) {
             return Read<Vector4>(L, index);
         default: {
             std::shared_ptr<void> keep;
+            // A component binding also takes a Transform or RectTransform.
+            if (type == BindingObjectType::Component) {
+                if (auto* transform = TransformAt(L, index)) return transform;
+            }
             try {
                 auto* object = static_cast<Object*>(
                     lua::bind::GetObject(L, index, lua::bind::InfoOf<Object>(), keep, true));

@@ -4,6 +4,7 @@
 
 #include "engine/object/Component.h"
 #include "engine/object/GameObject.h"
+#include "engine/object/Transform.h"
 #include "shell/DataConverter.h"
 
 namespace zef {
@@ -73,6 +74,10 @@ std::type_index BindingObject::ValueType() const {
         const engine::Object& held = **object;  // typeid of a named reference: no evaluated side effect
         return typeid(held);
     }
+    if (const auto* transform = std::get_if<engine::Transform*>(&value)) {
+        const engine::Transform& held = **transform;
+        return typeid(held);
+    }
     if (bindingObjectType == BindingObjectType::SceneObject) return typeid(engine::GameObject);
     if (bindingObjectType == BindingObjectType::Component) return typeid(engine::Component);
     return typeid(engine::Object);
@@ -97,8 +102,15 @@ void BindingObject::SetValue(const BindingValue& value) {
 }
 
 void BindingObject::SetObjectValue(const BindingValue& value) {
+    objectIsTransform = false;
     if (std::holds_alternative<std::monostate>(value)) {
         objectValue.reset();
+        return;
+    }
+    if (const auto* transform = std::get_if<engine::Transform*>(&value)) {
+        if (bindingObjectType != BindingObjectType::Component || *transform == nullptr) ThrowInvalidCast();
+        objectValue = (*transform)->gameObject().shared_from_this();
+        objectIsTransform = true;
         return;
     }
     const auto* object = std::get_if<std::shared_ptr<engine::Object>>(&value);
@@ -130,6 +142,7 @@ BindingValue BindingObject::GetValue() const {
         case BindingObjectType::Component: {
             std::shared_ptr<engine::Object> object = objectValue.lock();
             if (object == nullptr || !object->IsAlive()) return std::monostate{};
+            if (objectIsTransform) return &static_cast<engine::GameObject&>(*object).transform();
             return object;
         }
     }

@@ -19,6 +19,10 @@
 #include "engine/object/Vectors.h"
 #include "shell/BindingObjectType.h"
 
+namespace zef::engine {
+class Transform;
+}
+
 namespace zef {
 
 class NotSupportedError : public std::logic_error {
@@ -31,10 +35,12 @@ class InvalidCastError : public std::logic_error {
     using std::logic_error::logic_error;
 };
 
-// A value of any binding type; std::monostate is the absent value.
+// A value of any binding type; std::monostate is the absent value. A transform belongs to its
+// scene object (it is no engine object of its own), so it travels as a pointer for the length
+// of a call and is kept as its scene object.
 using BindingValue =
     std::variant<std::monostate, bool, int, float, std::string, engine::Color, engine::Vector2,
-                 engine::Vector3, engine::Vector4, std::shared_ptr<engine::Object>>;
+                 engine::Vector3, engine::Vector4, std::shared_ptr<engine::Object>, engine::Transform*>;
 
 class BindingObject {
   public:
@@ -53,8 +59,8 @@ class BindingObject {
     // Component.
     virtual std::type_index ValueType() const;
     // Data types take exactly their own C++ type (String also the absent value, as ""); Object
-    // takes any engine object, Component a component, SceneObject a GameObject; the absent
-    // value clears an object type.
+    // takes any engine object, Component a component or a Transform / RectTransform,
+    // SceneObject a GameObject; the absent value clears an object type.
     virtual void SetValue(const BindingValue& value);
     // The decoded data value or the live object (absent when there is none).
     virtual BindingValue GetValue() const;
@@ -90,6 +96,8 @@ class BindingObject {
     // Saved fields, in their saved order.
     std::string name;
     std::weak_ptr<engine::Object> objectValue;
+    // objectValue is the scene object whose transform is the value.
+    bool objectIsTransform = false;
     std::string dataValue;
     BindingObjectType bindingObjectType = BindingObjectType::Boolean;
 

@@ -54,6 +54,20 @@ BindingValue DataValue(BindingObjectType type, std::string_view text, std::strin
 
 }  // namespace
 
+// "path:Transform" and "path:RectTransform" name the object's own transform, which is no
+// component here; everything else resolves as ResolveObjectPath does.
+BindingValue ObjectValue(engine::GameObject& from, std::string_view pathAndType) {
+    const std::size_t colon = pathAndType.find(':');
+    const std::string_view type = colon == std::string_view::npos ? "" : pathAndType.substr(colon + 1);
+    if (type != "Transform" && type != "RectTransform") return ResolveObjectPath(from, pathAndType);
+    engine::GameObject& object = FindByRelativePath(from, pathAndType.substr(0, colon));
+    if (type == "RectTransform" && object.rectTransform() == nullptr) {
+        throw std::runtime_error("no RectTransform on '" + std::string(pathAndType.substr(0, colon)) + "' under '" +
+                                 from.name() + "'");
+    }
+    return &object.transform();
+}
+
 engine::GameObject& FindByRelativePath(engine::GameObject& from, std::string_view path) {
     engine::GameObject* target = &from;
     std::size_t start = 0;
@@ -97,7 +111,7 @@ BindingObject ReadBindingEntry(engine::GameObject& from, std::string_view entry)
     const std::string_view value = entry.substr(equals + 1);
     const bool isObject = type == BindingObjectType::Object || type == BindingObjectType::SceneObject ||
                           type == BindingObjectType::Component;
-    binding.SetValue(isObject ? BindingValue(ResolveObjectPath(from, value)) : DataValue(type, value, entry));
+    binding.SetValue(isObject ? ObjectValue(from, value) : DataValue(type, value, entry));
     return binding;
 }
 

@@ -6,6 +6,7 @@
 //   "speed:Float=2.5"  "on:Boolean=true"  "count:Integer=3"  "title:String=Hello"
 //   "tint:Color=1,0,0,1"  "at:Vector3=1,2,3"  "panel:SceneObject=Panel"
 //   "start:Component=Panel/Start:Button"  "any:Object=Panel/Start"
+//   "place:Component=Panel:Transform"  "rect:Component=Panel:RectTransform"
 // The paths are resolved when the holder wakes, once the whole layout is built; a path that
 // finds nothing, or a text of another form, is an error naming it.
 #include <memory>
@@ -22,6 +23,9 @@ engine::GameObject& FindByRelativePath(engine::GameObject& from, std::string_vie
 
 // The scene object at "path", or its component at "path:Type".
 std::shared_ptr<engine::Object> ResolveObjectPath(engine::GameObject& from, std::string_view pathAndType);
+
+// The value of an object binding at "path[:Type]": also "path:Transform" / "path:RectTransform".
+BindingValue ObjectValue(engine::GameObject& from, std::string_view pathAndType);
 
 // A binding value from its "name:Type=value" text.
 BindingObject ReadBindingEntry(engine::GameObject& from, std::string_view entry);

@@ -1,10 +1,13 @@
 #include "shell/LuaManager.h"
 
+#include <stdexcept>
+
 #include "engine/assets/Resources.h"
 #include "engine/loop/Time.h"
 #include "engine/tween/Tweens.h"
 #include "hotupdate/DownLoadManager.h"
 #include "hotupdate/HttpManager.h"
+#include "res/LoadFailure.h"
 #include "res/ResManager.h"
 #include "util/XXTEA.h"
 
@@ -39,8 +42,18 @@ void LuaManager::CreateRuntime() {
 }
 
 std::optional<std::string> LuaManager::LoadLua(const std::string& filepath) {
-    const auto asset = mResLoader->LoadSync<engine::TextAsset>(filepath + ".lua");
-    if (asset == nullptr) return std::nullopt;
+    const auto loaded = mResLoader->Load<engine::TextAsset>(filepath + ".lua");
+    if (!loaded) {
+        const LoadFailure& failure = loaded.Failure();
+        ReportLoadFailure(failure);
+        // A script that is not there is for the next searcher; one in an archive that cannot be
+        // read is the content's fault, and require says which archive and why.
+        if (failure.kind != LoadFailureKind::UnknownName && failure.kind != LoadFailureKind::AssetMissing) {
+            throw std::runtime_error(failure.message);
+        }
+        return std::nullopt;
+    }
+    const auto& asset = loaded.Value();
     if (XXTEA::IsZefResEncrypt(asset->text())) return XXTEA::ZefResDecrypt(asset->text());
     return asset->bytes();
 }

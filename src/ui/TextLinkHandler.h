@@ -1,5 +1,7 @@
 #pragma once
-// Opens the address of the link the player taps in the rich-text label of its object.
+// Opens the address of the link the player taps in the rich-text label of its object: only
+// http, https and mailto addresses; any other (javascript:, file:, none) is refused with a
+// warning naming its scheme.
 #include "engine/object/Component.h"
 #include "engine/ui/EventHandlers.h"
 

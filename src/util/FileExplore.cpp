@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "engine/app/ContainedName.h"
 #include "engine/web/AtomicFile.h"
 
 namespace zef {
@@ -17,6 +18,7 @@ namespace fs = std::filesystem;
 enum class Kind { Files, Folders };
 
 std::optional<std::vector<std::string>> List(const std::string& dir, bool recurse, Kind kind) {
+    engine::RequireNoNulByte(dir);
     if (!fs::is_directory(dir)) return std::nullopt;
     std::vector<std::string> paths;
     auto keep = [&](const fs::directory_entry& entry) {
@@ -40,6 +42,7 @@ void FileExplore::SaveFile(const std::string& filePath, const std::string& data)
 }
 
 std::optional<std::string> FileExplore::ReadFile(const std::string& filePath) {
+    engine::RequireNoNulByte(filePath);
     if (!fs::is_regular_file(filePath)) return std::nullopt;
     std::ifstream in(filePath, std::ios::binary);
     if (!in) throw std::runtime_error("cannot open " + filePath);
@@ -48,11 +51,18 @@ std::optional<std::string> FileExplore::ReadFile(const std::string& filePath) {
     return text;
 }
 
-bool FileExplore::isFileExist(const std::string& filePath) { return fs::is_regular_file(filePath); }
+bool FileExplore::isFileExist(const std::string& filePath) {
+    engine::RequireNoNulByte(filePath);
+    return fs::is_regular_file(filePath);
+}
 
-bool FileExplore::isDirExist(const std::string& dirPath) { return fs::is_directory(dirPath); }
+bool FileExplore::isDirExist(const std::string& dirPath) {
+    engine::RequireNoNulByte(dirPath);
+    return fs::is_directory(dirPath);
+}
 
 void FileExplore::deleteDir(const std::string& dirPath) {
+    engine::RequireNoNulByte(dirPath);
     if (!fs::is_directory(dirPath)) {
         throw fs::filesystem_error("deleteDir: no such folder", dirPath,
                                    std::make_error_code(std::errc::no_such_file_or_directory));
@@ -61,6 +71,7 @@ void FileExplore::deleteDir(const std::string& dirPath) {
 }
 
 void FileExplore::createDir(const std::string& dirPath) {
+    engine::RequireNoNulByte(dirPath);
     if (fs::is_directory(dirPath)) fs::remove_all(dirPath);
     fs::create_directories(dirPath);
 }

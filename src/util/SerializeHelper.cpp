@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/app/ContainedName.h"
 #include "engine/json/JsonText.h"
 #include "engine/json/OrderedMembers.h"
 #include "engine/web/AtomicFile.h"
@@ -406,6 +407,7 @@ SerialValue FromJsonValue(const Json& json, std::size_t depth) {
 // --- files ---
 
 std::string ReadWholeFile(std::string_view path) {
+    engine::RequireNoNulByte(path);
     std::ifstream in{std::filesystem::path(path), std::ios::binary};
     if (!in) throw std::runtime_error("cannot open " + std::string(path));
     std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -481,6 +483,7 @@ std::optional<SerialValue> SerializeHelper::DeserializeBinary(std::string_view p
         Log::W("DeserializeBinary Without Valid Path.");
         return std::nullopt;
     }
+    engine::RequireNoNulByte(path);
     if (!std::filesystem::is_regular_file(std::filesystem::path(path))) {
         Log::W("DeserializeBinary File Not Exit.");
         return std::nullopt;

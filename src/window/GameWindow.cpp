@@ -93,8 +93,8 @@ GameWindow::~GameWindow() {
     mPlayer.RemoveFrameEndHook(mEndHook);
     mRenderer.reset();
     SDL_DestroyWindow(mWindow);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     StopWatchingForWindowLoss();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 engine::Vector2 GameWindow::ToScreen(int windowX, int windowY) const {

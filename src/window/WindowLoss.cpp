@@ -11,6 +11,7 @@ namespace {
 struct Watch {
     bool active = false;
     bool lost = false;
+    Display* display = nullptr;
     XErrorHandler previous = nullptr;
 };
 
@@ -36,6 +37,7 @@ void WatchForWindowLoss(SDL_Window* window) {
     Watch& watch = TheWatch();
     if (watch.active) return;
     watch.lost = false;
+    watch.display = info.info.x11.display;
     watch.previous = XSetErrorHandler(&OnXError);
     watch.active = true;
 }
@@ -43,6 +45,9 @@ void WatchForWindowLoss(SDL_Window* window) {
 void StopWatchingForWindowLoss() {
     Watch& watch = TheWatch();
     if (!watch.active) return;
+    // Errors arrive after their requests: those of requests made so far (destroying a window
+    // that is gone) are taken in here before the old handler is back.
+    XSync(watch.display, False);
     XSetErrorHandler(watch.previous);
     watch = Watch();
 }

@@ -9,6 +9,7 @@ struct SDL_Window;
 namespace zef::window {
 
 void WatchForWindowLoss(SDL_Window* window);
+// Call it once the window is destroyed and before SDL's video is shut down.
 void StopWatchingForWindowLoss();
 // Whether an X request failed on a window that no longer exists since the watch began.
 bool WindowWasLost();

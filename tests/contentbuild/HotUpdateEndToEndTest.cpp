@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <regex>
+#include <string>
+#include <string_view>
 
 #include "ContentBuildKit.h"
 #include "support/Nginx.h"
@@ -78,6 +81,18 @@ bool Has(const std::string& output, const std::string& text) {
     return output.find(text) != std::string::npos;
 }
 
+// The texts appear in the output in this order. (std::regex recurses once per character it
+// skips and overflows the stack of a sanitized build on a long run's output.)
+bool InOrder(const std::string& output, std::initializer_list<std::string_view> texts) {
+    std::size_t from = 0;
+    for (std::string_view text : texts) {
+        const std::size_t at = output.find(text, from);
+        if (at == std::string::npos) return false;
+        from = at + text.size();
+    }
+    return true;
+}
+
 TEST_F(HotUpdateEndToEndTest, AnUpdateIsDownloadedAppliedAtTheRestartAndUsedAtTheNextStart) {
     EditSource("1.0.1", "hello from 1.0.1");
     EditTitle("Zef Solitaire 1.0.1");
@@ -131,10 +146,11 @@ TEST_F(HotUpdateEndToEndTest, APlayedGameShowsItsOldStartScreenBeforeTheUpdateRe
     test::Nginx server(mDir / "update");
     auto run = Run("v100", "--play --update-url " + server.Url(""), " --realtime --frames 300");
     EXPECT_EQ(run.exitCode, 0) << run.output;
-    static const std::regex order(
-        R"(\(first start\); the encrypted greeting module says hello\n[^]*\[Flow\] start screen: Zef Solitaire\n)"
-        R"([^]*RestartGame[^]*\(after restart\); hello from 1\.0\.1\n[^]*\[Flow\] start screen: Zef Solitaire 1\.0\.1\n)");
-    EXPECT_TRUE(std::regex_search(run.output, order)) << run.output;
+    EXPECT_TRUE(InOrder(run.output, {"(first start); the encrypted greeting module says hello\n",
+                                     "[Flow] start screen: Zef Solitaire\n", "RestartGame",
+                                     "(after restart); hello from 1.0.1\n",
+                                     "[Flow] start screen: Zef Solitaire 1.0.1\n"}))
+        << run.output;
 }
 
 TEST_F(HotUpdateEndToEndTest, AServedFileThatLiesAboutItsDigestIsNeverUsed) {

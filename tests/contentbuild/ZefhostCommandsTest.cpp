@@ -86,6 +86,17 @@ TEST_F(ZefhostCommandsTest, TheDemoPacksEncryptedAndVerifies) {
     EXPECT_NE(test::ReadFile(mDir / "demo/Resources/resources_config.json").find(R"("packages":["lua"])"),
               std::string::npos);
     EXPECT_EQ(Zefhost("verify " + Quoted(mDir / "demo")).exitCode, 0);
+
+    // A damaged or missing script archive: the closing line names the archive and its fault.
+    const fs::path scripts = mDir / "demo/StreamingAssets/lua/scripts.ab";
+    mDir.Write("demo/StreamingAssets/lua/scripts.ab", "not an archive");
+    for (const char* fault : {"Not a zip archive", "no file"}) {
+        const auto run = Zefhost("run " + Quoted(mDir / "demo") + " --data " + Quoted(mDir / "data") + " 2>&1 >/dev/null | tail -1");
+        EXPECT_TRUE(run.output.starts_with("zefhost run: the content could not start: ")) << run.output;
+        EXPECT_NE(run.output.find("scripts.ab"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(fault), std::string::npos) << run.output;
+        fs::remove(scripts);
+    }
 }
 
 TEST_F(ZefhostCommandsTest, BadInputsExitWithOneAndSayWhy) {
@@ -99,6 +110,19 @@ TEST_F(ZefhostCommandsTest, BadInputsExitWithOneAndSayWhy) {
     EXPECT_EQ(verify.exitCode, 1);
     EXPECT_TRUE(verify.output.ends_with("checked 0 files: '" + (mDir / "src").string() + "' has no project.manifest\n"))
         << verify.output;
+
+    // Each in one plain line: a name JSON cannot carry, an output that is the working folder.
+    mDir.Write("src/content.json", R"({"version":"2.10.3","platform":"linux","gid":"g7"})");
+    mDir.Write("src/Resources/caf\xE9.txt", "latin-1 name");
+    pack = Zefhost("pack " + Quoted(mDir / "src") + " " + Quoted(mDir / "out"));
+    EXPECT_EQ(pack.exitCode, 1);
+    EXPECT_EQ(pack.output, "zefhost pack: '" + (mDir / "src/Resources/caf").string() +
+                               "\\xE9.txt' has a name that is not UTF-8; rename it\n");
+    fs::remove(mDir / "src/Resources/caf\xE9.txt");
+    fs::create_directories(mDir / "here");
+    pack = RunShell("cd " + Quoted(mDir / "here") + " && " + Quoted(mZefhost) + " pack " + Quoted(mDir / "src") + " .");
+    EXPECT_EQ(pack.exitCode, 1);
+    EXPECT_EQ(pack.output, "zefhost pack: output '.' is the folder the command runs in, or holds it; name a folder beside it\n");
 }
 
 // A build and its update are served as they lie, so they follow the umask like cp's copies.

@@ -188,6 +188,8 @@ TEST(BindingEntry, BadLayoutTextsAreRefusedNamingThem) {
         {"bind:Component=Panel:LuaBind", "no LuaBind on 'Panel' under 'Root'"},
         {"bind:Component=Panel:Nothing", "no component type named 'Nothing'"},
         {"panel:Component=Panel", "cannot take or give a value of another type"},
+        {"rect:Component=Panel:RectTransform", "no RectTransform on 'Panel' under 'Root'"},
+        {"place:SceneObject=Panel:Transform", "cannot take or give a value of another type"},
     };
     for (const auto& [entry, message] : cases) {
         try {

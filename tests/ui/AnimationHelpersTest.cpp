@@ -1,5 +1,6 @@
 // UserAnimationHelper with its receiver, SkeletonHelper, SkeletonAnimationHelper, AniEvents
 // and SkeletonEvents, driven from Lua as the game's scripts drive them.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/anim/Animation.h"
@@ -170,6 +171,22 @@ TEST_F(SkeletonHelpersTest, AnimationHelperPlaysAndQueuesWithACallbackOnThatEntr
     EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"played:walk"}));
     Frames(40);
     EXPECT_EQ(TakeCalls(), (std::vector<std::string>{"queued:wave"}));
+}
+
+TEST_F(SkeletonHelpersTest, TrackIndicesOutsideTheLimitAreClearErrors) {
+    Runtime().DoString(R"(
+        results = {}
+        for _, track in ipairs({-1, 64, 10000000, 2147483647}) do
+            local ok, err = pcall(A.Play, badge, track, "walk", false, nil)
+            results[#results + 1] = ok and "played" or tostring(err)
+        end
+        A.Play(badge, 63, "walk", false, nil))");
+    const auto results = Runtime().Global().Get<std::vector<std::string>>("results");
+    const std::vector<std::string> expected = {"not -1", "a track index is 0 to 63, not 64", "not 10000000",
+                                               "not 2147483647"};
+    ASSERT_EQ(results.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_THAT(results[i], ::testing::HasSubstr(expected[i]));
+    EXPECT_NE(graphic->AnimationStateOf()->GetCurrent(63), nullptr) << "the last track plays";
 }
 
 TEST_F(AnimationHelpersTest, AniEventsHandsTheTextToListenersThenToTheScriptsAsText) {

@@ -105,6 +105,32 @@ TEST_F(TextAndInputTest, TextLinkHandlerOpensTheTappedLinkThroughTheUiCamera) {
     EXPECT_EQ(engine::Application::openedURLs(), (std::vector<std::string>{"https://example.org/help"}));
 }
 
+TEST_F(TextAndInputTest, TextLinkHandlerOpensOnlyWebAndMailAddresses) {
+    player.world().CreateGameObject("UICamera")->AddComponent<engine::Camera>();
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"javascript:alert(1)", "scheme \"javascript\""},
+        {"FILE:///etc/passwd", "scheme \"file\""},
+        {"help/page", "without a scheme"},
+    };
+    for (const auto& [address, warning] : refused) {
+        auto* label = AddLabel<engine::TextLabel>("Bad", "<link=\"" + address + "\">tap</link>");
+        label->gameObject()->AddComponent<TextLinkHandler>();
+        Layout();
+        Tap(CharacterAt(*label, 1));
+        EXPECT_TRUE(log.Contains(warning)) << address;
+        player.world().DestroyImmediate(label->gameObject());
+    }
+    EXPECT_TRUE(engine::Application::openedURLs().empty());
+    for (const std::string address : {"HTTPS://example.org/a", "http://example.org/b", "mailto:help@example.org"}) {
+        auto* label = AddLabel<engine::TextLabel>("Good", "<link=\"" + address + "\">tap</link>");
+        label->gameObject()->AddComponent<TextLinkHandler>();
+        Layout();
+        Tap(CharacterAt(*label, 1));
+        player.world().DestroyImmediate(label->gameObject());
+    }
+    EXPECT_EQ(engine::Application::openedURLs().size(), 3u);
+}
+
 TEST_F(TextAndInputTest, FontToolChangesTheGlobalSettings) {
     auto main = std::make_shared<engine::FontAsset>("main");
     auto first = std::make_shared<engine::FontAsset>("first");

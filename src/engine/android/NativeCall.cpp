@@ -6,9 +6,16 @@ namespace zef::engine {
 
 namespace {
 
-// Strings appear as JSON strings, so quotes and line breaks in them keep the log line one line.
+// Strings appear as JSON strings, so quotes and line breaks in them keep the log line one line;
+// a long one is cut (a character cut in two shows as a replacement character).
 std::string Quoted(const std::string& text) {
-    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const auto quote = [](std::string_view part) {
+        return nlohmann::json(std::string(part)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    };
+    if (text.size() <= kMaxLoggedText) return quote(text);
+    std::string shown = quote(std::string_view(text).substr(0, kMaxLoggedText));
+    shown.insert(shown.size() - 1, "...");
+    return shown + " (" + std::to_string(text.size()) + " bytes)";
 }
 
 // The text of an argument or a result (nothing for no result).

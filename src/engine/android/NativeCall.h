@@ -2,6 +2,7 @@
 // One static call into the app's native side: the class by its full name, the method by name,
 // the boxed arguments in order and the kind of result the caller expects. Plain values.
 #include <any>
+#include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -33,6 +34,10 @@ struct NativeCall {
     std::vector<NativeArg> args;
     NativeResultKind resultKind = NativeResultKind::None;
 };
+
+// A text longer than this shows in the call log as its first kMaxLoggedText bytes and its
+// full size: `"abc..." (16777216 bytes)`.
+constexpr std::size_t kMaxLoggedText = 256;
 
 // What the call log shows: `com.x.Bridge.method("text", 5, true)`.
 std::string Describe(const NativeCall& call);

@@ -1,6 +1,8 @@
 #include "engine/app/ContainedName.h"
 
 #include <filesystem>
+#include <stdexcept>
+#include <string>
 
 namespace zef::engine {
 
@@ -11,6 +13,14 @@ bool IsContainedName(std::string_view name) {
         if (part == "..") return false;
     }
     return true;
+}
+
+void RequireNoNulByte(std::string_view path) {
+    const std::size_t nul = path.find('\0');
+    if (nul == std::string_view::npos) return;
+    std::string shown(path.substr(0, nul));
+    shown += "\\0";
+    throw std::invalid_argument("a path with a NUL byte: \"" + shown + "...\"");
 }
 
 }  // namespace zef::engine

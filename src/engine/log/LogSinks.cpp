@@ -5,6 +5,29 @@
 #include <stdexcept>
 
 namespace zef::engine {
+namespace {
+
+enum class LineBreaks { Escape, Keep };
+
+void AppendEscaped(std::string& line, std::string_view text, LineBreaks breaks) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 0x20 && byte != 0x7f) || c == '\t' || (c == '\n' && breaks == LineBreaks::Keep)) {
+            line += c;
+        } else if (c == '\n') {
+            line += "\\n";
+        } else if (c == '\r') {
+            line += "\\r";
+        } else {
+            line += "\\x";
+            line += kHex[byte >> 4];
+            line += kHex[byte & 0xf];
+        }
+    }
+}
+
+}  // namespace
 
 std::string FormatLogLine(const LogMessage& message) {
     std::string line;
@@ -12,10 +35,10 @@ std::string FormatLogLine(const LogMessage& message) {
         line += LogTypeName(message.type);
         line += ": ";
     }
-    line += message.message;
+    AppendEscaped(line, message.message, LineBreaks::Escape);
     if (!message.stackTrace.empty()) {
         line += '\n';
-        line += message.stackTrace;
+        AppendEscaped(line, message.stackTrace, LineBreaks::Keep);
     }
     return line;
 }

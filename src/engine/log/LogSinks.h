@@ -14,7 +14,9 @@
 namespace zef::engine {
 
 // One line per message: the message for Info, "<Type>: <message>" for the others, then the
-// stack trace on the following lines when there is one.
+// stack trace on the following lines when there is one. Control characters are escaped
+// ("\n", "\r", "\x1b"...; tabs stay), so no text can start a forged line or reach the
+// terminal as a command; the stack trace keeps its own line breaks.
 std::string FormatLogLine(const LogMessage& message);
 
 class LogSubscription {

@@ -7,7 +7,10 @@ namespace zef::engine {
 
 std::shared_ptr<TrackEntry> AnimationState::MakeEntry(int trackIndex, std::string_view animationName,
                                                       bool loop) {
-    if (trackIndex < 0) throw std::invalid_argument("a track index must not be negative");
+    if (trackIndex < 0 || trackIndex >= kMaxTracks) {
+        throw std::invalid_argument("a track index is 0 to " + std::to_string(kMaxTracks - 1) + ", not " +
+                                    std::to_string(trackIndex));
+    }
     const SkeletonAnimationClip* clip = mData ? mData->FindAnimation(animationName) : nullptr;
     if (clip == nullptr) throw std::invalid_argument("Animation not found: " + std::string(animationName));
     auto entry = std::shared_ptr<TrackEntry>(new TrackEntry(*clip));

@@ -45,11 +45,16 @@ class TrackEntry : public std::enable_shared_from_this<TrackEntry> {
 
 class AnimationState {
   public:
+    // Track indices run from 0 to kMaxTracks - 1: every track is stepped each frame, so an
+    // index far out would cost memory and time on every frame for nothing.
+    static constexpr int kMaxTracks = 64;
+
     explicit AnimationState(std::shared_ptr<const SkeletonData> data) : mData(std::move(data)) {}
 
     const std::shared_ptr<const SkeletonData>& data() const { return mData; }
     // Replaces what plays on the track (and drops what was queued). Throws
-    // std::invalid_argument when the skeleton has no such animation.
+    // std::invalid_argument when the skeleton has no such animation or the index is outside
+    // 0 to kMaxTracks - 1.
     std::shared_ptr<TrackEntry> SetAnimation(int trackIndex, std::string_view animationName, bool loop);
     // Queues after the track's last entry. A delay of 0 or less counts from the previous
     // entry's end (its duration plus the delay). Throws like SetAnimation.

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/ContainedName.h"
+
 namespace zef::engine {
 
 namespace {
@@ -29,6 +31,7 @@ void SyncFolder(const std::filesystem::path& folder) {
 }  // namespace
 
 void AtomicFileWriter::Open() {
+    RequireNoNulByte(mTarget.native());
     std::string pattern = mTarget.string() + ".XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');

@@ -44,6 +44,16 @@ TEST_F(NativeSideTest, CallsAreAnsweredRecordedAndLoggedOnOneLine) {
     EXPECT_EQ(log.Count(LogType::Info), 3u);
 }
 
+TEST_F(NativeSideTest, LongTextArgumentsAreLoggedCutWithTheirSize) {
+    NativeSide::SetHandler("com.x.Bridge", "store", [](const NativeCall&) { return NativeResult{}; });
+    const std::string big(16u << 20, 'a');
+    NativeClass("com.x.Bridge").CallStatic("store", {big, std::string(kMaxLoggedText, 'b')});
+    ASSERT_EQ(log.messages().size(), 1u);
+    EXPECT_EQ(log.messages()[0].message, "[Native] com.x.Bridge.store(\"" + std::string(kMaxLoggedText, 'a') +
+                                             "...\" (16777216 bytes), \"" + std::string(kMaxLoggedText, 'b') + "\")");
+    EXPECT_EQ(std::get<std::string>(NativeSide::calls()[0].args[0]).size(), big.size()) << "the call gets it whole";
+}
+
 TEST_F(NativeSideTest, FailuresAreRaisedInTheCaller) {
     NativeSide::SetHandler("com.x.Bridge", "flag", [](const NativeCall&) { return std::int32_t{1}; });
     NativeSide::SetHandler("com.x.Bridge", "boom", [](const NativeCall&) -> NativeResult {

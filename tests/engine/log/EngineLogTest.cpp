@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/log/EngineLog.h"
 #include "engine/log/LogSinks.h"
@@ -53,6 +56,19 @@ TEST(EngineLog, AnExceptionWithItsOwnTraceIsLoggedWithTheTraceApart) {
     EXPECT_EQ(capture.messages()[0].message, "bad move");
     EXPECT_EQ(capture.messages()[0].stackTrace, "stack traceback:\n\tgame.lua:3");
     EXPECT_EQ(FormatLogLine(capture.messages()[0]), "Exception: bad move\nstack traceback:\n\tgame.lua:3");
+}
+
+// A text from a script or the network cannot forge a line of its own or drive the terminal.
+TEST(EngineLog, LinesEscapeControlCharacters) {
+    const std::vector<std::pair<LogMessage, std::string>> cases = {
+        {{LogType::Info, "https://x.test/\n[Update] downloading 9.9.9 (forged)", ""},
+         "https://x.test/\\n[Update] downloading 9.9.9 (forged)"},
+        {{LogType::Warning, "red \x1b[31mtext\r\x7f\x01", ""}, "Warning: red \\x1b[31mtext\\r\\x7f\\x01"},
+        {{LogType::Info, "tab\tand \xe4\xb8\xad stay", ""}, "tab\tand \xe4\xb8\xad stay"},
+        {{LogType::Error, "bad\nmove", "stack traceback:\n\tgame\x1b.lua:3"},
+         "Error: bad\\nmove\nstack traceback:\n\tgame\\x1b.lua:3"},
+    };
+    for (const auto& [message, line] : cases) EXPECT_EQ(FormatLogLine(message), line) << message.message;
 }
 
 TEST(EngineLog, SinkStopsListeningWhenDestroyed) {

@@ -131,6 +131,36 @@ for name, read in pairs({FromJson = function() return Host.SerializeHelper.FromJ
 end
 os.remove(jsonFile)
 
+-- A NUL byte in a path is refused: the system would act on the part before it.
+local FileExplore = Host.FileExplore
+local base = os.tmpname() .. "_dir"
+FileExplore.createDir(base .. "/saves/cache")
+FileExplore.SaveFile(base .. "/saves/slot1.txt", "slot one")
+local nulPaths = {
+    deleteDir = function() FileExplore.deleteDir(base .. "/saves\0/cache") end,
+    createDir = function() FileExplore.createDir(base .. "/saves\0/cache") end,
+    ReadFile = function() return FileExplore.ReadFile(base .. "/saves/slot1.txt\0.png") end,
+    isFileExist = function() return FileExplore.isFileExist(base .. "/saves/slot1.txt\0.png") end,
+    isDirExist = function() return FileExplore.isDirExist(base .. "/saves\0/x") end,
+    getFiles = function() return FileExplore.getFiles(base .. "/saves\0/x", true) end,
+    GetDirs = function() return FileExplore.GetDirs(base .. "/saves\0/x", false) end,
+    SaveFile = function() FileExplore.SaveFile(base .. "/saves/slot1.txt\0.png", "lost") end,
+    DeserializeBinary = function() return Host.SerializeHelper.DeserializeBinary(base .. "/saves/slot1.txt\0.bin") end,
+    LoadJson = function() return Host.SerializeHelper.LoadJson(base .. "/saves/slot1.txt\0.json") end,
+}
+for name, face in pairs(nulPaths) do
+    local ok, err = pcall(face)
+    check(not ok and tostring(err):find("a path with a NUL byte"), name .. " refuses a NUL byte: " .. tostring(err))
+end
+check(FileExplore.ReadFile(base .. "/saves/slot1.txt") == "slot one" and FileExplore.isDirExist(base .. "/saves/cache"),
+      "the folder before the NUL byte is untouched")
+FileExplore.deleteDir(base)
+
+-- A line break in a logged text does not start a line of its own (the suite's run of this
+-- content fails on a line that begins with the forged text).
+Host.Zef.Log.I("link https://x.test/\n[Update] downloading 9.9.9 (forged)")
+Host.Engine.Application.OpenURL("https://x.test/\n[Update] downloading 9.9.9 (forged)")
+
 -- What stays open works as before.
 check(load("return 1 + 1")() == 2 and loadstring("return 3")() == 3, "text still loads")
 check(select(2, string.gsub("aaa", "a", function() return "b" end)) == 3, "gsub with a function")
