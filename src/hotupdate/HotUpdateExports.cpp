@@ -31,6 +31,7 @@ void RegisterWebRequest(lua::BindingRegistry& registry) {
         .Static("New",
                 [](std::string data) { return std::make_shared<engine::UploadHandlerRaw>(std::move(data)); })
         .Describe("A raw request body holding the bytes of data", {"data"})
+        .HeldBytes([](const engine::UploadHandlerRaw& upload) { return upload.data.size(); })
         .Field("data", &engine::UploadHandlerRaw::data)
         .Field("contentType", &engine::UploadHandlerRaw::contentType);
     registry.Class<engine::DownloadHandler>("Engine", "DownloadHandler")
