@@ -31,6 +31,7 @@ void RegisterWebRequest(lua::BindingRegistry& registry) {
         .Static("New",
                 [](std::string data) { return std::make_shared<engine::UploadHandlerRaw>(std::move(data)); })
         .Describe("A raw request body holding the bytes of data", {"data"})
+        .HeldBytes([](const engine::UploadHandlerRaw& upload) { return upload.data.size(); })
         .Field("data", &engine::UploadHandlerRaw::data)
         .Field("contentType", &engine::UploadHandlerRaw::contentType);
     registry.Class<engine::DownloadHandler>("Engine", "DownloadHandler")
@@ -123,11 +124,12 @@ void RegisterHttpManager(lua::BindingRegistry& registry) {
         .Method("KillAll", &HttpManager::KillAll);
 }
 
-// An absent digest means no proof, as an empty one does.
+// An absent digest means no proof, as an empty one does; an absent size, no limit.
 template <auto Download>
 void DownloadWithOptionalDigest(DownLoadManager& manager, const std::string& url, const std::string& savePath,
-                                const std::optional<std::string>& md5, DownLoadManager::Callback callback) {
-    (manager.*Download)(url, savePath, md5.value_or(""), std::move(callback));
+                                const std::optional<std::string>& md5, DownLoadManager::Callback callback,
+                                std::optional<double> expectedSize) {
+    (manager.*Download)(url, savePath, md5.value_or(""), std::move(callback), expectedSize.value_or(0));
 }
 
 void RegisterDownloads(lua::BindingRegistry& registry) {
@@ -154,11 +156,12 @@ void RegisterDownloads(lua::BindingRegistry& registry) {
         .Base<engine::Component>()
         .StaticProperty("Instance", &DownLoadManager::Instance)
         .Method("DownloadFile", &DownloadWithOptionalDigest<&DownLoadManager::DownloadFile>)
-        .Describe("Downloads to the path, checking the digest when given; calls back (ok, reason)",
-                  {"url", "savePath", "md5", "callback"})
+        .Describe("Downloads to the path, checking the digest when given, cutting a body past expectedSize "
+                  "(bytes) when given; calls back (ok, reason)",
+                  {"url", "savePath", "md5", "callback", "expectedSize"})
         .Method("DownloadFileText", &DownloadWithOptionalDigest<&DownLoadManager::DownloadFileText>)
         .Describe("Like DownloadFile, and calls back (true, the downloaded text) on success",
-                  {"url", "savePath", "md5", "callback"})
+                  {"url", "savePath", "md5", "callback", "expectedSize"})
         .Static("KillAll", &DownLoadManager::KillAll);
     registry.Class<DownLoadItem>("", "DownLoadItem")
         .Property("Url", &DownLoadItem::Url)

@@ -75,6 +75,14 @@ struct Service {
     }
 };
 
+// A host object holding a large buffer outside the Lua heap.
+struct Buffer {
+    std::string bytes;
+    static inline int alive = 0;
+    explicit Buffer(std::size_t size) : bytes(size, 'x') { ++alive; }
+    ~Buffer() { --alive; }
+};
+
 std::shared_ptr<Deck> lastDeck;
 std::vector<std::shared_ptr<Node>> nodes;
 
@@ -131,6 +139,10 @@ void RegisterTestExports(BindingRegistry& registry) {
             service.transforms.push_back(std::move(transform));
         });
     registry.Enum<Suit>("Test", "Suits", {{"Hearts", Suit::Hearts}, {"Spades", Suit::Spades}});
+    registry.Class<Buffer>("Test", "Buffer")
+        .Static("New", [](int size) { return std::make_shared<Buffer>(static_cast<std::size_t>(size)); })
+        .Static("Exhaust", []() -> int { throw std::bad_alloc(); })
+        .HeldBytes([](const Buffer& buffer) { return buffer.bytes.size(); });
 }
 
 class BindingTest : public ::testing::Test {
@@ -161,6 +173,19 @@ class BindingTest : public ::testing::Test {
         return {};
     }
 };
+
+// Host buffers count for the collector, and a host call out of memory fails like a script
+// allocation: "not enough memory", then a full collection before the next call.
+TEST_F(BindingTest, HostMemoryIsSeenByTheCollector) {
+    runtime.DoString("for i = 1, 200 do Host.Test.Buffer.New(1048576) end");
+    EXPECT_LT(Buffer::alive, 50) << "dropped buffers were collected in proportion to their size";
+
+    runtime.DoString("kept = Host.Test.Buffer.New(16) kept = nil");
+    ASSERT_GT(Buffer::alive, 0);
+    EXPECT_EQ(ErrorOf("Host.Test.Buffer.Exhaust()"), "not enough memory");
+    runtime.DoString("x = 1");
+    EXPECT_EQ(Buffer::alive, 0) << "the next call collected fully first";
+}
 
 TEST_F(BindingTest, StaticFunctionsConvertArgumentsAndResults) {
     EXPECT_EQ(Eval<double>("Host.Test.Deck.Add(1.5, 2)"), 3.5);

@@ -39,12 +39,18 @@ DownloadHandlerAssetArchive::DownloadHandlerAssetArchive(std::string archiveName
                                                          std::uint32_t crc, bool fromCache)
     : mArchiveName(std::move(archiveName)), mKey(std::move(key)), mCrc(crc), mFromCache(fromCache) {}
 
+// A key that checks the bytes (the version is the file's digest) proves every entry at once,
+// so nothing is inflated (a small archive can hold gigabytes); each entry's CRC is checked
+// when it is read. Without one, every entry is read through.
 void DownloadHandlerAssetArchive::Prove(const AssetArchive& archive) const {
-    if (mKey.isGenuine && !mKey.isGenuine(data())) {
+    if (!mKey.isGenuine) {
+        archive.VerifyEntries();
+        return;
+    }
+    if (!mKey.isGenuine(data())) {
         throw std::runtime_error("the asset archive " + mArchiveName + " is not version " +
                                  mKey.version.ToString());
     }
-    archive.VerifyEntries();
 }
 
 bool DownloadHandlerAssetArchive::Finish(bool bodyComplete) {

@@ -54,7 +54,9 @@ struct AssetArchive::Zip {
         }
     }
 
-    std::string ReadEntry(const std::string& archiveName, const std::string& entryName) const {
+    // The entry's bytes; with `keep` false none (only one chunk is held at a time), for an
+    // entry read only to pass its CRC check.
+    std::string ReadEntry(const std::string& archiveName, const std::string& entryName, bool keep = true) const {
         const auto where = [&] { return "asset archive " + archiveName + ", entry " + entryName + ": "; };
         const zip_uint64_t index = indexByName.at(entryName);
         zip_stat_t stat;
@@ -69,19 +71,22 @@ struct AssetArchive::Zip {
         // so a small damaged archive cannot make us reserve a gigabyte. Reading to the end is
         // what makes libzip check the CRC.
         std::string bytes;
+        std::size_t total = 0;
         zip_int64_t read = 0;
-        while (bytes.size() <= stat.size) {
-            const std::size_t at = bytes.size();
+        while (total <= stat.size) {
+            const std::size_t at = keep ? bytes.size() : 0;
             bytes.resize(at + kReadChunk);
             read = zip_fread(file, bytes.data() + at, kReadChunk);
-            bytes.resize(at + static_cast<std::size_t>(std::max<zip_int64_t>(read, 0)));
+            const auto got = static_cast<std::size_t>(std::max<zip_int64_t>(read, 0));
+            bytes.resize(at + got);
+            total += got;
             if (read <= 0) break;
         }
         std::string error = read < 0 ? zip_file_strerror(file) : "";
         zip_fclose(file);
         if (!error.empty()) throw std::runtime_error(where() + "damaged (" + error + ")");
-        if (bytes.size() != stat.size)
-            throw std::runtime_error(where() + "damaged (size differs from its header)");
+        if (total != stat.size) throw std::runtime_error(where() + "damaged (size differs from its header)");
+        if (!keep) bytes.clear();
         return bytes;
     }
 };
@@ -147,7 +152,7 @@ std::vector<std::string> AssetArchive::GetAllAssetNames() const {
 
 void AssetArchive::VerifyEntries() const {
     if (!mZip) throw std::runtime_error("the asset archive " + name() + " is unloaded");
-    for (const std::string& entry : mZip->names) mZip->ReadEntry(name(), entry);
+    for (const std::string& entry : mZip->names) mZip->ReadEntry(name(), entry, false);
 }
 
 bool AssetArchive::Contains(std::string_view name) const {

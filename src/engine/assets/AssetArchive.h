@@ -41,8 +41,9 @@ class AssetArchive : public Asset, public std::enable_shared_from_this<AssetArch
     std::vector<std::string> GetAllAssetNames() const;
     // True when `name` finds an asset of any kind.
     bool Contains(std::string_view name) const;
-    // Reads every entry whole, so each passes its CRC check; throws std::runtime_error naming
-    // the first damaged one. An archive that opens may still hold damaged entries.
+    // Reads every entry through, so each passes its CRC check, holding one read chunk at a
+    // time; throws std::runtime_error naming the first damaged one. An archive that opens may
+    // still hold damaged entries.
     void VerifyEntries() const;
 
     // The asset `name` as `type` (any kind when empty), or null when the archive has none.

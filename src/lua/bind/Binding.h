@@ -231,6 +231,14 @@ class ClassBuilder {
     }
 
     // Host.NS.Class.New(args...) makes a shared T from those arguments.
+    // The bytes an object holds outside the Lua heap (a request body, a buffer): see
+    // ClassInfo::heldBytes.
+    template <typename F>
+    ClassBuilder& HeldBytes(F bytes) {
+        mInfo.heldBytes = [bytes](const void* object) -> std::size_t { return bytes(*static_cast<const T*>(object)); };
+        return *this;
+    }
+
     template <typename... A>
     ClassBuilder& Constructor() {
         return Static("New", [](A... args) { return std::make_shared<T>(std::forward<A>(args)...); });

@@ -89,6 +89,9 @@ struct ClassInfo {
     // the label names it in the "destroyed" error.
     bool (*isGone)(void* object) = nullptr;
     std::string (*label)(void* object) = nullptr;
+    // Objects holding large buffers outside the Lua heap: the bytes one holds. The collector
+    // is told when a Lua object is made for one, so such garbage is collected in proportion.
+    std::function<std::size_t(const void* object)> heldBytes;
     // Weak handles of objects owned by another object (a transform by its scene object):
     // the owner's weak pointer stands in for the object's own.
     std::weak_ptr<void> (*weakOwner)(void* object) = nullptr;

@@ -1,5 +1,7 @@
 #include "lua/bind/HostObject.h"
 
+#include <algorithm>
+#include <climits>
 #include <new>
 
 #include "lua/bind/detail/Keys.h"
@@ -55,6 +57,13 @@ bool StillMatches(const HostBox& box, const ClassInfo& info, const std::shared_p
     return SameOwner(std::weak_ptr<void>(box.strong), owner) && (box.strong || !owner);
 }
 
+// The collector paces itself by what the Lua heap grows: as many steps as if `bytes` had been
+// allocated there.
+void TellCollector(lua_State* L, std::size_t bytes) {
+    const std::size_t kilobytes = std::min<std::size_t>(bytes >> 10, INT_MAX);
+    if (kilobytes > 0) lua_gc(L, LUA_GCSTEP, static_cast<int>(kilobytes));
+}
+
 }  // namespace
 
 void ResolveDynamicClass(const ClassInfo*& info, void*& object) {
@@ -106,6 +115,7 @@ void PushObject(lua_State* L, const ClassInfo& staticInfo, void* object, const s
     lua_pushvalue(L, -2);
     lua_rawset(L, cache);
     lua_remove(L, cache);
+    if (info->heldBytes) TellCollector(L, info->heldBytes(object));
 }
 
 const ClassInfo* ClassAt(lua_State* L, int index) {

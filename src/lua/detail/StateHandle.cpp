@@ -1,6 +1,7 @@
 #include "lua/detail/StateHandle.h"
 
 #include <exception>
+#include <new>
 #include <utility>
 
 #include "engine/log/EngineLog.h"
@@ -25,18 +26,29 @@ struct ProtectedJob {
 
 // A C++ exception must not cross Lua frames with its message lost, and the Lua error must be
 // raised only after the catch block is left (it unwinds as a foreign exception).
+constexpr int kRaiseMessage = -1;
+constexpr int kRaiseOutOfMemory = -2;
+
 int CallCatching(lua_State* L, lua_CFunction function) {
     try {
         return function(L);
+    } catch (const std::bad_alloc&) {
+        return kRaiseOutOfMemory;
     } catch (const std::exception& error) {
         lua_pushstring(L, error.what());
     }
-    return -1;
+    return kRaiseMessage;
 }
 
 int RaiseCaught(lua_State* L, lua_CFunction function) {
     const int results = CallCatching(L, function);
     if (results >= 0) return results;
+    // The host ran out of memory: as when the scripts do, the next protected call collects
+    // everything first, so the garbage that filled memory does not fail every later frame.
+    if (results == kRaiseOutOfMemory) {
+        StateHandle::From(L).NoteRefusedAllocation();
+        lua_pushliteral(L, "not enough memory");
+    }
     return lua_error(L);
 }
 

@@ -79,6 +79,9 @@ class StateHandle : public std::enable_shared_from_this<StateHandle> {
     // running while the runtime object goes away still finds it).
     std::function<std::optional<std::string>(const std::string& filepath)> moduleLoader;
 
+    // A host call ran out of memory: the next protected call collects fully first.
+    void NoteRefusedAllocation() { mMemory.refused = true; }
+
     std::size_t MemoryUsed() const { return mMemory.used; }
     std::size_t MemoryLimit() const { return mMemory.limit; }
 

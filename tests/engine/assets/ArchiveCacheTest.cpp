@@ -131,5 +131,25 @@ TEST_F(ArchiveCacheTest, AKeyNamesTheCacheFolderAndItsProofDecidesWhatIsKept) {
     }
 }
 
+// A key whose version is the file's digest proves the archive without inflating it (a few
+// megabytes of archive can hold gigabytes); a damaged entry then fails when it is read.
+TEST_F(ArchiveCacheTest, ADigestKeyProvesWithoutInflatingAndEntriesAreCheckedWhenRead) {
+    const auto source = MakeZip(dir, "ui.zip", {{"hello.txt", std::string(4096, 'h')}});
+    std::string bytes = zef::test::ReadFile(source);
+    bytes[30 + 9 + 2] ^= 0x5a;  // inside the entry's data, after its local header and name
+    dir.Write("ui.zip", bytes);
+
+    auto unproved = ArchiveWebRequest::Get(FileUrl(source), ArchiveCacheKey{"ui", kVersionA, nullptr}, 0);
+    Run(unproved);
+    EXPECT_EQ(ArchiveWebRequest::GetContent(*unproved), nullptr) << "without a digest every entry is read";
+
+    auto proved = ArchiveWebRequest::Get(
+        FileUrl(source), ArchiveCacheKey{"ui", kVersionB, [](std::string_view) { return true; }}, 0);
+    Run(proved);
+    const auto archive = ArchiveWebRequest::GetContent(*proved);
+    ASSERT_NE(archive, nullptr) << proved->error();
+    EXPECT_THROW(archive->LoadAsset<TextAsset>("hello.txt"), std::runtime_error);
+}
+
 }  // namespace
 }  // namespace zef::engine::test

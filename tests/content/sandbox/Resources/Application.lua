@@ -161,6 +161,17 @@ FileExplore.deleteDir(base)
 Host.Zef.Log.I("link https://x.test/\n[Update] downloading 9.9.9 (forged)")
 Host.Engine.Application.OpenURL("https://x.test/\n[Update] downloading 9.9.9 (forged)")
 
+-- Request bodies held by the host are seen by the collector: making and dropping 10 MB ones
+-- does not grow the process without end.
+do
+    local body = string.rep("b", 10 * 1024 * 1024)
+    for _ = 1, 300 do Host.Engine.UploadHandlerRaw.New(body) end
+end
+local status = assert(io.open("/proc/self/status", "r"))
+local rss = tonumber(status:read("*a"):match("VmRSS:%s*(%d+)"))
+status:close()
+check(rss < 1500 * 1024, "the process stays small after 3 GB of dropped request bodies: " .. rss .. " kB")
+
 -- What stays open works as before.
 check(load("return 1 + 1")() == 2 and loadstring("return 3")() == 3, "text still loads")
 check(select(2, string.gsub("aaa", "a", function() return "b" end)) == 3, "gsub with a function")
