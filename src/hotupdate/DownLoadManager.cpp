@@ -1,5 +1,7 @@
 #include "hotupdate/DownLoadManager.h"
 
+#include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,6 +29,13 @@ std::string ReadWholeFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// The most bytes a body of `expectedSize` may have: the size as a 32-bit float rounds by up
+// to one part in 2^24 (ceil and one byte more keep a rounded size from cutting a good file).
+std::uint64_t ByteLimit(double expectedSize) {
+    if (!(expectedSize > 0) || expectedSize > 9e15) return 0;
+    return static_cast<std::uint64_t>(std::ceil(expectedSize + expectedSize / (1 << 23))) + 1;
+}
+
 void LogDigestMismatch(const FileDownloadItem& item, const std::string& digest) {
     EngineLog::Warning(Format("[DownloadFile] fail url: {0} MD5不一致, 下载:{1}  校验:{2}", item.url, digest,
                               item.checkMd5));
@@ -44,14 +53,15 @@ void DownLoadManager::OnSingletonInit() {
 }
 
 void DownLoadManager::DownloadFile(const std::string& url, const std::string& savePath,
-                                   const std::string& md5, Callback callback) {
-    StartRoutine(
-        Download(std::make_shared<FileDownloadItem>(url, savePath, md5), false, std::move(callback)));
+                                   const std::string& md5, Callback callback, double expectedSize) {
+    StartRoutine(Download(std::make_shared<FileDownloadItem>(url, savePath, md5), false, std::move(callback),
+                          expectedSize));
 }
 
 void DownLoadManager::DownloadFileText(const std::string& url, const std::string& savePath,
-                                       const std::string& md5, Callback callback) {
-    StartRoutine(Download(std::make_shared<FileDownloadItem>(url, savePath, md5), true, std::move(callback)));
+                                       const std::string& md5, Callback callback, double expectedSize) {
+    StartRoutine(Download(std::make_shared<FileDownloadItem>(url, savePath, md5), true, std::move(callback),
+                          expectedSize));
 }
 
 void DownLoadManager::KillAll() {
@@ -98,11 +108,11 @@ std::optional<std::string> DownLoadManager::Prove(const FileDownloadItem& item) 
 }
 
 engine::Routine DownLoadManager::Download(std::shared_ptr<FileDownloadItem> item, bool readText,
-                                          Callback callback) {
+                                          Callback callback, double expectedSize) {
     item->downStatus = EnumDownloadStatus::Downloading;
     auto request = engine::WebRequest::Get(item->url);
     request->SetTimeout(kTimeoutSeconds);
-    auto body = std::make_shared<ProvenFileHandler>(item->savePath, readText);
+    auto body = std::make_shared<ProvenFileHandler>(item->savePath, readText, ByteLimit(expectedSize));
     request->SetDownloadHandler(body);
     co_await request->SendWebRequest();
     if (!request->isDone()) co_return;

@@ -24,12 +24,14 @@ class DownLoadManager : public MonoSingleton<DownLoadManager> {
   public:
     using Callback = std::function<void(bool ok, std::optional<std::string> message)>;
 
-    // On success the callback gets (true, nothing).
+    // On success the callback gets (true, nothing). `expectedSize` (bytes, 0: unknown) cuts a
+    // body that grows past it, as the manifest's Size of a content file allows; the Size is a
+    // 32-bit float, so the cut comes only past its rounding (one part in 2^23, plus one byte).
     void DownloadFile(const std::string& url, const std::string& savePath, const std::string& md5,
-                      Callback callback);
+                      Callback callback, double expectedSize = 0);
     // On success the callback gets (true, the body as text).
     void DownloadFileText(const std::string& url, const std::string& savePath, const std::string& md5,
-                          Callback callback);
+                          Callback callback, double expectedSize = 0);
 
     // When the instance exists: stops its downloads (their callbacks never come), destroys
     // its scene object at once and forgets it; the next Instance() makes a new one.
@@ -38,7 +40,8 @@ class DownLoadManager : public MonoSingleton<DownLoadManager> {
     void OnSingletonInit() override;
 
   private:
-    static engine::Routine Download(std::shared_ptr<FileDownloadItem> item, bool readText, Callback callback);
+    static engine::Routine Download(std::shared_ptr<FileDownloadItem> item, bool readText, Callback callback,
+                                    double expectedSize);
     // Proves the body and moves it into place; gives the reason of a failure, or nothing.
     static std::optional<std::string> ProveAndSave(const FileDownloadItem& item, ProvenFileHandler& body);
     // A "not modified" answer without a body: the file already at savePath stands, proven

@@ -124,11 +124,12 @@ void RegisterHttpManager(lua::BindingRegistry& registry) {
         .Method("KillAll", &HttpManager::KillAll);
 }
 
-// An absent digest means no proof, as an empty one does.
+// An absent digest means no proof, as an empty one does; an absent size, no limit.
 template <auto Download>
 void DownloadWithOptionalDigest(DownLoadManager& manager, const std::string& url, const std::string& savePath,
-                                const std::optional<std::string>& md5, DownLoadManager::Callback callback) {
-    (manager.*Download)(url, savePath, md5.value_or(""), std::move(callback));
+                                const std::optional<std::string>& md5, DownLoadManager::Callback callback,
+                                std::optional<double> expectedSize) {
+    (manager.*Download)(url, savePath, md5.value_or(""), std::move(callback), expectedSize.value_or(0));
 }
 
 void RegisterDownloads(lua::BindingRegistry& registry) {
@@ -155,11 +156,12 @@ void RegisterDownloads(lua::BindingRegistry& registry) {
         .Base<engine::Component>()
         .StaticProperty("Instance", &DownLoadManager::Instance)
         .Method("DownloadFile", &DownloadWithOptionalDigest<&DownLoadManager::DownloadFile>)
-        .Describe("Downloads to the path, checking the digest when given; calls back (ok, reason)",
-                  {"url", "savePath", "md5", "callback"})
+        .Describe("Downloads to the path, checking the digest when given, cutting a body past expectedSize "
+                  "(bytes) when given; calls back (ok, reason)",
+                  {"url", "savePath", "md5", "callback", "expectedSize"})
         .Method("DownloadFileText", &DownloadWithOptionalDigest<&DownLoadManager::DownloadFileText>)
         .Describe("Like DownloadFile, and calls back (true, the downloaded text) on success",
-                  {"url", "savePath", "md5", "callback"})
+                  {"url", "savePath", "md5", "callback", "expectedSize"})
         .Static("KillAll", &DownLoadManager::KillAll);
     registry.Class<DownLoadItem>("", "DownLoadItem")
         .Property("Url", &DownLoadItem::Url)

@@ -4,7 +4,8 @@
 // ever held whole in memory. The file is renamed over the target only when the manager
 // accepts the answer and the digest; a refused or cut-off body never replaces the file there,
 // and the temporary name goes when the handler does. With `keepText` the body is also kept
-// as text, within the in-memory cap of engine::DownloadHandlerBuffer.
+// as text, within the in-memory cap of engine::DownloadHandlerBuffer. A body longer than
+// `maxBytes` (0: no limit) fails the transfer as soon as it passes it.
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -16,7 +17,7 @@ namespace zef {
 
 class ProvenFileHandler : public engine::DownloadHandler {
   public:
-    ProvenFileHandler(std::filesystem::path target, bool keepText);
+    ProvenFileHandler(std::filesystem::path target, bool keepText, std::uint64_t maxBytes = 0);
 
     std::uint64_t receivedBytes() const { return mWriter.writtenBytes(); }
     // The MD5 digest of the body, once the request has ended.
@@ -34,6 +35,7 @@ class ProvenFileHandler : public engine::DownloadHandler {
 
     engine::AtomicFileWriter mWriter;
     bool mKeepText;
+    std::uint64_t mMaxBytes;
     std::string mText;
     Md5Stream mMd5;
     std::string mDigest;

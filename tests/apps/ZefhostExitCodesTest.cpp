@@ -194,7 +194,9 @@ TEST_F(ZefhostExitCodesTest, AWindowWithoutADisplayIsOneLineAndExitOne) {
                                     "name none that opens); SDL_VIDEODRIVER=offscreen runs one that shows nothing"});
     // Asked for, the driver that shows nothing runs the window.
     EXPECT_EQ(Zefhost("run " + Quoted(content) + " --data " + Quoted(mDir / "data") + " --window",
-                      "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen ")
+                      // The window's libraries keep blocks to the end (see tests/window): no leak check.
+                      "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen "
+                      "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" ")
                   .exitCode,
               7);
 }

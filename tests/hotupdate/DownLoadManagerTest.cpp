@@ -43,7 +43,7 @@ class DownLoadTest : public ::testing::Test {
         std::optional<std::string> message;
     };
     Outcome Download(const std::string& url, const std::string& path, const std::string& md5,
-                     bool text = false) {
+                     bool text = false, double expectedSize = 0) {
         Outcome outcome;
         auto record = [&](bool ok, std::optional<std::string> message) {
             ++outcome.calls;
@@ -51,8 +51,8 @@ class DownLoadTest : public ::testing::Test {
             outcome.message = std::move(message);
         };
         auto* manager = DownLoadManager::Instance();
-        text ? manager->DownloadFileText(url, path, md5, record)
-             : manager->DownloadFile(url, path, md5, record);
+        text ? manager->DownloadFileText(url, path, md5, record, expectedSize)
+             : manager->DownloadFile(url, path, md5, record, expectedSize);
         StepUntil([&] { return outcome.calls > 0; });
         for (int frame = 0; frame < 3; ++frame) player.Step(1.0 / 60);
         return outcome;
@@ -194,6 +194,20 @@ TEST_F(DownLoadTest, OnlyTheTextVariantHoldsTheBodyInMemory) {
     EXPECT_FALSE(std::filesystem::exists(folder / "text.bin"));
     EXPECT_FALSE(std::filesystem::exists(folder / "endless.bin"));
     EXPECT_TRUE(log.Contains("larger than the in-memory limit"));
+}
+
+// A body that grows past the size the manifest gives is cut there; one of that size (the
+// figure rounded as a 32-bit float) is whole.
+TEST_F(DownLoadTest, ABodyLongerThanItsExpectedSizeIsCut) {
+    const float rounded = 20'000'001.0f;  // 20,000,000 as a float
+    Outcome endless = Download(Url("/bytes/1000000000000"), (folder / "endless.bin").string(), "", false, 1000);
+    Outcome whole = Download(Url("/bytes/20000001"), (folder / "whole.bin").string(), "", false, rounded);
+    EXPECT_EQ(endless.calls, 1);
+    EXPECT_FALSE(endless.ok);
+    EXPECT_EQ(endless.message, "unknown");
+    EXPECT_FALSE(std::filesystem::exists(folder / "endless.bin"));
+    EXPECT_TRUE(log.Contains("the body is longer than the expected 1002 bytes"));
+    EXPECT_TRUE(whole.ok) << whole.message.value_or("");
 }
 
 TEST_F(DownLoadTest, KillAllDropsPendingCallbacksAndTheInstance) {

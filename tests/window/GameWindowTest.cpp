@@ -22,6 +22,17 @@
 #include <thread>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ZEF_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZEF_LEAK_CHECKED 1
+#endif
+#endif
+#if ZEF_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "res/BuiltinPackageKit.h"
 #include "support/ChildProcess.h"
 #include "support/TempDir.h"
@@ -248,12 +259,19 @@ Host.Engine.Log.Info("copied")
     const std::string window = FindWindow();
     ASSERT_FALSE(window.empty()) << "no zefhost window appeared on " << mDisplay;
 
-    // Another program on the same display: it asks the run, which owns the clipboard.
+    // Another program on the same display: it asks the run, which owns the clipboard. The
+    // desktop libraries SDL loads (D-Bus) keep blocks to the end, so the leak check looks away.
+#if ZEF_LEAK_CHECKED
+    __lsan_disable();
+#endif
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     char* pasted = SDL_GetClipboardText();
     const std::string text = pasted != nullptr ? pasted : "";
     SDL_free(pasted);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+#if ZEF_LEAK_CHECKED
+    __lsan_enable();
+#endif
     EXPECT_EQ(text, "copied by zef");
 
     ASSERT_TRUE(Xdotool("windowclose " + window));

@@ -60,21 +60,21 @@ end
 local function plan(server, manifest, remote)
     local inCandy = ResKitUtil.IsCandy and entriesByName(ResKitUtil.LoadProjectManifest(ResKitUtil.CandyPath)) or {}
     local shipped = entriesByName(ResKitUtil.LoadProjectManifest(Application.dataPath))
-    local files, configMd5 = {}, nil
+    local files, configMd5, configSize = {}, nil, nil
     for _, entry in ipairs(manifest.DataList) do
         local name, md5 = entry.Name, entry.Md5
         if not isContained(name) then return nil, "the manifest names " .. name .. " outside the folder" end
         if name == CONFIG then
-            configMd5 = md5
+            configMd5, configSize = md5, entry.Size
         elseif inCandy[name] ~= md5 then
             local shippedFile = shippedName(name, remote.cloudPackages)
             local url = shipped[shippedFile] == md5 and ("file://" .. Application.dataPath .. "/" .. shippedFile)
                 or (server .. "/" .. name)
-            files[#files + 1] = { name = name, url = url, md5 = md5 }
+            files[#files + 1] = { name = name, url = url, md5 = md5, size = entry.Size }
         end
     end
     if not configMd5 then return nil, "the manifest does not list " .. CONFIG end
-    files[#files + 1] = { name = CONFIG, url = server .. "/" .. CONFIG, md5 = configMd5 }
+    files[#files + 1] = { name = CONFIG, url = server .. "/" .. CONFIG, md5 = configMd5, size = configSize }
     return files
 end
 
@@ -94,10 +94,11 @@ local function downloadAll(files, folder, done)
         index = index + 1
         local file = files[index]
         if not file then return done(true) end
+        -- The manifest's size cuts a body that would not end.
         downloads:DownloadFile(file.url, folder .. "/" .. file.name, file.md5, function(ok, reason)
             if not ok then return done(false, file.name .. ": " .. tostring(reason)) end
             nextFile()
-        end)
+        end, file.size)
     end
     nextFile()
 end
