@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 #include <initializer_list>
-#include <regex>
+#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -68,12 +68,17 @@ class HotUpdateEndToEndTest : public ::testing::Test {
     test::TempDir mDir;
 };
 
-// The greeting of each load of the application, in order.
+// The greeting of each load of the application, in order. Read line by line: std::regex
+// recurses once per character it skips and overflows a sanitized build's stack on a long run.
 std::vector<std::string> Loads(const std::string& output) {
-    static const std::regex load(R"(\[Demo\] Application loaded at [0-9.]+ s \([a-z ]+\); ([^\n]*))");
+    static constexpr std::string_view kLoad = "[Demo] Application loaded at ";
     std::vector<std::string> greetings;
-    for (std::sregex_iterator it(output.begin(), output.end(), load), end; it != end; ++it)
-        greetings.push_back((*it)[1]);
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.starts_with(kLoad)) continue;
+        const std::size_t greeting = line.find("); ");
+        if (greeting != std::string::npos) greetings.push_back(line.substr(greeting + 3));
+    }
     return greetings;
 }
 

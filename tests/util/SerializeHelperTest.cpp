@@ -154,7 +154,7 @@ TEST(SerializeHelperTest, DeepJsonIsRefusedThroughEveryReader) {
     EXPECT_NO_THROW(SerializeHelper::FromJson(deepest)) << "256 levels are within the limit";
 }
 
-#if !defined(__SANITIZE_ADDRESS__)
+#if !defined(ZEF_SANITIZED)
 // Exits 0 when decoding fails with a clear error inside 1 GB of address space.
 [[noreturn]] void DecodeWithin1GB(const std::string& bytes) {
     const rlimit limit{std::size_t{1} << 30, std::size_t{1} << 30};
@@ -169,7 +169,7 @@ TEST(SerializeHelperTest, DeepJsonIsRefusedThroughEveryReader) {
 #endif
 
 TEST(SerializeHelperTest, BinaryTablesReserveNoMoreThanTheirEntriesNeed) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(ZEF_SANITIZED)
     GTEST_SKIP() << "an address-space limit does not fit the sanitizer's shadow memory";
 #else
     // 200 nested tables, each claiming as many entries as the 1 MB left could hold: reserving
