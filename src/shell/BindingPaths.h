@@ -1,7 +1,6 @@
 #pragma once
 // How layouts (templates) give the binding data holders their editor-set values. Objects are
-// named by a path from the holder's own object: "Panel/Start" (its child Panel's child Start),
-// "." (the object itself); "path:Type" names the component of that exported class on it.
+// named by paths (lua/templates/ObjectPaths.h).
 // Binding values are "name:Type=value" texts, Type a BindingObjectType member name:
 //   "speed:Float=2.5"  "on:Boolean=true"  "count:Integer=3"  "title:String=Hello"
 //   "tint:Color=1,0,0,1"  "at:Vector3=1,2,3"  "panel:SceneObject=Panel"
@@ -14,15 +13,10 @@
 #include <string_view>
 
 #include "engine/object/GameObject.h"
+#include "lua/templates/ObjectPaths.h"
 #include "shell/BindingObject.h"
 
 namespace zef {
-
-// The object at `path` from `from`; throws std::runtime_error naming the path when there is none.
-engine::GameObject& FindByRelativePath(engine::GameObject& from, std::string_view path);
-
-// The scene object at "path", or its component at "path:Type".
-std::shared_ptr<engine::Object> ResolveObjectPath(engine::GameObject& from, std::string_view pathAndType);
 
 // The value of an object binding at "path[:Type]": also "path:Transform" / "path:RectTransform".
 BindingValue ObjectValue(engine::GameObject& from, std::string_view pathAndType);

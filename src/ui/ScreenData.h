@@ -2,6 +2,7 @@
 // Data holders that screen layouts carry for the scripts (UILanguage) or for nothing in the
 // host at all (FloorBoardRoot keeps a tile board's settings; PreserveStripedCode keeps
 // references that make the build keep those engine types).
+// Layouts give their references as texts (lua/templates/ObjectPaths.h), resolved on Awake.
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@ class UILanguage : public engine::Behaviour {
         std::weak_ptr<engine::TextLabel> Text;
     };
     std::vector<LanguageData> TextList;
+    // A layout's labels: "Key=path", the text label on the object at path; appended on Awake.
+    std::vector<std::string> TextListPaths;
+
+    void Awake() override;
 };
 
 class FloorBoardRoot : public engine::Behaviour {
@@ -29,6 +34,10 @@ class FloorBoardRoot : public engine::Behaviour {
     engine::Vector2 mapSize{2, 2};
     int orderLayer = 0;
     std::string item_name = "item_{0}";
+    // A layout's sprite, by asset name; loaded on Awake.
+    std::string spriteName;
+
+    void Awake() override;
 };
 
 class PreserveStripedCode : public engine::Behaviour {
@@ -36,6 +45,11 @@ class PreserveStripedCode : public engine::Behaviour {
     std::shared_ptr<engine::AnimatorController> animatorController;
     std::weak_ptr<engine::Component> circleCollider2D;
     std::weak_ptr<engine::Component> edgeCollider2D;
+    // A layout's colliders, as "path:Type"; resolved on Awake.
+    std::string circleCollider2DPath;
+    std::string edgeCollider2DPath;
+
+    void Awake() override;
 };
 
 }  // namespace zef

@@ -34,6 +34,13 @@ using engine::Component;
 using engine::GameObject;
 using engine::Transform;
 
+// The referenced object while it is alive, else null (nil for scripts).
+template <typename T>
+T* Live(const std::weak_ptr<T>& reference) {
+    std::shared_ptr<T> object = reference.lock();
+    return object != nullptr && object->IsAlive() ? object.get() : nullptr;
+}
+
 template <typename T>
 T& Required(T* value, const char* parameter) {
     if (value == nullptr) throw std::invalid_argument(std::string(parameter) + " must not be nil");
@@ -241,14 +248,12 @@ void RegisterWidgets(lua::BindingRegistry& registry) {
             {"obj"});
     registry.Class<UILanguage::LanguageData>("", "LanguageData")
         .Field("Key", &UILanguage::LanguageData::Key)
-        .Property("Text", [](const UILanguage::LanguageData& data) {
-            auto label = data.Text.lock();
-            return label != nullptr && label->IsAlive() ? label.get() : nullptr;
-        });
+        .Property("Text", [](const UILanguage::LanguageData& data) { return Live(data.Text); });
     registry.Class<UILanguage>("", "UILanguage")
         .AddableByName()
         .Base<engine::Behaviour>()
         .Property("TextList", [](const UILanguage& self) { return self.TextList; })
+        .Field("TextListPaths", &UILanguage::TextListPaths)
         .Method("AddText",
                 [](UILanguage& self, std::string key, engine::TextLabel* text) {
                     self.TextList.push_back({std::move(key), WeakOf(&Required(text, "text"))});
@@ -257,7 +262,22 @@ void RegisterWidgets(lua::BindingRegistry& registry) {
     registry.Class<PreserveStripedCode>("", "PreserveStripedCode")
         .AddableByName()
         .Base<engine::Behaviour>()
-        .Field("animatorController", &PreserveStripedCode::animatorController);
+        .Field("animatorController", &PreserveStripedCode::animatorController)
+        .Property("circleCollider2D", [](const PreserveStripedCode& self) { return Live(self.circleCollider2D); })
+        .Property("edgeCollider2D", [](const PreserveStripedCode& self) { return Live(self.edgeCollider2D); })
+        .Field("circleCollider2DPath", &PreserveStripedCode::circleCollider2DPath)
+        .Field("edgeCollider2DPath", &PreserveStripedCode::edgeCollider2DPath);
+    // Layouts add it by name, so it is registered; the registry has no way to hide a class, so
+    // scripts see it too (docs/ARCHITECTURE.md).
+    registry.Class<FloorBoardRoot>("Zef2", "FloorBoardRoot")
+        .AddableByName()
+        .Base<engine::Behaviour>()
+        .Field("sprite", &FloorBoardRoot::sprite)
+        .Field("itemSize", &FloorBoardRoot::itemSize)
+        .Field("mapSize", &FloorBoardRoot::mapSize)
+        .Field("orderLayer", &FloorBoardRoot::orderLayer)
+        .Field("item_name", &FloorBoardRoot::item_name)
+        .Field("spriteName", &FloorBoardRoot::spriteName);
 }
 
 void RegisterAnimationHelpers(lua::BindingRegistry& registry) {

@@ -9,6 +9,7 @@
 #include "lua/templates/TemplateInstantiator.h"
 #include "ui/AniButton.h"
 #include "ui/GradientEffect.h"
+#include "ui/ScreenData.h"
 #include "ui/UiTestKit.h"
 #include "ui/UserWidget.h"
 #include "ui/ZooMapTools.h"
@@ -72,6 +73,59 @@ TEST_F(TemplateFieldsTest, BadListsAreRefusedNamingTheField) {
                 std::string::npos)
                 << error.what();
         }
+    }
+}
+
+// The screen data holders: values by name, references by path, resolved once the layout is built.
+TEST_F(TemplateFieldsTest, ScreenDataHoldersTakeTheirFieldsAndReferences) {
+    engine::GameObject* root = Build(R"({"name": "Screen", "components": [
+        {"type": "FloorBoardRoot", "fields": {"itemSize": [0.5, 0.25], "mapSize": [8, 6], "orderLayer": -3,
+                                              "item_name": "tile_{0}"}},
+        {"type": "UILanguage", "fields": {"TextListPaths": ["title=Title", "score=Panel/Score"]}},
+        {"type": "PreserveStripedCode", "fields": {"circleCollider2DPath": "Ring:SphereCollider",
+                                                   "edgeCollider2DPath": "Panel:BoxCollider"}}],
+        "children": [{"name": "Title", "components": [{"type": "TextLabel"}]},
+                     {"name": "Ring", "components": [{"type": "SphereCollider"}]},
+                     {"name": "Panel", "components": [{"type": "BoxCollider"}],
+                      "children": [{"name": "Score", "components": [{"type": "TextLabel"}]}]}]})");
+    const auto* board = root->GetComponent<FloorBoardRoot>();
+    EXPECT_EQ(board->itemSize, (engine::Vector2{0.5f, 0.25f}));
+    EXPECT_EQ(board->mapSize, (engine::Vector2{8, 6}));
+    EXPECT_EQ(board->orderLayer, -3);
+    EXPECT_EQ(board->item_name, "tile_{0}");
+    EXPECT_EQ(board->sprite, nullptr);
+    const auto& labels = root->GetComponent<UILanguage>()->TextList;
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0].Key, "title");
+    EXPECT_EQ(labels[0].Text.lock().get(), root->FindChild("Title")->GetComponent<engine::TextLabel>());
+    EXPECT_EQ(labels[1].Key, "score");
+    EXPECT_EQ(labels[1].Text.lock()->gameObject()->name(), "Score");
+    const auto* preserve = root->GetComponent<PreserveStripedCode>();
+    EXPECT_EQ(preserve->circleCollider2D.lock()->gameObject()->name(), "Ring");
+    EXPECT_EQ(preserve->edgeCollider2D.lock()->gameObject()->name(), "Panel");
+    EXPECT_FALSE(log.Contains("Exception"));
+}
+
+TEST_F(TemplateFieldsTest, BadScreenDataReferencesAreLoggedNamingThem) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"type": "UILanguage", "fields": {"TextListPaths": ["title"]}})", "UILanguage: \"title\" is not Key=path"},
+        {R"({"type": "UILanguage", "fields": {"TextListPaths": ["title=Missing"]}})",
+         "no scene object at 'Missing' under 'Bad'"},
+        {R"({"type": "UILanguage", "fields": {"TextListPaths": ["title=."]}})", "no TextLabel on '.' under 'Bad'"},
+        {R"({"type": "PreserveStripedCode", "fields": {"edgeCollider2DPath": "."}})",
+         "edgeCollider2D \".\" names no component"},
+        {R"({"type": "FloorBoardRoot", "fields": {"spriteName": "nothing"}})", "no sprite named 'nothing'"},
+    };
+    for (const auto& [component, message] : cases) {
+        log.Clear();
+        Build(std::string(R"({"name": "Bad", "components": [)") + component + "]}");
+        EXPECT_TRUE(log.Contains(message)) << component;
+    }
+    try {
+        Build(R"({"name": "Bad", "components": [{"type": "FloorBoardRoot", "fields": {"orderLayer": "top"}}]})");
+        ADD_FAILURE() << "a text orderLayer was accepted";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_NE(std::string(error.what()).find("field orderLayer"), std::string::npos) << error.what();
     }
 }
 
