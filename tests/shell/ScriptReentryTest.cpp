@@ -1,6 +1,6 @@
 // Scripts that re-enter the host from inside a host call, without end. Each level holds
 // native stack, so the nesting must stop with a Lua error long before a small stack runs out:
-// the cases run on a 1 MB stack (sanitizer builds included).
+// the cases run on a 1 MB stack (8 MB in sanitized builds, whose frames are larger).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -24,7 +24,13 @@ namespace {
 
 using ::testing::HasSubstr;
 
+// A sanitized build's frames are several times larger: on 1 MB its native stack guard would
+// stop the nesting first, with its own message, so it runs the cases on 8 MB.
+#if defined(ZEF_SANITIZED)
+constexpr std::size_t kSmallStack = std::size_t{8} << 20;
+#else
 constexpr std::size_t kSmallStack = std::size_t{1} << 20;
+#endif
 
 // Runs `body` on a thread of its own with a stack of `bytes`; rethrows what it threw.
 void RunOnStack(std::size_t bytes, const std::function<void()>& body) {
