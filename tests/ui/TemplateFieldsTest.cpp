@@ -3,10 +3,12 @@
 
 #include <stdexcept>
 
+#include "engine/assets/Resources.h"
 #include "engine/assets/SceneObjectTemplate.h"
 #include "engine/text/RegexLinkLabel.h"
 #include "engine/ui/Image.h"
 #include "lua/templates/TemplateInstantiator.h"
+#include "support/TempDir.h"
 #include "ui/AniButton.h"
 #include "ui/GradientEffect.h"
 #include "ui/ScreenData.h"
@@ -104,6 +106,20 @@ TEST_F(TemplateFieldsTest, ScreenDataHoldersTakeTheirFieldsAndReferences) {
     EXPECT_EQ(preserve->circleCollider2D.lock()->gameObject()->name(), "Ring");
     EXPECT_EQ(preserve->edgeCollider2D.lock()->gameObject()->name(), "Panel");
     EXPECT_FALSE(log.Contains("Exception"));
+}
+
+TEST_F(TemplateFieldsTest, ATileBoardTakesItsSpriteByAssetName) {
+    zef::test::TempDir assets;
+    assets.Write("tiles/sheet.png", zef::test::ReadFile(std::filesystem::path(ZEF_SOURCE_DIR) /
+                                                        "tests/engine/assets/data/rgba_3x2.png"));
+    assets.Write("tiles/grass.sprite.json", R"({"texture": "tiles/sheet", "rect": [1, 0, 2, 1]})");
+    engine::Resources::SetRoot(assets.path());
+    engine::GameObject* root = Build(R"({"name": "Board", "components": [
+        {"type": "FloorBoardRoot", "fields": {"spriteName": "tiles/grass"}}]})");
+    engine::Resources::SetRoot({});
+    const auto& sprite = root->GetComponent<FloorBoardRoot>()->sprite;
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->rect(), (engine::Rect{1, 0, 2, 1}));
 }
 
 TEST_F(TemplateFieldsTest, BadScreenDataReferencesAreLoggedNamingThem) {
