@@ -78,6 +78,9 @@ int RunQuietly(const std::string& command) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Reads the run's log lines until one ends with `wanted` (defined below).
+bool ReadUntil(test::ChildProcess& run, const std::string& wanted, std::chrono::milliseconds timeout = 10s);
+
 class GameWindowTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -128,6 +131,19 @@ class GameWindowTest : public ::testing::Test {
         return window;
     }
 
+    // One click at `point` of the window, then up to half a second for the run to log `wanted`.
+    // An xdotool call can fail while the window is still being mapped (a loaded machine): that
+    // try counts as missed, and the window is looked up again for the next.
+    static bool ClickUntil(test::ChildProcess& run, std::string& window, const std::string& point,
+                           const std::string& wanted) {
+        if (RunQuietly("xdotool mousemove --window " + window + " " + point + " click 1") != 0) {
+            std::this_thread::sleep_for(100ms);
+            if (std::string found = FindWindow(); !found.empty()) window = found;
+            return false;
+        }
+        return ReadUntil(run, wanted, 500ms);
+    }
+
     std::string mZefhost;
     std::optional<test::ChildProcess> mXvfb;
     std::string mDisplay;
@@ -136,7 +152,7 @@ class GameWindowTest : public ::testing::Test {
 
 // Reads the run's log lines (its standard error, which the shell sends to standard output)
 // until one ends with `wanted`; false when none comes within `timeout` of the last line.
-bool ReadUntil(test::ChildProcess& run, const std::string& wanted, std::chrono::milliseconds timeout = 10s) {
+bool ReadUntil(test::ChildProcess& run, const std::string& wanted, std::chrono::milliseconds timeout) {
     try {
         while (!run.ReadLine(timeout).ends_with(wanted)) {
         }
@@ -146,23 +162,13 @@ bool ReadUntil(test::ChildProcess& run, const std::string& wanted, std::chrono::
     }
 }
 
-// One click at the window point and a look for the line it should bring. xdotool itself may
-// fail while the window is still being mapped (a loaded machine): that try counts as missed.
-bool ClickUntil(test::ChildProcess& run, const std::string& window, const std::string& point, const std::string& wanted) {
-    if (RunQuietly("xdotool mousemove --window " + window + " " + point + " click 1") != 0) {
-        std::this_thread::sleep_for(100ms);
-        return false;
-    }
-    return ReadUntil(run, wanted, 500ms);
-}
-
 TEST_F(GameWindowTest, ClickResizeAndCloseReachTheScripts) {
     const fs::path content = Content();
     // Under the sanitizers the window's run checks no leaks: the X and D-Bus libraries SDL
     // loads keep blocks to the end, in modules unloaded before the report can name them.
     test::ChildProcess run = RunInWindow(content, "--screen 400x300 --scale 1");
     ASSERT_TRUE(ReadUntil(run, "ready, window true"));
-    const std::string window = FindWindow();
+    std::string window = FindWindow();
     ASSERT_FALSE(window.empty()) << "no zefhost window appeared on " << mDisplay;
 
     // The button covers window pixels 100..300 across and 25..125 down: a click there only
@@ -220,7 +226,7 @@ TEST_F(GameWindowTest, ADebugWindowAnswersThePointerAndTheKeyboard) {
     mDir.Write("content/Resources/build_config.json", "{}");
     test::ChildProcess run = RunInWindow(mDir / "content", "--screen 400x300 --scale 1");
     ASSERT_TRUE(ReadUntil(run, "ready"));
-    const std::string window = FindWindow();
+    std::string window = FindWindow();
     ASSERT_FALSE(window.empty()) << "no zefhost window appeared on " << mDisplay;
     // The window's inside starts 6 pixels in and 20 down: the button is rows 40..60, the
     // field 62..82.
