@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <iomanip>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
 
 #include "engine/loop/FrameProfile.h"
+#include "engine/web/AtomicFile.h"
 #include "lua/ScriptProfiler.h"
 
 namespace zef::app {
@@ -57,15 +57,7 @@ void WriteProfile(const fs::path& file) {
             lines << path << (stack.empty() ? "" : ";") << stack << ' ' << std::llround(share) << '\n';
         }
     }
-    const fs::path temporary = file.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << lines.str();
-        if (!out.flush()) throw std::runtime_error("cannot write the profile '" + file.string() + "'");
-    }
-    std::error_code error;
-    fs::rename(temporary, file, error);
-    if (error) throw std::runtime_error("cannot write the profile '" + file.string() + "': " + error.message());
+    engine::WriteFileAtomically(file, lines.str(), engine::Durability::RenameOnly);
 }
 
 std::string FrameTimeSummary() {

@@ -1,8 +1,10 @@
 #include "SourceRun.h"
 
 #include <stdexcept>
+#include <system_error>
 #include <string_view>
 
+#include "contentbuild/ArchiveMemo.h"
 #include "contentbuild/BuildFiles.h"
 #include "contentbuild/SourceTree.h"
 #include "engine/assets/SceneObjectTemplate.h"
@@ -48,6 +50,17 @@ void CheckScriptsAndTemplates(const SourceTree& tree, const fs::path& root) {
     }
 }
 
+// The cache folder is the run's alone: anything in it but the build and its memo is what a
+// pack that was stopped left behind (its staging folders, temporary files).
+void ClearDebris(const fs::path& cache, const fs::path& build) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(cache, error)) {
+        const std::string name = entry.path().filename().string();
+        if (name == build.filename() || name == ArchiveMemo::File(build).filename()) continue;
+        fs::remove_all(entry.path(), error);
+    }
+}
+
 std::string CacheName(const fs::path& source) {
     const std::string path = fs::weakly_canonical(fs::absolute(source)).string();
     const std::string digest = MD5::GetStringMd5(path).value_or("");
@@ -67,6 +80,7 @@ SourceBuild::SourceBuild(fs::path source, const fs::path& dataFolder)
 PackSummary SourceBuild::Update() const {
     CheckScriptsAndTemplates(SourceTree::Read(mSource), mSource);
     fs::create_directories(mBuild.parent_path());
+    ClearDebris(mBuild.parent_path(), mBuild);
     return PackContent(PackOptions{.source = mSource, .output = mBuild, .encrypt = false, .incremental = true});
 }
 

@@ -2,29 +2,34 @@
 
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 #include <system_error>
 
+#include "engine/json/JsonText.h"
+#include "engine/web/AtomicFile.h"
 #include "util/MD5.h"
 
 namespace zef {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-fs::path MemoFile(const fs::path& output) {
+fs::path ArchiveMemo::File(const fs::path& output) {
     return output.parent_path() / ("." + output.filename().string() + ".archives.json");
 }
 
-}  // namespace
-
 ArchiveMemo ArchiveMemo::Read(const fs::path& output) {
     ArchiveMemo memo;
-    std::ifstream in(MemoFile(output), std::ios::binary);
+    std::ifstream in(File(output), std::ios::binary);
     if (!in) return memo;
-    const nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
+    nlohmann::json json;
+    try {
+        json = engine::ParseJson(std::string(std::istreambuf_iterator<char>(in), {}));
+    } catch (const engine::JsonError&) {
+        return memo;
+    }
     if (!json.is_object()) return memo;
     for (const auto& [name, entry] : json.items()) {
         if (!entry.is_object() || !entry.value("fingerprint", nlohmann::json()).is_string() ||
@@ -41,15 +46,10 @@ void ArchiveMemo::Write(const fs::path& output) const {
     for (const auto& [name, entry] : mArchives) {
         json[name] = {{"fingerprint", entry.fingerprint}, {"md5", entry.digest}};
     }
-    const fs::path file = MemoFile(output);
-    const fs::path temporary = file.string() + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << json.dump();
-        if (!out) return;
+    try {
+        engine::WriteFileAtomically(File(output), json.dump(), engine::Durability::RenameOnly);
+    } catch (const std::runtime_error&) {
     }
-    std::error_code ignored;
-    fs::rename(temporary, file, ignored);
 }
 
 std::string ArchiveMemo::Fingerprint(const SourceArchive& archive, bool encrypt) {

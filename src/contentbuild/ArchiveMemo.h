@@ -23,6 +23,9 @@ class ArchiveMemo {
     // Writes it beside `output`; a failure to write only costs the next pack its reuse.
     void Write(const std::filesystem::path& output) const;
 
+    // The memo's file beside `output`.
+    static std::filesystem::path File(const std::filesystem::path& output);
+
     static std::string Fingerprint(const SourceArchive& archive, bool encrypt);
 
     // The digest the previous build's archive had for these inputs, when it had the same.

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -347,6 +348,23 @@ TEST_F(ZefhostExitCodesTest, ADealThatIsNotHandedOutIsAFailure) {
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_EQ(none.LastErrLine(),
               "zefhost deal: no deal: " + config.string() + " has no deal of type Normal and draw Draw1");
+}
+
+// A run of a source tree killed while it packed leaves staging folders and temporary files in
+// its cache folder; the next run clears them, so they never pile up.
+TEST_F(ZefhostExitCodesTest, ASourceRunClearsWhatAnInterruptedPackLeftInItsCache) {
+    const std::string run = "run " + Quoted(fs::path(ZEF_SOURCE_DIR) / "content/demo") + " --frames 1 --data " +
+                            Quoted(mDir / "data");
+    ASSERT_EQ(Zefhost(run).exitCode, 0);
+    const fs::path cache = fs::directory_iterator(mDir / "data/source-builds")->path();
+    fs::create_directories(cache / ".build.pack-a8dlIj/Resources");
+    fs::create_directories(cache / ".build.pack-bbznOa.old");
+    mDir.Write(fs::relative(cache / ".build.archives.json.s6DIJS", mDir.path()).string(), "{}");
+    ASSERT_EQ(Zefhost(run).exitCode, 0);
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(cache)) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{".build.archives.json", "build"}));
 }
 
 }  // namespace
