@@ -5,6 +5,7 @@
 //                     "ratio" = quit time / create time  (goal: 2 or less)
 // Linear work shows as the same ratio at every size.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <chrono>
 #include <optional>
@@ -54,7 +55,12 @@ void BM_DestroyParent(benchmark::State& state) {
     }
     Report(state, create, destroy);
 }
-BENCHMARK(BM_DestroyParent)->RangeMultiplier(10)->Range(1000, 1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DestroyParent)
+    ->RangeMultiplier(10)
+    ->Range(1000, 1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1)
+    ->UseRealTime();
 
 void BM_QuitWithRoots(benchmark::State& state) {
     const int count = int(state.range(0));
@@ -72,8 +78,30 @@ void BM_QuitWithRoots(benchmark::State& state) {
     }
     Report(state, create, destroy);
 }
-BENCHMARK(BM_QuitWithRoots)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_QuitWithRoots)
+    ->Arg(20000)
+    ->Arg(200000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1)
+    ->UseRealTime();
+
+// By default glibc hands freed memory back to the system once the top of the heap passes a
+// threshold that it raises each time a large block is freed, so whether a round's creation
+// pays page faults for memory the previous round gave back depends on which big buffer was
+// freed last. Kept memory takes the system out: every round creates in memory already mapped,
+// and the ratio compares our creating and destroying alone.
+void KeepFreedMemory() {
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    KeepFreedMemory();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

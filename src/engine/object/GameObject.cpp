@@ -4,10 +4,14 @@
 
 namespace zef::engine {
 
-GameObject::GameObject(World& world, std::string name, CreateKey)
-    : Object(std::move(name)), mWorld(world), mTransform(std::make_unique<Transform>(*this)) {}
+GameObject::GameObject(World& world, std::string name, CreateKey) : Object(std::move(name)), mWorld(world) {}
 
-GameObject::~GameObject() = default;
+GameObject::~GameObject() {
+    // Children first, then the components, while this object is still whole: a destroyed
+    // subtree is freed through its top, and a destructor may look at its object.
+    mChildren.clear();
+    mComponents.clear();
+}
 
 RectTransform& GameObject::AddRectTransform() {
     if (RectTransform* existing = rectTransform()) return *existing;
@@ -16,9 +20,9 @@ RectTransform& GameObject::AddRectTransform() {
     rect->SetLocalPosition(mTransform->localPosition());
     rect->SetLocalRotation(mTransform->localRotation());
     rect->SetLocalScale(mTransform->localScale());
-    RectTransform& result = *rect;
-    mTransform = std::move(rect);
-    return result;
+    mTransform = rect.get();
+    mRectTransform = std::move(rect);
+    return *mRectTransform;
 }
 
 void GameObject::SetActive(bool active) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/object/Component.h"
+#include "engine/object/ComponentList.h"
 #include "engine/object/Transform.h"
 
 namespace zef::engine {
@@ -27,7 +28,7 @@ class GameObject final : public Object {
     World& world() const { return mWorld; }
     Transform& transform() const { return *mTransform; }
     // The layout rectangle, when the object is a screen element; null otherwise.
-    RectTransform* rectTransform() const { return dynamic_cast<RectTransform*>(mTransform.get()); }
+    RectTransform* rectTransform() const { return mRectTransform.get(); }
     // Turns the transform into a RectTransform, keeping its local values, and gives it.
     RectTransform& AddRectTransform();
 
@@ -87,8 +88,9 @@ class GameObject final : public Object {
         CollectComponentsInChildren(matches, includeInactive);
         return matches;
     }
-    // Every component, dead ones included until their destruction is carried out.
-    const std::vector<std::shared_ptr<Component>>& components() const { return mComponents; }
+    // Every component, dead ones included until their destruction is carried out. A destroyed
+    // object keeps listing its components and children until its memory is released.
+    const ComponentList& components() const { return mComponents; }
 
   private:
     friend class World;
@@ -111,13 +113,17 @@ class GameObject final : public Object {
     }
 
     World& mWorld;
-    std::unique_ptr<Transform> mTransform;
     GameObject* mParent = nullptr;
     std::vector<std::shared_ptr<GameObject>> mChildren;
-    std::vector<std::shared_ptr<Component>> mComponents;
+    ComponentList mComponents;
     bool mActiveSelf = true;
     bool mActiveInHierarchy = true;
     bool mSurvivesSceneLoad = false;
+    // Held in the object, not allocated apart: most objects keep a plain transform all their
+    // life. A screen element's RectTransform takes its place for good.
+    Transform mPlainTransform{*this};
+    std::unique_ptr<RectTransform> mRectTransform;
+    Transform* mTransform = &mPlainTransform;
 };
 
 }  // namespace zef::engine

@@ -30,10 +30,12 @@ class Object : public std::enable_shared_from_this<Object> {
   private:
     friend class World;
 
-    std::int64_t mInstanceId;
-    std::string mName;
+    // The flags first: destroying a subtree walks them on every object, so they share a cache
+    // line with the object's start.
     bool mAlive = true;
     bool mDestroyed = false;
+    std::int64_t mInstanceId;
+    std::string mName;
 };
 
 // A weak handle typed as the object itself; empty for null.

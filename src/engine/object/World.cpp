@@ -205,21 +205,19 @@ void World::DestroyObjectNow(GameObject& object) {
 
 void World::TearDown(GameObject& object) {
     if (object.IsDestroyed()) return;
-    // Children stay listed until all are gone: taking each out of the list as it goes would
-    // make destroying many children quadratic.
+    // Children stay listed, and so owned, by their dying parent: the graveyard takes only the
+    // top of a destroyed subtree, and releasing it frees the subtree in one walk.
     for (std::size_t i = 0; i < object.mChildren.size();) {
-        std::shared_ptr<GameObject> child = object.mChildren[i];
+        const std::shared_ptr<GameObject> child = object.mChildren[i];
         TearDown(*child);
         // A callback may have moved or destroyed the child; then the next one is in its place.
         if (i < object.mChildren.size() && object.mChildren[i] == child) ++i;
-        // Next to its components, so memory is given back in the order it was taken.
-        mGraveyard.push_back(std::move(child));
     }
-    object.mChildren.clear();  // all destroyed: nothing can be added under a dying object
 
-    // Taken out at once: none is alive, so no lookup would find them anyway, and callbacks
-    // that destroy one of them cannot change the list walked here.
-    std::vector<std::shared_ptr<Component>> components = std::exchange(object.mComponents, {});
+    // Taken out while their callbacks run: none is alive, so no lookup would find them anyway,
+    // and callbacks that destroy one of them cannot change the list walked here. Nothing can
+    // be added to a dying object, so they go back afterwards and are freed with it.
+    ComponentList components = std::exchange(object.mComponents, {});
     for (const auto& component : components) {
         if (!component->mLive) continue;
         component->mLive = false;
@@ -232,8 +230,7 @@ void World::TearDown(GameObject& object) {
         component->mDestroyed = true;
         Unregister(*component);
     }
-    mGraveyard.insert(mGraveyard.end(), std::make_move_iterator(components.begin()),
-                      std::make_move_iterator(components.end()));
+    object.mComponents = std::move(components);
     object.mDestroyed = true;
 }
 
@@ -263,8 +260,7 @@ void World::DestroyComponentNow(Component& component) {
         return entry.get() == &component;
     });
     if (it == owned.end()) return;
-    mGraveyard.push_back(std::move(*it));
-    owned.erase(it);
+    mGraveyard.push_back(owned.Take(it));
 }
 
 void World::Unregister(Component& component) {

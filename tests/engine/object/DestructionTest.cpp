@@ -145,6 +145,24 @@ TEST_F(DestructionTest, ADestroyedObjectCannotBeMoved) {
     EXPECT_EQ(parent->children().size(), 1u);
 }
 
+TEST_F(DestructionTest, AnObjectKeepsItsOtherComponentsInOrderAsSomeAreDestroyed) {
+    auto* first = one->GetComponent<Recorder>();
+    auto* middle = one->AddComponent<Recorder>(journal, "c1b");
+    auto* last = one->AddComponent<Recorder>(journal, "c1c");
+    world.DestroyImmediate(middle);
+    EXPECT_EQ(one->GetComponents<Recorder>(), (std::vector<Recorder*>{first, last}));
+    world.DestroyImmediate(first);
+    world.DestroyImmediate(last);
+    EXPECT_TRUE(one->components().empty());
+
+    auto* again = one->AddComponent<Recorder>(journal, "d1");
+    auto* more = one->AddComponent<Recorder>(journal, "d2");
+    EXPECT_EQ(one->GetComponents<Recorder>(), (std::vector<Recorder*>{again, more}));
+    journal.clear();
+    world.DestroyImmediate(one);
+    EXPECT_THAT(journal, ElementsAre("d1.OnDisable", "d2.OnDisable", "d1.OnDestroy", "d2.OnDestroy"));
+}
+
 TEST_F(DestructionTest, FindingComponentsKeepsTheirOrderAcrossManyDestructions) {
     std::vector<test::Idle*> kept;
     for (int i = 0; i < 40; ++i) {
