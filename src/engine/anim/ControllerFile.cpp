@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -61,10 +62,14 @@ class ClipsByName {
     std::map<std::string, std::shared_ptr<AnimationClip>, std::less<>> mClips;
 };
 
-void ReadStates(const Json& json, const std::string& where, ClipsByName& clips, AnimatorController& controller) {
+// The states' names in a set, so that checking names stays quick in a long file.
+using StateNames = std::set<std::string, std::less<>>;
+
+StateNames ReadStates(const Json& json, const std::string& where, ClipsByName& clips, AnimatorController& controller) {
     const Json* states = Optional(json, "states");
     if (states == nullptr || !states->is_array() || states->empty())
         Fail(where + ".states", "expected a list of at least one state");
+    StateNames names;
     for (std::size_t i = 0; i < states->size(); ++i) {
         const std::string at = where + ".states[" + std::to_string(i) + "]";
         const Json& state = ObjectAt(*states, i, at);
@@ -73,18 +78,20 @@ void ReadStates(const Json& json, const std::string& where, ClipsByName& clips, 
         const Json* clip = Optional(state, "clip");
         if (name == nullptr || clip == nullptr) Fail(at, "a state needs a \"name\" and a \"clip\"");
         std::string stateName = NonEmptyText(*name, at + ".name");
-        if (controller.FindState(stateName) != nullptr) Fail(at + ".name", "a second state named \"" + stateName + "\"");
+        if (!names.insert(stateName).second) Fail(at + ".name", "a second state named \"" + stateName + "\"");
         controller.AddState(std::move(stateName), clips.Get(Text(*clip, at + ".clip"), at + ".clip"));
     }
+    return names;
 }
 
-std::string StateName(const Json& json, const std::string& where, const AnimatorController& controller) {
+std::string StateName(const Json& json, const std::string& where, const StateNames& states) {
     std::string name = Text(json, where);
-    if (controller.FindState(name) == nullptr) Fail(where, "no state named \"" + name + "\"");
+    if (!states.contains(name)) Fail(where, "no state named \"" + name + "\"");
     return name;
 }
 
-void ReadTransitions(const Json& json, const std::string& where, AnimatorController& controller) {
+void ReadTransitions(const Json& json, const std::string& where, const StateNames& states,
+                     AnimatorController& controller) {
     const Json* transitions = Optional(json, "transitions");
     if (transitions == nullptr) return;
     if (!transitions->is_array()) Fail(where + ".transitions", "expected a list");
@@ -98,10 +105,10 @@ void ReadTransitions(const Json& json, const std::string& where, AnimatorControl
         std::string from;
         if (const Json* given = Optional(transition, "from")) {
             from = Text(*given, at + ".from");
-            if (!from.empty()) from = StateName(*given, at + ".from", controller);
+            if (!from.empty()) from = StateName(*given, at + ".from", states);
         }
         controller.AddTransition(std::move(from), NonEmptyText(*trigger, at + ".trigger"),
-                                 StateName(*to, at + ".to", controller));
+                                 StateName(*to, at + ".to", states));
     }
 }
 
@@ -121,8 +128,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(std::string nam
     auto controller = std::make_shared<AnimatorController>();
     controller->name = std::move(name);
     ClipsByName clips(loadClip);
-    ReadStates(json, where, clips, *controller);
-    ReadTransitions(json, where, *controller);
+    const StateNames states = ReadStates(json, where, clips, *controller);
+    ReadTransitions(json, where, states, *controller);
     return controller;
 }
 
