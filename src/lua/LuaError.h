@@ -5,6 +5,7 @@
 // the two apart (message and stack trace of the line).
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "engine/log/TracedException.h"
 
@@ -23,6 +24,16 @@ class LuaError : public std::runtime_error, public engine::TracedException {
   private:
     std::string mMessage;
     std::string mTraceback;
+};
+
+// A script call that stopped at a limit of the runtime: calls nested too deeply (the host
+// nesting cap or the native stack guard) or memory run out. Host code that catches the
+// errors of script calls to go on with other work must let this one through: going on would
+// meet the same limit again, at every level of a nesting, and take time exponential in its
+// depth. It unwinds to the outermost script call, which reports it once.
+class LuaLimitError : public LuaError {
+  public:
+    explicit LuaLimitError(LuaError error) : LuaError(std::move(error)) {}
 };
 
 }  // namespace zef::lua

@@ -11,7 +11,7 @@
 #include "engine/assets/AssetArchive.h"
 #include "engine/assets/Resources.h"
 #include "lua/LuaRef.h"
-#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
 #include "res/AssetDatas.h"
 #include "res/AssetRes.h"
 #include "res/BundleRes.h"
@@ -391,6 +391,10 @@ void RegisterResLoader(lua::BindingRegistry& registry) {
         .Describe("The text asset's text, decrypted when it is encrypted; nil when missing", {"fileName"})
         .Method("LoadAnimationClip", &ResLoader::LoadAnimationClip)
         .Describe("The animation clip in the text asset (a .anim.json file); nil when missing", {"assetName"})
+        .Method("LoadAnimatorController", &ResLoader::LoadAnimatorController)
+        .Describe("The animator controller in the text asset (a .controller.json file), its clips loaded by "
+                  "asset name; nil when missing",
+                  {"assetName"})
         .Method("AddToLoad", &ResLoader::AddToLoad)
         .Describe("Adds the asset to the next LoadAsync", {"assetName"})
         .Method("LoadAsync",

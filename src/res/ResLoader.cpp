@@ -1,11 +1,10 @@
 #include "res/ResLoader.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <ranges>
 #include <utility>
 
-#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/Texture2D.h"
 #include "res/AssetDatas.h"
@@ -32,6 +31,11 @@ LoadFailure ReasonOf(const IRes& res) {
     if (failure.kind != LoadFailureKind::ArchiveNotLoaded || asset == nullptr) return failure;
     const IRes* archive = ResManager::Instance()->FindRes(asset->BundleName());
     return archive != nullptr && archive->LastFailure() ? *archive->LastFailure() : failure;
+}
+
+// Animation assets name the clips they use; those are read through the same loader.
+engine::AssetTextReader TextsOf(ResLoader& loader) {
+    return [&loader](const std::string& assetName) { return loader.LoadJsonSync(assetName); };
 }
 
 // True while some dependency of `res` is still loading.
@@ -91,12 +95,11 @@ std::optional<std::string> ResLoader::LoadJsonSync(const std::string& fileName) 
 }
 
 std::shared_ptr<engine::AnimationClip> ResLoader::LoadAnimationClip(const std::string& assetName) {
-    const auto text = LoadJsonSync(assetName);
-    if (!text) return nullptr;
-    // "ui/press.anim.json" makes the clip "press".
-    std::string name = std::filesystem::path(assetName).filename().string();
-    if (constexpr std::string_view kSuffix = ".anim.json"; name.ends_with(kSuffix)) name.resize(name.size() - kSuffix.size());
-    return engine::AnimationClip::FromJson(std::move(name), *text);
+    return engine::LoadClipAsset(assetName, TextsOf(*this));
+}
+
+std::shared_ptr<engine::AnimatorController> ResLoader::LoadAnimatorController(const std::string& assetName) {
+    return engine::LoadControllerAsset(assetName, TextsOf(*this));
 }
 
 ResAsset ResLoader::LoadObject(const std::string& assetName, ResAssetType assetType) {

@@ -23,9 +23,7 @@
 
 namespace zef::engine {
 class AnimationClip;
-}  // namespace zef::engine
-
-namespace zef::engine {
+class AnimatorController;
 class AudioClip;
 class SceneObjectTemplate;
 class Shader;
@@ -77,6 +75,10 @@ class ResLoader {
     // The clip in the text asset (".anim.json", decrypted when encrypted); null when missing.
     // Throws std::runtime_error naming the fault when the file is not a valid clip.
     std::shared_ptr<engine::AnimationClip> LoadAnimationClip(const std::string& assetName);
+    // The controller in the text asset (".controller.json"), its clips loaded as
+    // LoadAnimationClip loads them; null when missing. Throws std::runtime_error naming the
+    // fault when the file is not a valid controller or a clip it names is missing or bad.
+    std::shared_ptr<engine::AnimatorController> LoadAnimatorController(const std::string& assetName);
     // Adds and loads `assetName` as `assetType` (nothing: any type).
     ResAsset LoadObject(const std::string& assetName, ResAssetType assetType);
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 
+#include "lua/LuaError.h"
 #include "seed/SeedSystem.h"
 #include "seed/SeedTools.h"
 #include "seed/Versions.h"
@@ -121,6 +122,8 @@ void SeedConfigModel::LoadConstantConfig() {
         // than failing the game's start-up.
         try {
             loaded = LoadPackageConfig();
+        } catch (const zef::lua::LuaLimitError&) {
+            throw;  // not a fault of the file: the scripts hit a limit, and the start-up stops
         } catch (const std::exception& error) {
             Log::Error("packaged seed configuration unreadable: {0}", error.what());
             loaded.emplace();

@@ -14,6 +14,11 @@ using zef::engine::PlayerPrefs;
 
 constexpr std::string_view kRecord = "seed history record";
 
+void KeepDamaged(const std::string& stored) {
+    PlayerPrefs::SetString(SeedModel::DAMAGED_KEY, stored);
+    PlayerPrefs::Save();
+}
+
 }  // namespace
 
 std::string ToJsonText(const SeedVO& vo) {
@@ -45,8 +50,17 @@ void SeedModel::InitModel() {
             "[SeedModel] the stored play history cannot be read ({0}); starting a new one, the old text is "
             "kept under \"{1}\"",
             error.what(), DAMAGED_KEY);
-        PlayerPrefs::SetString(DAMAGED_KEY, stored);
-        PlayerPrefs::Save();
+        KeepDamaged(stored);
+        return;
+    }
+    if (!TimeTool::IsInRange(vo.DayTime)) {
+        Log::Error(
+            "[SeedModel] the stored play history's day {0} is outside the years {1} to {2}; the day's count "
+            "starts again, the rest is kept and the old text is kept under \"{3}\"",
+            vo.DayTime, TimeTool::kMinYear, TimeTool::kMaxYear, DAMAGED_KEY);
+        vo.DayTime = 0;
+        vo.DayGameCount = 0;
+        KeepDamaged(stored);
     }
 }
 

@@ -37,7 +37,9 @@ class SeedModel {
     static constexpr std::string_view DAMAGED_KEY = "SEED_MODLE_KEY_DAMAGED";
 
     // Loads the record; an absent one starts new. A damaged one is logged as an error,
-    // copied under DAMAGED_KEY, and a new record starts.
+    // copied under DAMAGED_KEY, and a new record starts. One whose day lies outside the
+    // years TimeTool takes is kept but for its day (DayTime and DayGameCount start again),
+    // logged and copied the same way.
     void InitModel();
 
     // Today's games (0 when the record's day is not today).

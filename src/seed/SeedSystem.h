@@ -52,7 +52,9 @@ class SeedSystem {
 
     // Inside the library: the hooks with their fallbacks (no constant, the built-in
     // resources folder, no analytics) for hooks unset or of a closed script world, the settings in force
-    // (defaults before Init), the routine runner and the single instances.
+    // (defaults before Init), the routine runner and the single instances. A packaged file whose
+    // hook fails is logged and left out; a hook that stops at a limit of the script runtime
+    // (lua::LuaLimitError) is no such failure, and the error goes on up to the script's call.
     static std::string GetConstant(const std::string& key);
     // Throws std::runtime_error when the hook is unset and no such text asset exists.
     static std::string LoadTextFile(const std::string& fileName);

@@ -20,10 +20,14 @@ namespace fs = std::filesystem;
 using zef::FileDescriptor;
 using zef::engine::WallClock;
 
-// Days since 1970-01-01 on the local calendar at `when`.
-std::int64_t LocalDay(std::chrono::system_clock::time_point when) {
-    const auto local = when + WallClock::UtcOffset(when);
-    return std::chrono::floor<std::chrono::days>(local.time_since_epoch()).count();
+// The local date at `timestamp`, refused in the library's words outside the years.
+zef::DateData LocalDate(std::int64_t timestamp) {
+    if (!TimeTool::IsInRange(timestamp)) {
+        throw std::out_of_range(zef::Format(
+            "[SolitaireSeed] TimeTool: the time {0} (Unix seconds) is outside the years {1} to {2}",
+            timestamp, TimeTool::kMinYear, TimeTool::kMaxYear));
+    }
+    return zef::TimeTool::TimeStamp2Date(timestamp);
 }
 
 [[noreturn]] void ThrowFileError(const std::string& what, const fs::path& path) {
@@ -69,17 +73,22 @@ std::int64_t TimeTool::GetCurrentLocalTimestamp() {
 }
 
 bool TimeTool::IsToday(std::int64_t timestamp) {
-    // A time far outside the clock's range (a damaged record) is never today.
-    constexpr std::int64_t kClockRange = 100'000'000'000;  // about 3000 years
-    if (timestamp < -kClockRange || timestamp > kClockRange) return false;
-    const std::chrono::system_clock::time_point then{std::chrono::seconds(timestamp)};
-    return LocalDay(then) == LocalDay(WallClock::Now());
+    const zef::DateData then = LocalDate(timestamp);
+    const zef::DateData today = LocalDate(GetCurrentLocalTimestamp());
+    return then.year == today.year && then.month == today.month && then.day == today.day;
+}
+
+bool TimeTool::IsInRange(std::int64_t timestamp) {
+    return zef::TimeTool::IsInRange(timestamp);
 }
 
 std::int64_t TimeTool::GetLocalTicks() {
     using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>;
     constexpr Ticks kUnixEpoch{621'355'968'000'000'000};  // 1970-01-01 counted from 0001-01-01
-    return (kUnixEpoch + std::chrono::floor<Ticks>(WallClock::LocalNow().time_since_epoch())).count();
+    // Offset added in ticks: added to the clock's nanoseconds it would wrap near their end (2262).
+    const WallClock::TimePoint now = WallClock::Now();
+    const Ticks local = std::chrono::floor<Ticks>(now.time_since_epoch()) + WallClock::UtcOffset(now);
+    return (kUnixEpoch + local).count();
 }
 
 void FileTool::SaveFile(const fs::path& path, std::string_view text) {

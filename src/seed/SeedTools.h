@@ -14,6 +14,7 @@
 
 #include "util/Format.h"
 #include "util/Log.h"
+#include "util/TimeTool.h"
 
 namespace zef::seed {
 
@@ -53,13 +54,21 @@ class Log {
     }
 };
 
-// Reads the engine's wall clock (which tests can fix, zone included).
+// Reads the engine's wall clock (which tests can fix, zone included). Times are Unix seconds
+// whose local date lies in the years of the host's time tools (zef::TimeTool); a time outside
+// them (a damaged record, or milliseconds passed as seconds) throws std::out_of_range rather
+// than wrapping. The clock's own readings lie inside them.
 class TimeTool {
   public:
+    static constexpr int kMinYear = zef::TimeTool::kMinYear;
+    static constexpr int kMaxYear = zef::TimeTool::kMaxYear;
+
     // Now as Unix seconds.
     static std::int64_t GetCurrentLocalTimestamp();
     // Whether the Unix time falls on today's local calendar date.
     static bool IsToday(std::int64_t timestamp);
+    // Whether the Unix time is one the faces take.
+    static bool IsInRange(std::int64_t timestamp);
     // Now as 100-nanosecond ticks since 0001-01-01 00:00:00 of the local date and time.
     static std::int64_t GetLocalTicks();
 };

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "lua/LuaError.h"
 #include "seed/SeedDownload.h"
 #include "seed/SeedSystem.h"
 #include "seed/SeedTools.h"
@@ -29,6 +30,8 @@ std::optional<VersionManifest> LoadPackagedManifest() {
     try {
         return SerializeTool::FromJson<VersionManifest>(
             SeedSystem::LoadTextFile(SeedSystem::GetSetting().VersionFileName));
+    } catch (const zef::lua::LuaLimitError&) {
+        throw;  // not a fault of the file: the scripts hit a limit, and the start-up stops
     } catch (const std::exception& error) {
         Log::Error("[Versions] packaged version file unreadable: {0}", error.what());
         return std::nullopt;

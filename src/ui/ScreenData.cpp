@@ -1,10 +1,12 @@
 #include "ui/ScreenData.h"
 
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
 #include "engine/assets/Resources.h"
 #include "lua/templates/ObjectPaths.h"
+#include "util/XXTEA.h"
 
 namespace zef {
 namespace {
@@ -19,7 +21,17 @@ std::weak_ptr<engine::Component> ComponentAt(engine::GameObject& from, const std
     return component;
 }
 
+std::optional<std::string> BuiltInText(const std::string& assetName) {
+    const auto asset = engine::Resources::LoadText(assetName);
+    if (asset == nullptr) return std::nullopt;
+    return XXTEA::ZefResDecrypt(asset->text());
+}
+
 }  // namespace
+
+std::shared_ptr<engine::AnimatorController> LoadBuiltInController(const std::string& assetName) {
+    return engine::LoadControllerAsset(assetName, BuiltInText);
+}
 
 void UILanguage::Awake() {
     for (const std::string& entry : std::exchange(TextListPaths, {})) {
@@ -44,6 +56,12 @@ void PreserveStripedCode::Awake() {
         circleCollider2D = ComponentAt(*gameObject(), std::exchange(circleCollider2DPath, {}), "circleCollider2D");
     if (!edgeCollider2DPath.empty())
         edgeCollider2D = ComponentAt(*gameObject(), std::exchange(edgeCollider2DPath, {}), "edgeCollider2D");
+    if (!animatorControllerName.empty()) {
+        const std::string name = std::exchange(animatorControllerName, {});
+        animatorController = LoadBuiltInController(name);
+        if (animatorController == nullptr)
+            throw std::runtime_error("PreserveStripedCode: no animator controller named '" + name + "'");
+    }
 }
 
 }  // namespace zef

@@ -40,6 +40,10 @@ class FloorBoardRoot : public engine::Behaviour {
     void Awake() override;
 };
 
+// The built-in controller asset of that name (its texts decrypted, as a packed build may have
+// encrypted them); null when there is none. Throws as engine::LoadControllerAsset does.
+std::shared_ptr<engine::AnimatorController> LoadBuiltInController(const std::string& assetName);
+
 class PreserveStripedCode : public engine::Behaviour {
   public:
     std::shared_ptr<engine::AnimatorController> animatorController;
@@ -48,6 +52,8 @@ class PreserveStripedCode : public engine::Behaviour {
     // A layout's colliders, as "path:Type"; resolved on Awake.
     std::string circleCollider2DPath;
     std::string edgeCollider2DPath;
+    // A layout's controller, by the name of a built-in controller asset; loaded on Awake.
+    std::string animatorControllerName;
 
     void Awake() override;
 };

@@ -266,7 +266,19 @@ void RegisterWidgets(lua::BindingRegistry& registry) {
         .Property("circleCollider2D", [](const PreserveStripedCode& self) { return Live(self.circleCollider2D); })
         .Property("edgeCollider2D", [](const PreserveStripedCode& self) { return Live(self.edgeCollider2D); })
         .Field("circleCollider2DPath", &PreserveStripedCode::circleCollider2DPath)
-        .Field("edgeCollider2DPath", &PreserveStripedCode::edgeCollider2DPath);
+        .Field("edgeCollider2DPath", &PreserveStripedCode::edgeCollider2DPath)
+        .Field("animatorControllerName", &PreserveStripedCode::animatorControllerName);
+    // A layout's animator takes its controller by asset name too; it is loaded as it is set,
+    // since an asset name needs nothing else of the tree, so a wrong one refuses the layout.
+    registry.Extend<engine::Animator>()
+        .Property(
+            "runtimeAnimatorControllerName", [](const engine::Animator&) { return std::string(); },
+            [](engine::Animator& animator, const std::string& name) {
+                auto controller = LoadBuiltInController(name);
+                if (controller == nullptr) throw std::runtime_error("no animator controller named '" + name + "'");
+                animator.SetController(std::move(controller));
+            })
+        .Describe("Sets the controller from the built-in controller asset of that name; reads empty");
     // Layouts add it by name, so it is registered; the registry has no way to hide a class, so
     // scripts see it too (docs/ARCHITECTURE.md).
     registry.Class<FloorBoardRoot>("Zef2", "FloorBoardRoot")

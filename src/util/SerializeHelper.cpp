@@ -503,21 +503,12 @@ std::optional<SerialValue> SerializeHelper::DeserializeXML(std::string_view path
     return Present(DecodeXml(ReadWholeFile(path)), path);
 }
 
-namespace {
-// The JSON library's message without its "[json.exception.kind.N] " tag.
-std::string JsonLibraryMessage(const std::exception& error) {
-    const std::string_view text = error.what();
-    const std::size_t tagEnd = text.starts_with('[') ? text.find("] ") : std::string_view::npos;
-    return std::string(tagEnd == std::string_view::npos ? text : text.substr(tagEnd + 2));
-}
-}  // namespace
-
 std::string SerializeHelper::ToJson(const SerialValue& obj, bool indented) {
     try {
         return ToJsonValue(obj, 0).dump(indented ? 2 : -1);
     } catch (const Json::type_error& error) {
         // The one way writing fails: a text that is not UTF-8, which JSON cannot carry.
-        throw SerializeError("a text is not valid UTF-8, so it has no JSON form (" + JsonLibraryMessage(error) + ")");
+        throw SerializeError("a text is not valid UTF-8, so it has no JSON form (" + engine::JsonLibraryMessage(error) + ")");
     }
 }
 
@@ -525,7 +516,7 @@ SerialValue SerializeHelper::FromJson(std::string_view json) {
     try {
         return FromJsonValue(engine::ParseOrderedJson(json), 0);
     } catch (const engine::JsonError& error) {
-        throw SerializeError("malformed JSON: " + JsonLibraryMessage(error));
+        throw SerializeError(std::string("malformed JSON: ") + error.what());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -46,6 +47,32 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b !
 std::string Digits(int value, std::size_t width) {
     std::string text = std::to_string(value);
     return text.size() < width ? std::string(width - text.size(), '0') + text : text;
+}
+
+// The local date and time at `timestamp`; none outside the years.
+std::optional<DateData> LocalDate(std::int64_t timestamp) {
+    // A day's margin for the zone offset; the year itself is checked below.
+    const std::int64_t first = DaysFromCivil(TimeTool::kMinYear, 1, 1) - kDay;
+    const std::int64_t last = DaysFromCivil(TimeTool::kMaxYear, 12, 31) + 2 * kDay;
+    if (timestamp < first || timestamp >= last) return std::nullopt;
+    const std::int64_t local = timestamp + OffsetAt(timestamp);
+    const std::int64_t days = FloorDiv(local, kDay);
+    const std::int64_t secondOfDay = local - days * kDay;
+    const sys_days dayPoint{std::chrono::days(days)};
+    const year_month_day date{dayPoint};
+    const int year = static_cast<int>(date.year());
+    if (year < TimeTool::kMinYear || year > TimeTool::kMaxYear) return std::nullopt;
+    const sys_days newYear{date.year() / January / 1};
+    DateData result;
+    result.year = year;
+    result.month = static_cast<int>(static_cast<unsigned>(date.month()));
+    result.day = static_cast<int>(static_cast<unsigned>(date.day()));
+    result.hour = static_cast<int>(secondOfDay / 3600);
+    result.min = static_cast<int>(secondOfDay / 60 % 60);
+    result.sec = static_cast<int>(secondOfDay % 60);
+    result.yday = static_cast<int>((dayPoint - newYear).count()) + 1;
+    result.wday = static_cast<int>(weekday(dayPoint).c_encoding()) + 1;
+    return result;
 }
 
 }  // namespace
@@ -96,28 +123,13 @@ std::string TimeTool::GetMonthKey() {
 }
 
 DateData TimeTool::TimeStamp2Date(std::int64_t timestamp) {
-    // A day's margin for the zone offset; the year itself is checked below.
-    const std::int64_t first = DaysFromCivil(kMinYear, 1, 1) - kDay;
-    const std::int64_t last = DaysFromCivil(kMaxYear, 12, 31) + 2 * kDay;
-    const std::string what = "the timestamp " + std::to_string(timestamp) + " (seconds since 1970)";
-    if (timestamp < first || timestamp >= last) ThrowOutOfRange(what);
-    const std::int64_t local = timestamp + OffsetAt(timestamp);
-    const std::int64_t days = FloorDiv(local, 86400);
-    const std::int64_t secondOfDay = local - days * 86400;
-    const sys_days dayPoint{std::chrono::days(days)};
-    const year_month_day date{dayPoint};
-    const sys_days newYear{date.year() / January / 1};
-    RequireYearInRange(static_cast<int>(date.year()), what);
-    DateData result;
-    result.year = static_cast<int>(date.year());
-    result.month = static_cast<int>(static_cast<unsigned>(date.month()));
-    result.day = static_cast<int>(static_cast<unsigned>(date.day()));
-    result.hour = static_cast<int>(secondOfDay / 3600);
-    result.min = static_cast<int>(secondOfDay / 60 % 60);
-    result.sec = static_cast<int>(secondOfDay % 60);
-    result.yday = static_cast<int>((dayPoint - newYear).count()) + 1;
-    result.wday = static_cast<int>(weekday(dayPoint).c_encoding()) + 1;
-    return result;
+    const std::optional<DateData> date = LocalDate(timestamp);
+    if (!date) ThrowOutOfRange("the timestamp " + std::to_string(timestamp) + " (seconds since 1970)");
+    return *date;
+}
+
+bool TimeTool::IsInRange(std::int64_t timestamp) {
+    return LocalDate(timestamp).has_value();
 }
 
 void TimeTool::Test() {

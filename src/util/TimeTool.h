@@ -42,6 +42,8 @@ class TimeTool {
     // Throws std::out_of_range for a timestamp whose local date is outside the years (a count
     // of milliseconds passed as seconds is).
     static DateData TimeStamp2Date(std::int64_t timestamp);
+    // Whether the local date at `timestamp` lies within the years: TimeStamp2Date takes it.
+    static bool IsInRange(std::int64_t timestamp);
     // Logs a few of these values as a self-check.
     static void Test();
 };

@@ -210,6 +210,39 @@ TEST_F(LuaRuntimeTest, MemoryCapTurnsRunawayScriptsIntoErrors) {
     EXPECT_EQ(capped.Global().Get<int>("ok"), 2) << "the runtime still works after the error";
 }
 
+// Host code that goes on after a failed script call must tell a limit from the script's own
+// error, also when the limit crossed host calls on its way out (as plain Lua text).
+TEST_F(LuaRuntimeTest, ErrorsAtTheRuntimesLimitsAreLimitErrors) {
+    LuaRuntime capped(LuaRuntime::Options{.memoryLimit = 8u << 20});
+    struct Case {
+        const char* name;
+        const char* chunk;
+        bool limit;
+    };
+    const Case cases[] = {
+        {"memory", "local t = {} for i = 1, 1e8 do t[i] = ('x'):rep(64) .. i end", true},
+        {"memory, through a host call",
+         "string.gsub('a', '.', function() local t = {} while true do t = {t} end end)", true},
+        // gsub is a host function calling Lua: each level nests one host call deeper.
+        {"nesting", "local function deeper() string.gsub('a', '.', deeper) end deeper()", true},
+        {"the script's own error, through a host call",
+         "string.gsub('a', '.', function() error('plain') end)", false},
+        {"Lua's own stack overflow", "local function deeper() return 1 + deeper() end deeper()", false},
+    };
+    for (const Case& error : cases) {
+        SCOPED_TRACE(error.name);
+        try {
+            capped.DoString(error.chunk);
+            ADD_FAILURE() << "no error";
+        } catch (const LuaLimitError&) {
+            EXPECT_TRUE(error.limit);
+        } catch (const LuaError&) {
+            EXPECT_FALSE(error.limit);
+        }
+        capped.CollectGarbage();
+    }
+}
+
 // The collector paces itself by allocation, and allocations fail at the cap, so without a
 // collection after the failure the next frames kept failing until the garbage went.
 TEST_F(LuaRuntimeTest, TheFrameAfterRunningOutOfMemoryRunsNormally) {

@@ -99,6 +99,25 @@ TEST_F(SeedModelTest, DamagedRecordStartsAfreshAndIsKept) {
     EXPECT_TRUE(model.GetHistorySeedIds().empty());
 }
 
+// A stored day outside the years the clock tools take (here milliseconds stored as seconds)
+// starts the day's count again; the rest of the record stays and the text is kept.
+TEST_F(SeedModelTest, StoredDayOutsideTheYearsIsSetAside) {
+    const std::string stored =
+        R"({"DayTime":1710043200000,"GameCount":7,"DayGameCount":3,"HistorySeedIds":["a","b"]})";
+    PlayerPrefs::SetString("SEED_MODLE_KEY", stored);
+    model.InitModel();
+    EXPECT_EQ(0, model.GetVO().DayTime);
+    EXPECT_EQ(7, model.GetVO().GameCount);
+    EXPECT_EQ((std::vector<std::string>{"a", "b"}), model.GetHistorySeedIds());
+    EXPECT_EQ(0, model.GetTodayCount());
+    EXPECT_EQ(stored, PlayerPrefs::GetString("SEED_MODLE_KEY_DAMAGED"));
+    EXPECT_TRUE(log.Contains("day 1710043200000 is outside the years 1 to 9999"));
+
+    model.PlaySeed(Item("c"));
+    EXPECT_EQ(R"({"DayTime":1710043200,"GameCount":8,"DayGameCount":1,"HistorySeedIds":["a","b","c"]})",
+              PlayerPrefs::GetString("SEED_MODLE_KEY"));
+}
+
 TEST_F(SeedModelTest, EventRecords) {
     const SeedConfigItem normalDraw3{"42", "", ESeedType::Normal_Draw3, ESeedDifficulty::Medium};
     EXPECT_EQ(

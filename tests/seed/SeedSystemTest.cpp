@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "LuaOracle.h"
 #include "SeedLibraryFixture.h"
 #include "engine/assets/Resources.h"
+#include "lua/LuaError.h"
 #include "seed/Card.h"
 #include "seed/SeedModel.h"
 #include "seed/SeedTools.h"
@@ -197,6 +199,28 @@ TEST_F(SeedSystemTest, BrokenVersionFilesCountAsAbsent) {
     EXPECT_TRUE(versions.IsPackage());
     EXPECT_FALSE(versions.Veirsion());
     EXPECT_EQ(3u, log.Count(zef::engine::LogType::Error));
+}
+
+// A failing hook is the library's to handle: it logs the failure and goes on without the file.
+// A limit of the script runtime is no failure of the hook: it leaves Init at once, untouched.
+TEST_F(SeedSystemTest, FailingHooksAreLoggedButLimitsLeaveInit) {
+    std::function<void()> fail = [] { throw lua::LuaLimitError(lua::LuaError("not enough memory")); };
+    SeedSystem::LoadTextFileFunc = [&](const std::string& name) -> std::string {
+        loadedFiles.push_back(name);
+        fail();
+        return packaged.at(name);
+    };
+    EXPECT_THROW(SeedSystem::Init(), lua::LuaLimitError);
+    EXPECT_EQ(std::vector<std::string>{"solitaire_seed_version"}, loadedFiles);
+    EXPECT_EQ(0u, log.Count(zef::engine::LogType::Error));
+
+    fail = [] { throw lua::LuaError("the hook failed"); };
+    loadedFiles.clear();
+    SeedSystem::Init();
+    EXPECT_EQ((std::vector<std::string>{"solitaire_seed_version", "solitaire_seed_config"}), loadedFiles);
+    EXPECT_EQ(2u, log.Count(zef::engine::LogType::Error));
+    SeedSystem::Init();
+    EXPECT_EQ(2u, loadedFiles.size()) << "the second Init completed";
 }
 
 TEST(VersionManifestTest, VersionOrder) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <stdexcept>
+#include <string>
+
 #include "engine/app/WallClock.h"
 #include "engine/log/LogSinks.h"
 #include "support/TempDir.h"
@@ -92,13 +96,58 @@ TEST_F(SeedToolsTest, LocalDaysAndTicks) {
     WallClock::SetNow(std::chrono::system_clock::from_time_t(lateEvening));
     WallClock::SetUtcOffset(std::chrono::hours(8));
     EXPECT_EQ(lateEvening, TimeTool::GetCurrentLocalTimestamp());
-    EXPECT_TRUE(TimeTool::IsToday(lateEvening - 23 * 3600));
-    EXPECT_FALSE(TimeTool::IsToday(lateEvening - 24 * 3600));
-    EXPECT_FALSE(TimeTool::IsToday(lateEvening + 120));
-    EXPECT_FALSE(TimeTool::IsToday(INT64_MAX));
-    EXPECT_FALSE(TimeTool::IsToday(INT64_MIN));
     // Ticks count the local wall time, 8 hours ahead of UTC.
     EXPECT_EQ(621355968000000000 + (lateEvening + 8 * 3600) * 10000000, TimeTool::GetLocalTicks());
+
+    // At the clock's last instant (in 2262) the local ticks still count on.
+    WallClock::SetNow(std::chrono::system_clock::time_point::max());
+    EXPECT_EQ(621355968000000000 + INT64_MAX / 100 + std::int64_t{8} * 3600 * 10000000,
+              TimeTool::GetLocalTicks());
+    EXPECT_TRUE(TimeTool::IsToday(TimeTool::GetCurrentLocalTimestamp()));
+}
+
+// Times whose local date lies outside the years 1 to 9999 are refused, never wrapped.
+TEST_F(SeedToolsTest, TimesOutsideTheYearsAreRefused) {
+    const std::int64_t lateEvening = 1710086340;  // 2024-03-10 23:59:00 at UTC+8
+    WallClock::SetNow(std::chrono::system_clock::from_time_t(lateEvening));
+    WallClock::SetUtcOffset(std::chrono::hours(8));
+    const std::int64_t year1 = -62135596800 - 8 * 3600;      // 0001-01-01 00:00 local
+    const std::int64_t year10000 = 253402300800 - 8 * 3600;  // 10000-01-01 00:00 local
+    struct Case {
+        const char* name;
+        std::int64_t time;
+        std::optional<bool> today;  // none: refused
+    };
+    const Case cases[] = {
+        {"earlier today", lateEvening - 23 * 3600, true},
+        {"yesterday", lateEvening - 24 * 3600, false},
+        {"tomorrow", lateEvening + 120, false},
+        // 2^64 nanoseconds later, in 2608: as nanoseconds it would wrap onto today.
+        {"584 years on", lateEvening + 18446744073, false},
+        {"first second of year 1", year1, false},
+        {"last second of year 9999", year10000 - 1, false},
+        {"milliseconds passed as seconds", lateEvening * 1000, std::nullopt},
+        {"before year 1", year1 - 1, std::nullopt},
+        {"after year 9999", year10000, std::nullopt},
+        {"largest", INT64_MAX, std::nullopt},
+        {"smallest", INT64_MIN, std::nullopt},
+    };
+    for (const Case& time : cases) {
+        SCOPED_TRACE(time.name);
+        EXPECT_EQ(time.today.has_value(), TimeTool::IsInRange(time.time));
+        if (time.today) {
+            EXPECT_EQ(*time.today, TimeTool::IsToday(time.time));
+            continue;
+        }
+        try {
+            TimeTool::IsToday(time.time);
+            ADD_FAILURE() << "no error";
+        } catch (const std::out_of_range& error) {
+            EXPECT_EQ("[SolitaireSeed] TimeTool: the time " + std::to_string(time.time) +
+                          " (Unix seconds) is outside the years 1 to 9999",
+                      error.what());
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Scripts that re-enter the host from inside a host call, without end. Each level holds
 // native stack, so the nesting must stop with a Lua error long before a small stack runs out:
-// the cases run on a 1 MB stack (8 MB in sanitized builds, whose frames are larger).
+// the cases run on a 1 MB stack.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -22,14 +22,17 @@
 namespace zef {
 namespace {
 
+using ::testing::AnyOf;
 using ::testing::HasSubstr;
 
-// A sanitized build's frames are several times larger: on 1 MB its native stack guard would
-// stop the nesting first, with its own message, so it runs the cases on 8 MB.
-#if defined(ZEF_SANITIZED)
-constexpr std::size_t kSmallStack = std::size_t{8} << 20;
-#else
 constexpr std::size_t kSmallStack = std::size_t{1} << 20;
+// A template's level (making the object, waking its behaviour) holds the most stack, and a
+// sanitized build's frames are several times larger: there the native stack guard would stop
+// that nesting first on 1 MB, with its own message, so that case runs on 8 MB to reach the cap.
+#if defined(ZEF_SANITIZED)
+constexpr std::size_t kTemplateStack = std::size_t{8} << 20;
+#else
+constexpr std::size_t kTemplateStack = kSmallStack;
 #endif
 
 // Runs `body` on a thread of its own with a stack of `bytes`; rethrows what it threw.
@@ -68,23 +71,18 @@ struct Case {
     const char* name;
     const char* chunk;
     bool logged;
+    std::size_t stack = kSmallStack;
 };
 const Case kCases[] = {
     {"tostring that logs itself", R"(
         local value = setmetatable({}, {__tostring = function(self) Host.Zef.Log.I(self) return "v" end})
         ok, message = pcall(Host.Zef.Log.I, value))",
      false},
-    {"seed hook that starts the library", R"(
-        local Seed = Host.SolitaireSeed.SeedSystem
-        local function again() Seed.Init() return "" end
-        Seed.LoadTextFileFunc, Seed.GetConstantFunc = again, again
-        ok, message = pcall(Seed.Init))",
-     false},
     // A module body runs inside a host call (require): having caught the error, it goes on.
     {"module that catches the error and goes on", R"(require "catcher")", false},
     {"template whose behaviour makes the template", R"(
         Host.Engine.SceneObjectTemplate.Instantiate(Host.Engine.Resources.LoadSceneObject("nestling")))",
-     true},
+     true, kTemplateStack},
 };
 
 TEST(ScriptReentryTest, EndlessReentryStopsWithAnErrorNamingTheLimit) {
@@ -105,7 +103,7 @@ TEST(ScriptReentryTest, EndlessReentryStopsWithAnErrorNamingTheLimit) {
 
     for (const Case& reentry : kCases) {
         SCOPED_TRACE(reentry.name);
-        RunOnStack(kSmallStack, [&] {
+        RunOnStack(reentry.stack, [&] {
             engine::Player player;
             engine::CaptureSink log;
             testing::ShipAndLoadBuiltinAssets(resources.path(), {"nest.lua", "catcher.lua"});
@@ -125,6 +123,36 @@ TEST(ScriptReentryTest, EndlessReentryStopsWithAnErrorNamingTheLimit) {
         });
     }
     engine::Resources::SetRoot({});
+    MonoSingletonCreator::SetIsUnitTestMode(false);
+}
+
+// Hooks that start the seed library again from inside its start-up. The library goes on to
+// its next hook after an ordinary hook failure, but a limit is no failure of the hook: it
+// unwinds the whole nesting at once, where every level going on to its next hook took time
+// exponential in the depth. So this case needs no larger stack in any build: where the native
+// stack guard stops it before the nesting cap (a sanitized build's larger frames), it ends
+// just as soon.
+TEST(ScriptReentryTest, SeedHooksThatStartTheLibraryStopAtTheFirstLimit) {
+    RegisterHostExports();
+    MonoSingletonCreator::SetIsUnitTestMode(true);
+    RunOnStack(kSmallStack, [] {
+        engine::Player player;
+        engine::CaptureSink log;
+        lua::LuaRuntime& runtime = *LuaManager::Instance()->LuaRuntime();
+        runtime.DoString(R"(
+            local Seed = Host.SolitaireSeed.SeedSystem
+            hookCalls = 0
+            local function again() hookCalls = hookCalls + 1 Seed.Init() return "" end
+            Seed.LoadTextFileFunc, Seed.GetConstantFunc = again, again
+            ok, message = pcall(Seed.Init))");
+        EXPECT_FALSE(runtime.Global().Get<bool>("ok"));
+        EXPECT_THAT(runtime.Global().Get<std::string>("message"),
+                    AnyOf(HasSubstr(kLimit), HasSubstr("stack overflow (calls through native code")));
+        EXPECT_LE(runtime.Global().Get<int>("hookCalls"), 200) << "one hook per level";
+        EXPECT_EQ(log.Count(engine::LogType::Error), 0u) << "the limit is no hook failure to log";
+        seed::SeedSystem::ResetForTesting();
+        player.world().DestroyAll();
+    });
     MonoSingletonCreator::SetIsUnitTestMode(false);
 }
 

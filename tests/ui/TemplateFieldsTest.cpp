@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "engine/anim/Animator.h"
 #include "engine/assets/Resources.h"
 #include "engine/assets/SceneObjectTemplate.h"
 #include "engine/text/RegexLinkLabel.h"
@@ -122,6 +123,39 @@ TEST_F(TemplateFieldsTest, ATileBoardTakesItsSpriteByAssetName) {
     EXPECT_EQ(sprite->rect(), (engine::Rect{1, 0, 2, 1}));
 }
 
+// A data holder and an animator laid out with the same controller asset, in a resources folder.
+TEST_F(TemplateFieldsTest, LayoutsNameAnimatorControllersByAssetName) {
+    zef::test::TempDir assets;
+    assets.Write("anim/idle.anim.json", R"({"length": 0.5, "loop": true})");
+    assets.Write("anim/spin.controller.json", R"({"states": [{"name": "Idle", "clip": "anim/idle.anim.json"}],
+        "transitions": [{"trigger": "Stop", "to": "Idle"}]})");
+    engine::Resources::SetRoot(assets.path());
+    engine::GameObject* root = Build(R"({"name": "Keep", "components": [
+        {"type": "PreserveStripedCode", "fields": {"animatorControllerName": "anim/spin.controller.json"}},
+        {"type": "Animator", "fields": {"runtimeAnimatorControllerName": "anim/spin.controller.json"}}]})");
+    try {
+        Build(R"({"name": "Bad", "components": [
+            {"type": "Animator", "fields": {"runtimeAnimatorControllerName": "anim/none.controller.json"}}]})");
+        ADD_FAILURE() << "an unknown controller was accepted";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_NE(std::string(error.what()).find("field runtimeAnimatorControllerName"), std::string::npos);
+        EXPECT_NE(std::string(error.what()).find("no animator controller named 'anim/none.controller.json'"),
+                  std::string::npos)
+            << error.what();
+    }
+    engine::Resources::SetRoot({});
+    const auto& controller = root->GetComponent<PreserveStripedCode>()->animatorController;
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->name, "spin");
+    ASSERT_EQ(controller->states.size(), 1u);
+    EXPECT_TRUE(controller->states[0].clip->loop);
+    EXPECT_EQ(controller->transitions.size(), 1u);
+    const auto* animator = root->GetComponent<engine::Animator>();
+    EXPECT_EQ(animator->runtimeAnimatorController()->name, "spin");
+    EXPECT_EQ(animator->currentStateName(), "Idle");
+    EXPECT_FALSE(log.Contains("Exception"));
+}
+
 TEST_F(TemplateFieldsTest, BadScreenDataReferencesAreLoggedNamingThem) {
     const std::pair<const char*, const char*> cases[] = {
         {R"({"type": "UILanguage", "fields": {"TextListPaths": ["title"]}})", "UILanguage: \"title\" is not Key=path"},
@@ -131,6 +165,8 @@ TEST_F(TemplateFieldsTest, BadScreenDataReferencesAreLoggedNamingThem) {
         {R"({"type": "PreserveStripedCode", "fields": {"edgeCollider2DPath": "."}})",
          "edgeCollider2D \".\" names no component"},
         {R"({"type": "FloorBoardRoot", "fields": {"spriteName": "nothing"}})", "no sprite named 'nothing'"},
+        {R"({"type": "PreserveStripedCode", "fields": {"animatorControllerName": "nothing.controller.json"}})",
+         "PreserveStripedCode: no animator controller named 'nothing.controller.json'"},
     };
     for (const auto& [component, message] : cases) {
         log.Clear();

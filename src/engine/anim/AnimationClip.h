@@ -6,6 +6,7 @@
 // Clips are shared: events and curves added to a clip apply to every component that plays it.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +65,16 @@ class AnimationClip {
     std::vector<AnimationEvent> mEvents;
     std::vector<ClipCurve> mCurves;
 };
+
+// How animation assets that name each other are read: the text of the asset of that name
+// (decrypted when the content is encrypted), nullopt when there is none.
+using AssetTextReader = std::function<std::optional<std::string>(const std::string& assetName)>;
+
+// The clip in the asset `assetName` ("ui/press.anim.json" makes the clip "press"); null when
+// there is no such asset. Throws std::runtime_error naming the fault when it is not a clip.
+std::shared_ptr<AnimationClip> LoadClipAsset(const std::string& assetName, const AssetTextReader& readText);
+// The asset's file name without its folder and `suffix`: the name of what it holds.
+std::string AssetObjectName(std::string_view assetName, std::string_view suffix);
 
 // Sets what the clip's curves give at `time` on `target` and the children they name; a
 // curve whose path names no live child is skipped.

@@ -4,6 +4,7 @@
 // another. The animator plays the current state's clip, firing its events, and takes a
 // transition when its trigger is set; a trigger stays set until a transition uses it or it
 // is reset. Disabling the component stops it.
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -37,7 +38,20 @@ class AnimatorController {
     const State* FindState(std::string_view stateName) const;
     // Every state's clip, each once, in state order.
     std::vector<std::shared_ptr<AnimationClip>> animationClips() const;
+
+    // A clip by its asset name; null when there is none.
+    using ClipLoader = std::function<std::shared_ptr<AnimationClip>(const std::string& assetName)>;
+    // A controller from its file (".controller.json", docs/content.md), each clip asset it
+    // names loaded once through `loadClip`. Throws std::runtime_error naming the member at
+    // fault; a clip that is missing or bad is a fault of the state naming it.
+    static std::shared_ptr<AnimatorController> FromJson(std::string name, std::string_view text,
+                                                        const ClipLoader& loadClip);
 };
+
+// The controller in the asset `assetName` ("ui/button.controller.json" makes "button"), its
+// clips read by the same reader; null when there is no such asset. Throws as FromJson does.
+std::shared_ptr<AnimatorController> LoadControllerAsset(const std::string& assetName,
+                                                        const AssetTextReader& readText);
 
 class Animator : public Behaviour {
   public:

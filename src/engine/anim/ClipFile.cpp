@@ -2,6 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -163,6 +164,18 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(std::string name, std::st
         clip->loop = loop->get<bool>();
     }
     return clip;
+}
+
+std::string AssetObjectName(std::string_view assetName, std::string_view suffix) {
+    std::string name = std::filesystem::path(assetName).filename().string();
+    if (name.ends_with(suffix)) name.resize(name.size() - suffix.size());
+    return name;
+}
+
+std::shared_ptr<AnimationClip> LoadClipAsset(const std::string& assetName, const AssetTextReader& readText) {
+    const std::optional<std::string> text = readText(assetName);
+    if (!text) return nullptr;
+    return AnimationClip::FromJson(AssetObjectName(assetName, ".anim.json"), *text);
 }
 
 }  // namespace zef::engine

@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <set>
 #include <string>
 #include <type_traits>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -42,24 +42,53 @@ void RequireDepthWithinLimit(std::string_view text) {
 }
 
 // Refuses a member name given twice in one object, which the parser would let the last win.
-template <typename Json>
+// It only reads the parser's events, so the document itself is built by the plain parser: the
+// library's filtering parser scans an array anew each time one of its objects closes, which
+// makes an array of n objects cost n².
 class UniqueKeys {
   public:
-    bool operator()(int depth, typename Json::parse_event_t event, Json& parsed) {
-        using Event = typename Json::parse_event_t;
-        if (event == Event::object_start) {
-            mOpen.emplace_back();
-        } else if (event == Event::object_end) {
-            mOpen.pop_back();
-        } else if (event == Event::key && !mOpen.back().insert(parsed.template get<std::string>()).second) {
-            throw JsonError("the key \"" + parsed.template get<std::string>() + "\" is given twice in one object (depth " +
-                            std::to_string(depth) + ")");
+    using Json = nlohmann::json;
+
+    bool null() { return true; }
+    bool boolean(bool /*value*/) { return true; }
+    bool number_integer(Json::number_integer_t /*value*/) { return true; }
+    bool number_unsigned(Json::number_unsigned_t /*value*/) { return true; }
+    bool number_float(Json::number_float_t /*value*/, const Json::string_t& /*text*/) { return true; }
+    bool string(Json::string_t& /*value*/) { return true; }
+    bool binary(Json::binary_t& /*value*/) { return true; }
+    bool start_object(std::size_t /*count*/) {
+        mOpen.emplace_back();
+        ++mDepth;
+        return true;
+    }
+    bool key(Json::string_t& name) {
+        if (!mOpen.back().insert(name).second) {
+            throw JsonError("the key \"" + name + "\" is given twice in one object (depth " +
+                            std::to_string(mDepth) + ")");
         }
         return true;
     }
+    bool end_object() {
+        mOpen.pop_back();
+        --mDepth;
+        return true;
+    }
+    bool start_array(std::size_t /*count*/) {
+        ++mDepth;
+        return true;
+    }
+    bool end_array() {
+        --mDepth;
+        return true;
+    }
+    template <typename Exception>
+    bool parse_error(std::size_t /*at*/, const std::string& /*token*/, const Exception& error) {
+        throw error;
+    }
 
   private:
-    std::vector<std::set<std::string>> mOpen;
+    std::vector<std::unordered_set<std::string>> mOpen;  // the keys of each open object
+    std::size_t mDepth = 0;                              // open objects and arrays
 };
 
 // Builds an ordered document from the parser's events, adding members through
@@ -132,7 +161,10 @@ template <typename Json>
 Json Parse(std::string_view text, bool uniqueKeys = false) {
     RequireDepthWithinLimit(text);
     try {
-        if (uniqueKeys) return Json::parse(text, UniqueKeys<Json>());
+        if (uniqueKeys) {
+            UniqueKeys checker;
+            Json::sax_parse(text, &checker);
+        }
         if constexpr (std::is_same_v<Json, nlohmann::ordered_json>) {
             Json document;
             OrderedBuilder builder(document);
@@ -142,11 +174,17 @@ Json Parse(std::string_view text, bool uniqueKeys = false) {
         return Json::parse(text);
     } catch (const nlohmann::json::exception& error) {
         // parse_error for syntax and UTF-8, out_of_range for a number that overflows a double.
-        throw JsonError(error.what());
+        throw JsonError(JsonLibraryMessage(error));
     }
 }
 
 }  // namespace
+
+std::string JsonLibraryMessage(const std::exception& error) {
+    const std::string_view text = error.what();
+    const std::size_t tagEnd = text.starts_with('[') ? text.find("] ") : std::string_view::npos;
+    return std::string(tagEnd == std::string_view::npos ? text : text.substr(tagEnd + 2));
+}
 
 nlohmann::json ParseJson(std::string_view text) {
     return Parse<nlohmann::json>(text);

@@ -5,6 +5,7 @@
 // The header names the JSON types only; a caller includes <nlohmann/json.hpp> in its .cpp.
 #include <cstddef>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 #include <nlohmann/json_fwd.hpp>
@@ -21,6 +22,10 @@ class JsonError : public std::runtime_error {
 // Deeper texts are refused before parsing: code that walks a document recursively (copies,
 // writers, readers of nested lists) must not run out of stack on a hostile file.
 constexpr std::size_t kMaxJsonDepth = 256;
+
+// The JSON library's message without its "[json.exception.kind.N] " tag, so errors speak in
+// the words of the face that reports them. JsonError messages come without it.
+std::string JsonLibraryMessage(const std::exception& error);
 
 // Throw JsonError for any text that is not exactly one JSON value.
 nlohmann::json ParseJson(std::string_view text);

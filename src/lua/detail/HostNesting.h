@@ -5,8 +5,9 @@
 // sooner where the stack is small). The library functions that call Lua from C count too.
 //
 // Once the limit is reached the nesting must come down, not climb again. Host code on the way
-// out may catch the error and call its scripts again (the seed library goes on to its next
-// hook), which from 200 levels deep would take time exponential in the depth. So host calls
+// out may catch the error and call its scripts again (it should let LuaLimitError through, but
+// may take it for an ordinary failure), which from 200 levels deep would take time
+// exponential in the depth. So host calls
 // then fail until one comes from the script code the error has come back to: from a
 // host-to-script call no deeper than the shallowest one finished since the limit was reached.
 // A nesting that reaches the limit again and again (a template whose behaviour makes the

@@ -2,11 +2,13 @@
 
 #include <exception>
 #include <new>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/log/EngineLog.h"
-#include "lua/LuaError.h"
 #include "engine/loop/FrameProfile.h"
+#include "lua/LuaError.h"
 #include "lua/ScriptProfiler.h"
 #include "lua/StackGuard.h"
 #include "lua/detail/HostNesting.h"
@@ -23,6 +25,30 @@ struct ProtectedJob {
     void* callable;
     void (*call)(void*, lua_State*);
 };
+
+// The errors of the runtime's limits. Through the host calls they cross they travel as plain
+// Lua strings, so their texts are how a failed script call is known to have stopped at one
+// (LuaLimitError).
+constexpr std::string_view kOutOfMemory = "not enough memory";
+constexpr std::string_view kNativeStackExhausted =
+    "stack overflow (calls through native code nested too deeply)";
+constexpr std::string_view kHostNestingStart = "host calls nested deeper than ";
+
+const std::string& HostNestingMessage() {
+    static const std::string message = std::string(kHostNestingStart) +
+                                       std::to_string(HostNesting::kMaxDepth) +
+                                       " levels (a script re-entering the host from inside a host call)";
+    return message;
+}
+
+bool IsLimitMessage(std::string_view message) {
+    return message == kOutOfMemory || message == kNativeStackExhausted || message == HostNestingMessage();
+}
+
+int RaiseText(lua_State* L, std::string_view text) {
+    lua_pushlstring(L, text.data(), text.size());
+    return lua_error(L);
+}
 
 // A C++ exception must not cross Lua frames with its message lost, and the Lua error must be
 // raised only after the catch block is left (it unwinds as a foreign exception).
@@ -47,20 +73,15 @@ int RaiseCaught(lua_State* L, lua_CFunction function) {
     // everything first, so the garbage that filled memory does not fail every later frame.
     if (results == kRaiseOutOfMemory) {
         StateHandle::From(L).NoteRefusedAllocation();
-        lua_pushliteral(L, "not enough memory");
+        return RaiseText(L, kOutOfMemory);
     }
     return lua_error(L);
 }
 
 // Every C function the scripts call runs through here.
 int CatchHostErrors(lua_State* L, lua_CFunction function) {
-    if (!NativeStack::HasRoom()) return luaL_error(L, "stack overflow (calls through native code nested too deeply)");
-    if (!HostNesting::MayEnterHostCall()) {
-        return luaL_error(L,
-                          "host calls nested deeper than %d levels (a script re-entering the host from "
-                          "inside a host call)",
-                          HostNesting::kMaxDepth);
-    }
+    if (!NativeStack::HasRoom()) return RaiseText(L, kNativeStackExhausted);
+    if (!HostNesting::MayEnterHostCall()) return RaiseText(L, HostNestingMessage());
     const HostNesting::HostCall level;
     return RaiseCaught(L, function);
 }
@@ -302,11 +323,12 @@ void StateHandle::FinishCall(int base, int status, const StackGuard& guard) {
     }
     LuaError error = CallError(status);
     EndCall(base, guard);
+    if (IsLimitMessage(error.Message())) throw LuaLimitError(std::move(error));
     throw error;
 }
 
 LuaError StateHandle::CallError(int status) const {
-    if (status == LUA_ERRMEM) return LuaError("not enough memory");
+    if (status == LUA_ERRMEM) return LuaError(std::string(kOutOfMemory));
     lua_State* L = mState;
     std::string text = lua_type(L, -1) == LUA_TSTRING ? lua_tostring(L, -1) : "(no error message)";
     const std::string& message = mLastErrorMessage;

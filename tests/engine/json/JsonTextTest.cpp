@@ -36,6 +36,8 @@ TEST(JsonTextTest, RefusesEveryKindOfBadTextWithJsonError) {
         } catch (const JsonError& error) {
             EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos)
                 << c.name << ": " << error.what();
+            EXPECT_EQ(std::string(error.what()).find("json.exception"), std::string::npos)
+                << c.name << " shows the library's tag: " << error.what();
         }
         EXPECT_THROW(ParseOrderedJson(c.text), JsonError) << c.name;
     }
@@ -64,6 +66,28 @@ TEST(JsonTextTest, OrderedDocumentsAreWhatTheLibraryReads) {
     }
     EXPECT_EQ(ParseOrderedJson(R"({"b":1,"a":2,"b":3})").dump(), R"({"b":3,"a":2})")
         << "a repeated key keeps its first place and its last value";
+}
+
+TEST(JsonTextTest, UniqueKeysRefusesOnlyAKeyRepeatedInOneObject) {
+    const std::string accepted = R"([{"a":1,"b":{"a":2}},{"a":3},{"x":[{"a":4},{"a":5}]}])";
+    EXPECT_EQ(ParseJsonUniqueKeys(accepted), ParseJson(accepted)) << "the same key in different objects";
+    const struct {
+        const char* text;
+        const char* message;
+    } refused[] = {
+        {R"({"a":1,"a":2})", R"("a" is given twice in one object (depth 1))"},
+        {R"([{"k":{"x":1}},{"k":{"x":1,"y":[],"x":2}}])", R"("x" is given twice in one object (depth 3))"},
+        {R"({"a":{"b":1},"a":1})", R"("a" is given twice)"},
+        {R"({"a":1,"b":[1,2)", "unexpected end of input"},
+    };
+    for (const auto& c : refused) {
+        try {
+            ParseJsonUniqueKeys(c.text);
+            ADD_FAILURE() << c.text << " parsed";
+        } catch (const JsonError& error) {
+            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << c.text << ": " << error.what();
+        }
+    }
 }
 
 }  // namespace

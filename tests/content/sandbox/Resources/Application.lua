@@ -60,6 +60,13 @@ local recursions = {
         end})
         return require("a")
     end,
+    -- A limit met inside a hook ends the library's start-up, not just that hook.
+    ["seed hooks that start the library"] = function()
+        local Seed = Host.SolitaireSeed.SeedSystem
+        local function again() Seed.Init() return "" end
+        Seed.LoadTextFileFunc, Seed.GetConstantFunc = again, again
+        Seed.Init()
+    end,
     ["finalizers collecting"] = function()
         local function make()
             local proxy = newproxy(true)
@@ -77,6 +84,7 @@ for name, shape in pairs(recursions) do
 end
 endless = false
 setmetatable(package.preload, nil)
+Host.SolitaireSeed.SeedSystem.LoadTextFileFunc, Host.SolitaireSeed.SeedSystem.GetConstantFunc = nil, nil
 collectgarbage()
 
 -- The doors to native code and to bytecode, each closed.

@@ -30,15 +30,19 @@ local function part(path, component) return screen:FindChild(path):GetComponent(
 
 local play, quiet = part("Play", "AniButton"), part("Quiet", "AniButton")
 local hold = part("Hold", "AniButton2")
--- Hold shows its press: its animator's "Pressed" and "Selected" states play the clip files
--- beside this script, shrinking it and bringing it back.
-local presses = Engine.AnimatorController.New()
-presses:AddState("Normal", Engine.AnimationClip.New("idle", 0))
-presses:AddState("Pressed", loader:LoadAnimationClip("press.anim.json"))
-presses:AddState("Selected", loader:LoadAnimationClip("release.anim.json"))
-presses:AddTransition("", "Pressed", "Pressed")
-presses:AddTransition("", "Selected", "Selected")
-screen:FindChild("Hold"):AddComponent("Animator").runtimeAnimatorController = presses
+-- Hold shows its press: its animator's controller file beside this script sends the button's
+-- "Pressed" and "Selected" triggers to the states of those names, whose clip files shrink it
+-- and bring it back.
+local presses = loader:LoadAnimatorController("press.controller.json")
+local holdAnimator = screen:FindChild("Hold"):AddComponent("Animator")
+holdAnimator.runtimeAnimatorController = presses
+check(holdAnimator.currentStateName == "Normal", "Hold's animator starts in its first state")
+check(#presses.animationClips == 3, "three clips, one per state")
+check(loader:LoadAnimationClip("press.anim.json").length == presses.animationClips[2].length,
+      "the Pressed state's clip is the clip file")
+check(holdAnimator:Play("Selected") and holdAnimator.currentStateName == "Selected", "a state plays by name")
+check(not holdAnimator:Play("Missing"), "no state named Missing")
+holdAnimator:Play("Normal")
 local function holdScale() return screen:FindChild("Hold").transform.localScale.x end
 
 local clicks = {}
