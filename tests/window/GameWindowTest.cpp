@@ -131,17 +131,27 @@ class GameWindowTest : public ::testing::Test {
         return window;
     }
 
-    // One click at `point` of the window, then up to half a second for the run to log `wanted`.
-    // An xdotool call can fail while the window is still being mapped (a loaded machine): that
-    // try counts as missed, and the window is looked up again for the next.
-    static bool ClickUntil(test::ChildProcess& run, std::string& window, const std::string& point,
-                           const std::string& wanted) {
-        if (RunQuietly("xdotool mousemove --window " + window + " " + point + " click 1") != 0) {
-            std::this_thread::sleep_for(100ms);
-            if (std::string found = FindWindow(); !found.empty()) window = found;
-            return false;
+    // Clicks at `point` of the window until the run logs `wanted`: a window just mapped may
+    // not take input yet. Up to 20 tries, each given a second for the answer (a sanitized
+    // build's frames on a loaded machine are slow). An xdotool call can fail while the window
+    // is still being mapped: the window is looked up again for the next try. Empty when
+    // answered; otherwise what each try met, for the failure message.
+    static std::string ClickUntilAnswered(test::ChildProcess& run, std::string& window, const std::string& point,
+                                          const std::string& wanted) {
+        std::string misses;
+        for (int attempt = 1; attempt <= 20; ++attempt) {
+            const std::string what = "try " + std::to_string(attempt) + " on window " + window + ": ";
+            if (RunQuietly("xdotool mousemove --window " + window + " " + point + " click 1") != 0) {
+                misses += what + "xdotool failed\n";
+                std::this_thread::sleep_for(100ms);
+                if (std::string found = FindWindow(); !found.empty()) window = found;
+            } else if (ReadUntil(run, wanted, 1s)) {
+                return {};
+            } else {
+                misses += what + "no \"" + wanted + "\" within a second\n";
+            }
         }
-        return ReadUntil(run, wanted, 500ms);
+        return misses;
     }
 
     std::string mZefhost;
@@ -173,12 +183,8 @@ TEST_F(GameWindowTest, ClickResizeAndCloseReachTheScripts) {
 
     // The button covers window pixels 100..300 across and 25..125 down: a click there only
     // hits it when window rows (from the top) become screen rows (from the bottom).
-    // A window just mapped may not take input yet: the click is repeated until one lands.
-    bool clicked = false;
-    for (int attempt = 0; attempt < 20 && !clicked; ++attempt) {
-        clicked = ClickUntil(run, window, "120 40", "clicked 1");
-    }
-    EXPECT_TRUE(clicked);
+    const std::string misses = ClickUntilAnswered(run, window, "120 40", "clicked 1");
+    EXPECT_TRUE(misses.empty()) << misses;
     ASSERT_TRUE(Xdotool("mousemove --window " + window + " 50 250 mousedown 1 mousemove --window " + window +
                         " 300 200"));
     EXPECT_TRUE(ReadUntil(run, "held at 300,100"));  // window row 200 from the top is screen row 100
@@ -230,11 +236,8 @@ TEST_F(GameWindowTest, ADebugWindowAnswersThePointerAndTheKeyboard) {
     ASSERT_FALSE(window.empty()) << "no zefhost window appeared on " << mDisplay;
     // The window's inside starts 6 pixels in and 20 down: the button is rows 40..60, the
     // field 62..82.
-    bool clicked = false;
-    for (int attempt = 0; attempt < 20 && !clicked; ++attempt) {
-        clicked = ClickUntil(run, window, "120 50", "gui button 1");
-    }
-    EXPECT_TRUE(clicked);
+    const std::string misses = ClickUntilAnswered(run, window, "120 50", "gui button 1");
+    EXPECT_TRUE(misses.empty()) << misses;
     ASSERT_TRUE(Xdotool("mousemove --window " + window + " 120 72 click 1"));
     std::this_thread::sleep_for(200ms);  // the press gives the field the keyboard
     ASSERT_TRUE(Xdotool("type --window " + window + " cd"));
