@@ -57,22 +57,23 @@ bool IsTemporaryName(const std::string& name, const std::unordered_set<std::stri
     throw std::runtime_error(what + " " + path.string() + ": " + std::strerror(errno));
 }
 
-// Flushes every file of the file system that holds `folder` (cp -r followed by sync).
-void SyncFileSystemOf(const fs::path& folder) {
+// Runs `sync` (fsync, syncfs) on the open folder; `what` names it in the error.
+void SyncThrough(const fs::path& folder, int (*sync)(int), const char* what) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) ThrowSystemError("Cannot open", folder);
-    const int synced = ::syncfs(fd);
+    const int synced = sync(fd);
     ::close(fd);
-    if (synced != 0) ThrowSystemError("Cannot sync the file system of", folder);
+    if (synced != 0) ThrowSystemError(what, folder);
+}
+
+// Flushes every file of the file system that holds `folder` (cp -r followed by sync).
+void SyncFileSystemOf(const fs::path& folder) {
+    SyncThrough(folder, ::syncfs, "Cannot sync the file system of");
 }
 
 // A rename is only durable once the folder entry itself reaches the disk.
 void SyncFolder(const fs::path& folder) {
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) ThrowSystemError("Cannot open", folder);
-    const int synced = ::fsync(fd);
-    ::close(fd);
-    if (synced != 0) ThrowSystemError("Cannot sync", folder);
+    SyncThrough(folder, ::fsync, "Cannot sync");
 }
 
 // Copies the bytes in the kernel where it can (copy_file_range), else through a buffer.

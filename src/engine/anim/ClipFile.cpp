@@ -29,6 +29,7 @@ constexpr std::pair<std::string_view, CurveProperty> kProperties[] = {
 using jsonfields::Fail;
 using jsonfields::Number;
 using jsonfields::Optional;
+using jsonfields::Parsed;
 using jsonfields::Text;
 
 const Json& List(const Json& json, const std::string& where) {
@@ -125,12 +126,7 @@ AnimationEvent ReadEvent(const Json& json, const std::string& where) {
 
 std::shared_ptr<AnimationClip> AnimationClip::FromJson(std::string name, std::string_view text) {
     const std::string where = "animation clip '" + name + "'";
-    Json json;
-    try {
-        json = ParseJson(text);
-    } catch (const JsonError& error) {
-        Fail(where, std::string("not valid JSON (") + error.what() + ")");
-    }
+    const Json json = Parsed(where, text, ParseJson);
     if (!json.is_object()) Fail(where, "expected an object");
     auto clip = std::make_shared<AnimationClip>(std::move(name), 0.0f);
     float latest = 0;

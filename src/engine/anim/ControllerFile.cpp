@@ -20,6 +20,7 @@ namespace {
 using Json = nlohmann::json;
 using jsonfields::Fail;
 using jsonfields::Optional;
+using jsonfields::Parsed;
 using jsonfields::Text;
 
 // A hand-written file: a misspelt member ("From") would otherwise be dropped without a word.
@@ -117,12 +118,7 @@ void ReadTransitions(const Json& json, const std::string& where, const StateName
 std::shared_ptr<AnimatorController> AnimatorController::FromJson(std::string name, std::string_view text,
                                                                  const ClipLoader& loadClip) {
     const std::string where = "animator controller '" + name + "'";
-    Json json;
-    try {
-        json = ParseJsonUniqueKeys(text);
-    } catch (const JsonError& error) {
-        Fail(where, std::string("not valid JSON (") + error.what() + ")");
-    }
+    const Json json = Parsed(where, text, ParseJsonUniqueKeys);
     if (!json.is_object()) Fail(where, "expected an object");
     RefuseUnknownMembers(json, {"states", "transitions"}, where);
     auto controller = std::make_shared<AnimatorController>();

@@ -32,6 +32,7 @@ using Decoder = std::function<std::shared_ptr<Asset>(DecodeInput&)>;
 using jsonfields::Fail;
 using jsonfields::Number;
 using jsonfields::Optional;
+using jsonfields::Parsed;
 using jsonfields::Text;
 
 struct Kind {
@@ -44,12 +45,8 @@ std::string Member(const std::string& where, std::string_view key) {
     return where.empty() ? std::string(key) : where + "." + std::string(key);
 }
 
-Json ParseJson(const std::string& bytes) {
-    try {
-        return ParseOrderedJson(bytes);
-    } catch (const JsonError& error) {
-        Fail("", std::string("not valid JSON (") + error.what() + ")");
-    }
+Json ParseJson(std::string_view text) {
+    return Parsed("", text, ParseOrderedJson);
 }
 
 void RequireObject(const Json& json, const std::string& where) {

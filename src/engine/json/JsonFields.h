@@ -5,10 +5,23 @@
 #include <string>
 #include <string_view>
 
+#include "engine/json/JsonText.h"
+
 namespace zef::engine::jsonfields {
 
 [[noreturn]] inline void Fail(const std::string& where, const std::string& what) {
     throw std::runtime_error(where.empty() ? what : where + ": " + what);
+}
+
+// `text` read by one of the JSON door's parsers (ParseJson, ParseOrderedJson, ...); a text
+// that is not JSON fails as "not valid JSON (why)".
+template <typename Parse>
+auto Parsed(const std::string& where, std::string_view text, Parse parse) -> decltype(parse(text)) {
+    try {
+        return parse(text);
+    } catch (const JsonError& error) {
+        Fail(where, std::string("not valid JSON (") + error.what() + ")");
+    }
 }
 
 // The member, or null when the object has none of that name.
