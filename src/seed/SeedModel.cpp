@@ -1,6 +1,7 @@
 #include "seed/SeedModel.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "engine/prefs/PlayerPrefs.h"
 #include "seed/SeedTaEvent.h"
@@ -14,9 +15,15 @@ using zef::engine::PlayerPrefs;
 
 constexpr std::string_view kRecord = "seed history record";
 
+// A store that cannot be written (a read-only data folder) still holds the old text as it
+// was, so failing to keep a copy does not stop the start.
 void KeepDamaged(const std::string& stored) {
     PlayerPrefs::SetString(SeedModel::DAMAGED_KEY, stored);
-    PlayerPrefs::Save();
+    try {
+        PlayerPrefs::Save();
+    } catch (const std::runtime_error& error) {
+        Log::Warning("[SeedModel] the old text could not be kept ({0}); the store holds it unchanged", error.what());
+    }
 }
 
 }  // namespace

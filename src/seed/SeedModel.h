@@ -39,7 +39,8 @@ class SeedModel {
     // Loads the record; an absent one starts new. A damaged one is logged as an error,
     // copied under DAMAGED_KEY, and a new record starts. One whose day lies outside the
     // years TimeTool takes is kept but for its day (DayTime and DayGameCount start again),
-    // logged and copied the same way.
+    // logged and copied the same way. A store that cannot be written keeps no copy (a warning)
+    // and the start goes on.
     void InitModel();
 
     // Today's games (0 when the record's day is not today).

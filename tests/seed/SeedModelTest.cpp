@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <filesystem>
+
 #include "SeedLibraryFixture.h"
 #include "seed/SeedTaEvent.h"
+#include "support/ForkedRun.h"
 
 namespace zef::seed {
 namespace {
@@ -97,6 +102,40 @@ TEST_F(SeedModelTest, DamagedRecordStartsAfreshAndIsKept) {
     model.InitModel();
     EXPECT_EQ(2, model.GetVO().GameCount);
     EXPECT_TRUE(model.GetHistorySeedIds().empty());
+}
+
+// Keeping a damaged record's text needs a store that can be written. A read-only data folder
+// still starts: the warning says the text was not kept, and the store holds it unchanged.
+TEST_F(SeedModelTest, ARecordSetAsideInAStoreThatCannotBeWrittenDoesNotStopTheStart) {
+    const std::filesystem::path file = dir / "prefs.sqlite";
+    PlayerPrefs::Open(file);
+    const std::string stored = R"({"DayTime":1710043200000,"GameCount":7,"DayGameCount":3,"HistorySeedIds":["a"]})";
+    PlayerPrefs::SetString("SEED_MODLE_KEY", stored);
+    PlayerPrefs::Save();
+    PlayerPrefs::Close();
+    std::filesystem::permissions(file, std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                           std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
+                                 std::filesystem::perm_options::add);
+    const int status = zef::test::RunForked([&] {
+        if (!zef::test::DropRootForReadOnlyFiles()) _exit(10);
+        PlayerPrefs::Open(file);
+        for (const char* damaged : {R"({"DayTime":1710043200000,"GameCount":7})", "{not json"}) {
+            PlayerPrefs::SetString("SEED_MODLE_KEY", damaged);
+            try {
+                model.InitModel();
+            } catch (const std::exception&) {
+                _exit(11);
+            }
+            if (!log.Contains("the old text could not be kept")) _exit(12);
+        }
+        _exit(0);
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    PlayerPrefs::Open(file);
+    EXPECT_EQ(stored, PlayerPrefs::GetString("SEED_MODLE_KEY")) << "the store is left as it was";
 }
 
 // A stored day outside the years the clock tools take (here milliseconds stored as seconds)

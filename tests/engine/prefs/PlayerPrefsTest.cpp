@@ -13,6 +13,7 @@
 
 #include "engine/app/WallClock.h"
 #include "engine/log/LogSinks.h"
+#include "support/ForkedRun.h"
 #include "support/TempDir.h"
 
 namespace zef::engine {
@@ -27,14 +28,7 @@ class PlayerPrefsTest : public ::testing::Test {
     // crash or a killed app ends; gives how it ended (waitpid status).
     int RunInChild(const std::function<void()>& body) {
         PlayerPrefs::Close();  // the child opens the file itself
-        const pid_t child = fork();
-        if (child == 0) {
-            body();
-            _exit(0);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        return status;
+        return test::RunForked(body);
     }
 
     test::TempDir dir;
@@ -207,8 +201,7 @@ TEST_F(PlayerPrefsTest, AStoreThatCannotBeWrittenIsReadAndEverySaveFails) {
                         std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
                         std::filesystem::perms::others_exec);
     const int status = RunInChild([this] {
-        constexpr uid_t kNobody = 65534;
-        if (geteuid() == 0 && (setgid(kNobody) != 0 || setuid(kNobody) != 0)) _exit(10);
+        if (!test::DropRootForReadOnlyFiles()) _exit(10);
         try {
             PlayerPrefs::Open(file);
         } catch (const std::exception&) {
